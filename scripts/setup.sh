@@ -1,0 +1,56 @@
+# Shared set-up for run.sh and test.sh: installs what is missing, builds.
+# Sourced, not run.
+
+TARVIK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Debian packages the build needs.
+TARVIK_BUILD_PACKAGES=(
+  cmake g++ make pkg-config
+  nlohmann-json3-dev libfmt-dev libglib2.0-dev libcups2-dev libserialport-dev
+  libwebkit2gtk-4.1-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+# Debian packages the tests need on top: a private cupsd, pseudo-terminals,
+# a display for the window, a browser for the front end.
+TARVIK_TEST_PACKAGES=(
+  cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver
+)
+
+tarvik_apt_updated=0
+
+# Installs the packages among "$@" that are not installed yet.
+tarvik_ensure_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ! command -v node >/dev/null 2>&1; then missing+=(nodejs npm); fi
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ $tarvik_apt_updated -eq 0 ]; then
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    tarvik_apt_updated=1
+  fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Installs the front end's packages when the lock file changed since the last install.
+tarvik_ensure_frontend_packages() {
+  local dir="$TARVIK_ROOT/frontend"
+  [ -f "$dir/package.json" ] || return 0
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
+# Configures and builds into build/.
+tarvik_build() {
+  local build="$TARVIK_ROOT/build"
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$TARVIK_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  fi
+  cmake --build "$build" -j"$(nproc)"
+}

@@ -1,0 +1,34 @@
+#include "app/invoke_cli.h"
+
+#include <iostream>
+#include <iterator>
+
+#include "commands/dispatcher.h"
+
+namespace tarvik::app {
+
+int run_invoke(const std::string& command, const std::string* args_text, std::istream& in, std::ostream& out,
+               std::ostream& err, platform::Platform& platform) {
+  std::string text = "{}";
+  if (args_text) {
+    text = *args_text == "-" ? std::string(std::istreambuf_iterator<char>(in), {}) : *args_text;
+  }
+  json::Json args = json::Json::parse(text, nullptr, false);
+  if (args.is_discarded()) {
+    err << "tarvik-print invoke: the arguments are not valid JSON\n";
+    return 2;
+  }
+  if (!args.is_object()) {
+    err << "tarvik-print invoke: the arguments must be a JSON object, got " << json::describe(args) << "\n";
+    return 2;
+  }
+  auto result = commands::dispatch(command, args, platform);
+  if (!result) {
+    out << json::Json(result.error()).dump() << "\n";
+    return 1;
+  }
+  out << result.value().dump() << "\n";
+  return 0;
+}
+
+}  // namespace tarvik::app

@@ -1,0 +1,54 @@
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "app/app_info.h"
+#include "app/invoke_cli.h"
+#include "platform/platform.h"
+
+namespace {
+
+void print_help(std::ostream& out) {
+  out << tarvik::app::product_name << " " << tarvik::app::version << "\n"
+      << "Design labels and print them on thermal label printers.\n\n"
+      << "Usage:\n"
+      << "  tarvik-print                         open the studio window\n"
+      << "  tarvik-print serve [--port N] [--open]\n"
+      << "                                       serve the studio to a browser on 127.0.0.1\n"
+      << "  tarvik-print invoke COMMAND [ARGS]   run one command; ARGS is a JSON object, or - to read it\n"
+      << "                                       from standard input\n"
+      << "  tarvik-print --version               print the application description\n"
+      << "  tarvik-print --help                  print this text\n";
+}
+
+void print_version(std::ostream& out) {
+  using namespace tarvik::app;
+  out << product_name << " " << version << "\n"
+      << "identifier: " << identifier << "\n"
+      << "package: " << package_name << " (" << package_description << ")\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h" || first == "help") {
+    print_help(std::cout);
+    return 0;
+  }
+  if (first == "--version" || first == "-V") {
+    print_version(std::cout);
+    return 0;
+  }
+  if (first == "invoke") {
+    if (argc < 3 || argc > 4) {
+      std::cerr << "usage: tarvik-print invoke COMMAND [ARGS_JSON|-]\n";
+      return 2;
+    }
+    std::string args = argc == 4 ? argv[3] : "";
+    return tarvik::app::run_invoke(argv[2], argc == 4 ? &args : nullptr, std::cin, std::cout, std::cerr,
+                                   tarvik::platform::system_platform());
+  }
+  print_help(first.empty() ? std::cout : std::cerr);
+  return first.empty() ? 0 : 2;
+}

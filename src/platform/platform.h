@@ -1,0 +1,219 @@
+#pragma once
+
+// The seam between the printer algorithms and the operating system. Each
+// interface mirrors the operations the algorithms need; linux/ implements them
+// now, windows/ later, and tests implement them with recording fakes.
+// No exceptions cross this seam: failures are values carrying the system's text.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "util/result.h"
+
+namespace tarvik::platform {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// ---- spooler ---------------------------------------------------------------
+
+struct SpoolerPrinterInfo {
+  std::string name;
+  std::string description;  // "name,make-and-model,port" style; third field is the port text
+  std::string comment;
+  std::uint32_t flags = 0;  // bit 0: the default printer
+};
+
+// Job status bits, the spooler's own flag values.
+namespace job_status {
+constexpr std::uint32_t paused = 0x1;
+constexpr std::uint32_t error = 0x2;
+constexpr std::uint32_t deleting = 0x4;
+constexpr std::uint32_t spooling = 0x8;
+constexpr std::uint32_t printing = 0x10;
+constexpr std::uint32_t paper_out = 0x40;
+constexpr std::uint32_t retained = 0x2000;
+}  // namespace job_status
+
+struct SpoolerJobInfo {
+  std::uint32_t id = 0;
+  std::optional<std::string> document;  // absent when the spooler has none
+  std::uint32_t status = 0;
+  std::uint32_t total_pages = 0;
+};
+
+// An open printer handle. Closing happens in close() or, at the latest, in the
+// destructor; the algorithms call close() explicitly to keep the order visible.
+class SpoolerPrinter {
+ public:
+  virtual ~SpoolerPrinter() = default;
+  virtual bool start_document(const std::string& document_name, const std::string& data_type) = 0;
+  virtual bool start_page() = 0;
+  // One write of the whole buffer; `written` receives the count the spooler accepted.
+  virtual bool write(const std::uint8_t* data, std::uint32_t size, std::uint32_t& written) = 0;
+  virtual bool end_page() = 0;
+  virtual bool end_document() = 0;
+  virtual void close() = 0;
+  // At most `max_jobs` jobs in the spooler's order; nullopt when the listing fails.
+  virtual std::optional<std::vector<SpoolerJobInfo>> list_jobs(std::uint32_t max_jobs) = 0;
+};
+
+// Outcome of clearing a queue, before it is turned into the user's text.
+struct QueueClearOutcome {
+  enum class Kind { cleared, could_not_run, returned_error };
+  Kind kind = Kind::cleared;
+  std::string detail;  // system error text, or the clearing tool's error output
+};
+
+class Spooler {
+ public:
+  virtual ~Spooler() = default;
+  // Local and connected printers in enumeration order; empty when enumeration fails.
+  virtual std::vector<SpoolerPrinterInfo> enumerate_printers() = 0;
+  // nullptr when the printer cannot be opened.
+  virtual std::unique_ptr<SpoolerPrinter> open_printer(const std::string& name) = 0;
+  virtual QueueClearOutcome clear_queue(const std::string& printer_name) = 0;
+};
+
+// ---- sockets ---------------------------------------------------------------
+
+// A parsed numeric socket address, kept as text in its canonical form plus the
+// raw family data the back end needs.
+struct SocketAddress {
+  std::string text;
+  bool ipv6 = false;
+  std::uint8_t bytes[16] = {};
+  std::uint16_t port = 0;
+  std::uint32_t scope_id = 0;
+};
+
+struct SendOutcome {
+  std::size_t accepted = 0;
+  bool interrupted = false;
+  std::optional<std::string> error;  // system error text
+};
+
+class Connection {
+ public:
+  virtual ~Connection() = default;  // closes the socket
+  virtual SendOutcome send(const std::uint8_t* data, std::size_t size) = 0;
+};
+
+class Network {
+ public:
+  virtual ~Network() = default;
+  // Numeric addresses only ("1.2.3.4:9100", "[::1]:9100"); anything else fails
+  // with "invalid socket address syntax".
+  virtual Result<SocketAddress> parse_address(const std::string& text) = 0;
+  // Fails with the system's error text; a time-out gives "connection timed out".
+  virtual Result<std::unique_ptr<Connection>> connect(const SocketAddress& address,
+                                                      std::chrono::milliseconds timeout) = 0;
+};
+
+// ---- serial ports ----------------------------------------------------------
+
+enum class SerialPortType { usb, pci, bluetooth, unknown };
+
+struct SerialPortInfo {
+  std::string name;
+  SerialPortType type = SerialPortType::unknown;
+  std::optional<std::uint16_t> usb_vendor_id;
+  std::optional<std::uint16_t> usb_product_id;
+  std::optional<std::string> serial_number;
+  std::optional<std::string> manufacturer;
+  std::optional<std::string> product;
+};
+
+// 8 data bits, no parity, 1 stop bit, no flow control, exclusive use; DTR is
+// left alone by the open.
+struct SerialSettings {
+  std::uint32_t baud_rate = 9600;
+  std::chrono::milliseconds timeout{8000};
+};
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;  // closes the port
+  virtual Status set_dtr(bool level) = 0;
+  virtual Status set_rts(bool level) = 0;
+  // Writes the whole buffer, retrying partial writes; fails with the error text.
+  virtual Status write_all(const std::uint8_t* data, std::size_t size) = 0;
+  virtual Status flush() = 0;
+};
+
+class Serial {
+ public:
+  virtual ~Serial() = default;
+  virtual Result<std::vector<SerialPortInfo>> list_ports() = 0;
+  virtual Result<std::unique_ptr<SerialPort>> open(const std::string& name,
+                                                   const SerialSettings& settings) = 0;
+};
+
+// ---- bluetooth -------------------------------------------------------------
+
+// One paired device as the system keeps it: its address key and the raw bytes of
+// its name (possibly NUL-padded, possibly not valid UTF-8).
+struct PairedDeviceEntry {
+  std::string address_key;
+  std::optional<Bytes> name;  // absent when the entry has no name
+};
+
+// One serial-port-profile service instance and the port it is bound to.
+struct SppInstanceEntry {
+  std::string instance_name;
+  std::optional<std::string> port_name;  // absent when it cannot be read
+};
+
+// One service key of the Bluetooth enumerator with its instances; SPP services
+// are recognised by the name prefix "{00001101-0000-1000-8000-00805F9B34FB}".
+struct BluetoothServiceEntry {
+  std::string service_key;
+  std::vector<SppInstanceEntry> instances;
+};
+
+class Bluetooth {
+ public:
+  virtual ~Bluetooth() = default;
+  // Both are empty when the system's Bluetooth stack cannot be read.
+  virtual std::vector<PairedDeviceEntry> paired_devices() = 0;
+  virtual std::vector<BluetoothServiceEntry> services() = 0;
+};
+
+// ---- processes ------------------------------------------------------------
+
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  // Starts argv[0] (looked up on PATH) with the rest as arguments, without a
+  // shell, not waited for. Fails with the system error text.
+  virtual Status start_detached(const std::vector<std::string>& argv) = 0;
+  // The directory of files installed with the application.
+  virtual Result<std::string> resource_dir() = 0;
+  // The program and arguments that open the system's Bluetooth settings.
+  virtual std::vector<std::string> bluetooth_settings_command() = 0;
+  // The program and arguments that start the driver installer at `installer_path`.
+  virtual std::vector<std::string> installer_command(const std::string& installer_path) = 0;
+  // File name of the driver installer inside the resource directory.
+  virtual std::string installer_file_name() = 0;
+};
+
+// ---- the whole ------------------------------------------------------------
+
+struct Platform {
+  Spooler& spooler;
+  Network& network;
+  Serial& serial;
+  Bluetooth& bluetooth;
+  Launcher& launcher;
+  std::ostream& warnings;  // standard error in the application
+};
+
+// The real platform of this build, living for the whole process.
+Platform& system_platform();
+
+}  // namespace tarvik::platform

@@ -1,0 +1,85 @@
+#pragma once
+
+// The label and its job options as they arrive from the front end. Geometry
+// stays in millimetres; only the compiler converts to dots.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "json/read.h"
+#include "util/result.h"
+
+namespace tarvik::tspl {
+
+struct LabelSize {
+  std::string name;
+  double width = 0;
+  double height = 0;
+};
+
+// Fields every element kind carries. The rotation is only drawn by text,
+// barcode and QR code.
+struct ElementBase {
+  std::string id;
+  double x = 0;
+  double y = 0;
+  std::optional<std::uint32_t> rotation;
+};
+
+struct TextElement : ElementBase {
+  std::string content;
+  std::optional<std::string> font_size;
+  std::optional<bool> bold;
+  std::optional<double> width;
+  std::optional<double> height;
+};
+
+struct BarcodeElement : ElementBase {
+  std::string content;
+  std::string barcode_type;
+  std::optional<double> width;
+  double height = 0;
+  std::optional<bool> show_text;
+};
+
+struct QrCodeElement : ElementBase {
+  std::string content;
+  double size = 0;
+  std::optional<std::string> error_correction;
+};
+
+struct LineElement : ElementBase {
+  double width = 0;
+  std::optional<std::uint32_t> thickness;
+};
+
+struct BoxElement : ElementBase {
+  double width = 0;
+  double height = 0;
+  std::optional<std::uint32_t> thickness;
+};
+
+using LabelElement = std::variant<TextElement, BarcodeElement, QrCodeElement, LineElement, BoxElement>;
+
+struct LabelDocument {
+  LabelSize size;
+  std::vector<LabelElement> elements;
+};
+
+struct PrintOptions {
+  std::optional<std::uint32_t> copies;
+  std::optional<std::uint32_t> density;
+  std::optional<std::uint32_t> speed;
+  std::optional<std::string> paper_type;
+  std::optional<bool> auto_cut;
+};
+
+Result<LabelSize> read_label_size(const json::Json& value);
+Result<LabelElement> read_label_element(const json::Json& value);
+Result<LabelDocument> read_label_document(const json::Json& value);
+Result<PrintOptions> read_print_options(const json::Json& value);
+
+}  // namespace tarvik::tspl

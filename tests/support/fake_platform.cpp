@@ -1,0 +1,195 @@
+#include "support/fake_platform.h"
+
+#include <cctype>
+
+namespace tarvik::testing {
+
+namespace {
+
+class FakePrinter : public platform::SpoolerPrinter {
+ public:
+  FakePrinter(FakeSpooler& spooler, FakeQueue& queue) : spooler_(spooler), queue_(queue) {}
+
+  bool start_document(const std::string& document_name, const std::string& data_type) override {
+    spooler_.calls.push_back("start_document");
+    queue_.document_name = document_name;
+    queue_.data_type = data_type;
+    return !queue_.start_document_fails;
+  }
+  bool start_page() override {
+    spooler_.calls.push_back("start_page");
+    return !queue_.start_page_fails;
+  }
+  bool write(const std::uint8_t* data, std::uint32_t size, std::uint32_t& written) override {
+    spooler_.calls.push_back("write " + std::to_string(size));
+    if (queue_.write_fails) return false;
+    queue_.received.append(reinterpret_cast<const char*>(data), size);
+    written = queue_.written_override.value_or(size);
+    return true;
+  }
+  bool end_page() override {
+    spooler_.calls.push_back("end_page");
+    return true;
+  }
+  bool end_document() override {
+    spooler_.calls.push_back("end_document");
+    return true;
+  }
+  void close() override { spooler_.calls.push_back("close"); }
+  std::optional<std::vector<platform::SpoolerJobInfo>> list_jobs(std::uint32_t max_jobs) override {
+    spooler_.calls.push_back("list_jobs " + std::to_string(max_jobs));
+    if (queue_.list_fails) return std::nullopt;
+    std::vector<platform::SpoolerJobInfo> jobs = queue_.jobs;
+    if (jobs.size() > max_jobs) jobs.resize(max_jobs);
+    return jobs;
+  }
+
+ private:
+  FakeSpooler& spooler_;
+  FakeQueue& queue_;
+};
+
+class FakeConnection : public platform::Connection {
+ public:
+  FakeConnection(FakeNetwork& network, std::shared_ptr<FakeConnectionLog> log) : network_(network), log_(log) {}
+  ~FakeConnection() override { log_->closed = true; }
+
+  platform::SendOutcome send(const std::uint8_t* data, std::size_t size) override {
+    ++log_->send_calls;
+    platform::SendOutcome outcome{size, false, std::nullopt};
+    if (!network_.send_script.empty()) {
+      outcome = network_.send_script.front();
+      network_.send_script.erase(network_.send_script.begin());
+      if (outcome.accepted > size) outcome.accepted = size;
+    }
+    if (!outcome.error && !outcome.interrupted) log_->sent.append(reinterpret_cast<const char*>(data), outcome.accepted);
+    return outcome;
+  }
+
+ private:
+  FakeNetwork& network_;
+  std::shared_ptr<FakeConnectionLog> log_;
+};
+
+class FakePort : public platform::SerialPort {
+ public:
+  explicit FakePort(FakeSerial& serial) : serial_(serial) {}
+  ~FakePort() override { record("close"); }
+
+  Status set_dtr(bool) override {
+    record("dtr");
+    if (serial_.dtr_fails) return fail("dtr failed");
+    return ok();
+  }
+  Status set_rts(bool) override {
+    record("rts");
+    return ok();
+  }
+  Status write_all(const std::uint8_t* data, std::size_t size) override {
+    if (serial_.write_error) return fail(*serial_.write_error);
+    serial_.events.push_back({"write", Clock::now(), std::string(reinterpret_cast<const char*>(data), size)});
+    return ok();
+  }
+  Status flush() override {
+    record("flush");
+    if (serial_.flush_error) return fail(*serial_.flush_error);
+    return ok();
+  }
+
+ private:
+  void record(const char* what) { serial_.events.push_back({what, Clock::now(), {}}); }
+  FakeSerial& serial_;
+};
+
+bool all_digits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<platform::SpoolerPrinterInfo> FakeSpooler::enumerate_printers() {
+  calls.push_back("enumerate");
+  return printers;
+}
+
+std::unique_ptr<platform::SpoolerPrinter> FakeSpooler::open_printer(const std::string& name) {
+  calls.push_back("open " + name);
+  auto it = queues.find(name);
+  if (it == queues.end() || it->second.open_fails) return nullptr;
+  return std::make_unique<FakePrinter>(*this, it->second);
+}
+
+platform::QueueClearOutcome FakeSpooler::clear_queue(const std::string& printer_name) {
+  cleared.push_back(printer_name);
+  auto it = clear_outcomes.find(printer_name);
+  if (it != clear_outcomes.end()) return it->second;
+  auto q = queues.find(printer_name);
+  if (q != queues.end()) q->second.jobs.clear();
+  return {};
+}
+
+Result<platform::SocketAddress> FakeNetwork::parse_address(const std::string& text) {
+  auto colon = text.rfind(':');
+  if (colon == std::string::npos || !all_digits(text.substr(colon + 1))) {
+    return fail("invalid socket address syntax");
+  }
+  std::string host = text.substr(0, colon);
+  bool v6 = host.size() > 2 && host.front() == '[' && host.back() == ']';
+  bool v4 = !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+  if (!v4 && !v6) return fail("invalid socket address syntax");
+  platform::SocketAddress address;
+  address.text = text;
+  address.ipv6 = v6;
+  address.port = static_cast<std::uint16_t>(std::stoul(text.substr(colon + 1)));
+  return address;
+}
+
+Result<std::unique_ptr<platform::Connection>> FakeNetwork::connect(const platform::SocketAddress& address,
+                                                                   std::chrono::milliseconds timeout) {
+  connect_calls.push_back(address.text);
+  connect_timeouts.push_back(timeout);
+  if (connect_error) return fail(*connect_error);
+  last = std::make_shared<FakeConnectionLog>();
+  return std::unique_ptr<platform::Connection>(std::make_unique<FakeConnection>(*this, last));
+}
+
+Result<std::vector<platform::SerialPortInfo>> FakeSerial::list_ports() {
+  if (list_error) return fail(*list_error);
+  return ports;
+}
+
+Result<std::unique_ptr<platform::SerialPort>> FakeSerial::open(const std::string& name,
+                                                               const platform::SerialSettings& s) {
+  opened.push_back(name);
+  settings.push_back(s);
+  auto it = open_errors.find(name);
+  if (it != open_errors.end()) return fail(it->second);
+  events.push_back({"open", Clock::now(), {}});
+  return std::unique_ptr<platform::SerialPort>(std::make_unique<FakePort>(*this));
+}
+
+std::vector<std::string> FakeSerial::what() const {
+  std::vector<std::string> out;
+  for (const auto& e : events) out.push_back(e.what);
+  return out;
+}
+
+std::vector<std::string> FakeSerial::writes() const {
+  std::vector<std::string> out;
+  for (const auto& e : events) {
+    if (e.what == "write") out.push_back(e.data);
+  }
+  return out;
+}
+
+Status FakeLauncher::start_detached(const std::vector<std::string>& argv) {
+  started.push_back(argv);
+  if (start_error) return fail(*start_error);
+  return ok();
+}
+
+}  // namespace tarvik::testing

@@ -1,0 +1,136 @@
+#pragma once
+
+// Recording fakes of the platform seam for unit tests. Each fake logs the calls
+// it receives (in order, with timestamps where pacing matters) and answers from
+// what the test set up.
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tarvik::testing {
+
+using Clock = std::chrono::steady_clock;
+
+// ---- spooler ---------------------------------------------------------------
+
+struct FakeQueue {
+  bool open_fails = false;
+  bool start_document_fails = false;
+  bool start_page_fails = false;
+  bool write_fails = false;
+  std::optional<std::uint32_t> written_override;  // report fewer bytes than offered
+  bool list_fails = false;
+  std::vector<platform::SpoolerJobInfo> jobs;
+  std::string received;  // bytes written to this printer
+  std::string document_name;
+  std::string data_type;
+};
+
+class FakeSpooler : public platform::Spooler {
+ public:
+  std::vector<platform::SpoolerPrinterInfo> printers;
+  std::map<std::string, FakeQueue> queues;  // printers not listed here cannot be opened
+  std::map<std::string, platform::QueueClearOutcome> clear_outcomes;
+  std::vector<std::string> calls;  // "open X", "start_document", ..., "close"
+  std::vector<std::string> cleared;
+
+  std::vector<platform::SpoolerPrinterInfo> enumerate_printers() override;
+  std::unique_ptr<platform::SpoolerPrinter> open_printer(const std::string& name) override;
+  platform::QueueClearOutcome clear_queue(const std::string& printer_name) override;
+};
+
+// ---- network ---------------------------------------------------------------
+
+struct FakeConnectionLog {
+  std::string sent;
+  bool closed = false;
+  int send_calls = 0;
+};
+
+class FakeNetwork : public platform::Network {
+ public:
+  // Error text for connect, or nullopt to connect.
+  std::optional<std::string> connect_error;
+  // Scripted send outcomes, used in order; after they run out every send accepts all.
+  std::vector<platform::SendOutcome> send_script;
+  std::vector<std::string> connect_calls;  // address texts
+  std::vector<std::chrono::milliseconds> connect_timeouts;
+  std::shared_ptr<FakeConnectionLog> last;
+
+  // Accepts "d.d.d.d:port" and "[v6]:port" by shape only.
+  Result<platform::SocketAddress> parse_address(const std::string& text) override;
+  Result<std::unique_ptr<platform::Connection>> connect(const platform::SocketAddress& address,
+                                                         std::chrono::milliseconds timeout) override;
+};
+
+// ---- serial ----------------------------------------------------------------
+
+struct SerialEvent {
+  std::string what;  // "open", "dtr", "rts", "write", "flush", "close"
+  Clock::time_point at;
+  std::string data;  // bytes of a write
+};
+
+class FakeSerial : public platform::Serial {
+ public:
+  std::optional<std::string> list_error;
+  std::vector<platform::SerialPortInfo> ports;
+  std::map<std::string, std::string> open_errors;  // port name -> error text
+  std::optional<std::string> write_error;
+  std::optional<std::string> flush_error;
+  bool dtr_fails = false;
+  std::vector<std::string> opened;  // names opened
+  std::vector<platform::SerialSettings> settings;
+  std::vector<SerialEvent> events;
+
+  Result<std::vector<platform::SerialPortInfo>> list_ports() override;
+  Result<std::unique_ptr<platform::SerialPort>> open(const std::string& name,
+                                                    const platform::SerialSettings& s) override;
+
+  std::vector<std::string> what() const;
+  std::vector<std::string> writes() const;
+};
+
+// ---- bluetooth and launcher -----------------------------------------------
+
+class FakeBluetooth : public platform::Bluetooth {
+ public:
+  std::vector<platform::PairedDeviceEntry> paired;
+  std::vector<platform::BluetoothServiceEntry> service_entries;
+  std::vector<platform::PairedDeviceEntry> paired_devices() override { return paired; }
+  std::vector<platform::BluetoothServiceEntry> services() override { return service_entries; }
+};
+
+class FakeLauncher : public platform::Launcher {
+ public:
+  std::optional<std::string> start_error;
+  Result<std::string> resource = std::string("/opt/tarvik/resources");
+  std::vector<std::vector<std::string>> started;
+
+  Status start_detached(const std::vector<std::string>& argv) override;
+  Result<std::string> resource_dir() override { return resource; }
+  std::vector<std::string> bluetooth_settings_command() override { return {"bluetooth-settings"}; }
+  std::vector<std::string> installer_command(const std::string& path) override { return {"installer", path}; }
+  std::string installer_file_name() override { return "printer-driver-installer"; }
+};
+
+// ---- the whole ------------------------------------------------------------
+
+struct FakePlatform {
+  FakeSpooler spooler;
+  FakeNetwork network;
+  FakeSerial serial;
+  FakeBluetooth bluetooth;
+  FakeLauncher launcher;
+  std::ostringstream warnings;
+  platform::Platform platform{spooler, network, serial, bluetooth, launcher, warnings};
+};
+
+}  // namespace tarvik::testing
