@@ -15,7 +15,7 @@ auto nullable_string = [](const Json& v) { return json::read_nullable<std::strin
 
 // Binds a field through a member pointer of T or of its ElementBase.
 template <class T, class Owner, class M, class Reader>
-Field<T> bind(std::string_view key, bool required, M Owner::*member, Reader read) {
+Field<T> member_field(std::string_view key, bool required, M Owner::*member, Reader read) {
   return Field<T>{key, required, [member, read](const Json& v, T& out) -> std::optional<std::string> {
                     auto r = read(v);
                     if (!r) return r.error();
@@ -27,10 +27,10 @@ Field<T> bind(std::string_view key, bool required, M Owner::*member, Reader read
 template <class T>
 std::vector<Field<T>> base_fields() {
   return {
-      bind<T>("id", true, &ElementBase::id, json::read_string),
-      bind<T>("x", true, &ElementBase::x, json::read_f64),
-      bind<T>("y", true, &ElementBase::y, json::read_f64),
-      bind<T>("rotation", false, &ElementBase::rotation, nullable_u32),
+      member_field<T>("id", true, &ElementBase::id, json::read_string),
+      member_field<T>("x", true, &ElementBase::x, json::read_f64),
+      member_field<T>("y", true, &ElementBase::y, json::read_f64),
+      member_field<T>("rotation", false, &ElementBase::rotation, nullable_u32),
   };
 }
 
@@ -65,38 +65,38 @@ Result<LabelElement> read_label_element(const Json& value) {
   static const std::vector<json::Variant<LabelElement>> variants = {
       variant<TextElement>("text", "struct variant LabelElement::Text",
                            {
-                               bind<TextElement>("content", true, &TextElement::content, json::read_string),
-                               bind<TextElement>("fontSize", false, &TextElement::font_size, nullable_string),
-                               bind<TextElement>("bold", false, &TextElement::bold, nullable_bool),
-                               bind<TextElement>("width", false, &TextElement::width, nullable_f64),
-                               bind<TextElement>("height", false, &TextElement::height, nullable_f64),
+                               member_field<TextElement>("content", true, &TextElement::content, json::read_string),
+                               member_field<TextElement>("fontSize", false, &TextElement::font_size, nullable_string),
+                               member_field<TextElement>("bold", false, &TextElement::bold, nullable_bool),
+                               member_field<TextElement>("width", false, &TextElement::width, nullable_f64),
+                               member_field<TextElement>("height", false, &TextElement::height, nullable_f64),
                            }),
       variant<BarcodeElement>(
           "barcode", "struct variant LabelElement::Barcode",
           {
-              bind<BarcodeElement>("content", true, &BarcodeElement::content, json::read_string),
-              bind<BarcodeElement>("barcodeType", true, &BarcodeElement::barcode_type, json::read_string),
-              bind<BarcodeElement>("width", false, &BarcodeElement::width, nullable_f64),
-              bind<BarcodeElement>("height", true, &BarcodeElement::height, json::read_f64),
-              bind<BarcodeElement>("showText", false, &BarcodeElement::show_text, nullable_bool),
+              member_field<BarcodeElement>("content", true, &BarcodeElement::content, json::read_string),
+              member_field<BarcodeElement>("barcodeType", true, &BarcodeElement::barcode_type, json::read_string),
+              member_field<BarcodeElement>("width", false, &BarcodeElement::width, nullable_f64),
+              member_field<BarcodeElement>("height", true, &BarcodeElement::height, json::read_f64),
+              member_field<BarcodeElement>("showText", false, &BarcodeElement::show_text, nullable_bool),
           }),
       variant<QrCodeElement>(
           "qrcode", "struct variant LabelElement::QRCode",
           {
-              bind<QrCodeElement>("content", true, &QrCodeElement::content, json::read_string),
-              bind<QrCodeElement>("size", true, &QrCodeElement::size, json::read_f64),
-              bind<QrCodeElement>("errorCorrection", false, &QrCodeElement::error_correction, nullable_string),
+              member_field<QrCodeElement>("content", true, &QrCodeElement::content, json::read_string),
+              member_field<QrCodeElement>("size", true, &QrCodeElement::size, json::read_f64),
+              member_field<QrCodeElement>("errorCorrection", false, &QrCodeElement::error_correction, nullable_string),
           }),
       variant<LineElement>("line", "struct variant LabelElement::Line",
                            {
-                               bind<LineElement>("width", true, &LineElement::width, json::read_f64),
-                               bind<LineElement>("thickness", false, &LineElement::thickness, nullable_u32),
+                               member_field<LineElement>("width", true, &LineElement::width, json::read_f64),
+                               member_field<LineElement>("thickness", false, &LineElement::thickness, nullable_u32),
                            }),
       variant<BoxElement>("box", "struct variant LabelElement::Box",
                           {
-                              bind<BoxElement>("width", true, &BoxElement::width, json::read_f64),
-                              bind<BoxElement>("height", true, &BoxElement::height, json::read_f64),
-                              bind<BoxElement>("thickness", false, &BoxElement::thickness, nullable_u32),
+                              member_field<BoxElement>("width", true, &BoxElement::width, json::read_f64),
+                              member_field<BoxElement>("height", true, &BoxElement::height, json::read_f64),
+                              member_field<BoxElement>("thickness", false, &BoxElement::thickness, nullable_u32),
                           }),
   };
   return json::read_tagged(value, "type", "LabelElement", variants);
