@@ -5,39 +5,113 @@
 namespace tarvik {
 namespace {
 
-std::string take_gchar(gchar* owned) {
-  std::string out = owned != nullptr ? std::string(owned) : std::string();
-  g_free(owned);
-  return out;
+bool is_ascii(unsigned char c) { return c < 0x80; }
+
+std::span<const uint8_t> as_bytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// GLib's case mapping wants valid UTF-8 and cannot carry embedded NULs,
-// so map each NUL-free run separately and keep the NULs as they are.
-template <class Map>
-std::string map_case(std::string_view text, Map map) {
-  std::string valid =
-      decode_utf8_lossy({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-  std::string out;
-  out.reserve(valid.size());
-  size_t start = 0;
-  while (start <= valid.size()) {
-    size_t nul = valid.find('\0', start);
-    size_t end = nul == std::string::npos ? valid.size() : nul;
-    if (end > start) {
-      out += take_gchar(map(valid.data() + start, static_cast<gssize>(end - start)));
-    }
-    if (nul == std::string::npos) break;
-    out.push_back('\0');
-    start = nul + 1;
+void append_char(std::string& out, gunichar c) {
+  char buf[8];
+  out.append(buf, static_cast<size_t>(g_unichar_to_utf8(c, buf)));
+}
+
+// Cased and case-ignorable in the sense of the final-sigma rule.
+bool is_cased(gunichar c) {
+  return g_unichar_isupper(c) || g_unichar_islower(c) || g_unichar_istitle(c);
+}
+
+bool is_case_ignorable(gunichar c) {
+  switch (g_unichar_type(c)) {
+    case G_UNICODE_NON_SPACING_MARK:
+    case G_UNICODE_ENCLOSING_MARK:
+    case G_UNICODE_FORMAT:
+    case G_UNICODE_MODIFIER_LETTER:
+    case G_UNICODE_MODIFIER_SYMBOL:
+      return true;
+    default:
+      break;
   }
-  return out;
+  switch (c) {
+    case '\'': case '.': case ':': case 0x00B7: case 0x0387: case 0x055F: case 0x05F4:
+    case 0x2018: case 0x2019: case 0x2024: case 0x2027: case 0xFE13: case 0xFE52:
+    case 0xFE55: case 0xFF07: case 0xFF0E: case 0xFF1A:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Skipping case-ignorable characters, is the next one in [it, end) cased?
+template <class It>
+bool next_cased(It it, It end) {
+  for (; it != end; ++it) {
+    if (!is_case_ignorable(*it)) return is_cased(*it);
+  }
+  return false;
 }
 
 }  // namespace
 
-std::string to_upper(std::string_view text) { return map_case(text, g_utf8_strup); }
+// GLib's g_utf8_strup/strdown follow the process locale (Turkish dotted i,
+// Lithuanian dots), which would make a barcode type "itf" unknown under a
+// Turkish locale. ASCII is therefore mapped here, and only runs without ASCII
+// letters reach g_utf8_strup, where no locale rule applies.
+std::string to_upper(std::string_view text) {
+  std::string valid = decode_utf8_lossy(as_bytes(text));
+  std::string out;
+  out.reserve(valid.size());
+  size_t i = 0;
+  while (i < valid.size()) {
+    unsigned char c = static_cast<unsigned char>(valid[i]);
+    if (is_ascii(c)) {
+      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < valid.size() && !is_ascii(static_cast<unsigned char>(valid[end]))) ++end;
+    gchar* upper = g_utf8_strup(valid.data() + i, static_cast<gssize>(end - i));
+    out += upper;
+    g_free(upper);
+    i = end;
+  }
+  return out;
+}
 
-std::string to_lower(std::string_view text) { return map_case(text, g_utf8_strdown); }
+// Simple per-character mapping plus the two rules of full lower-casing:
+// U+0130 becomes "i" + U+0307, and a word-final capital sigma becomes U+03C2.
+std::string to_lower(std::string_view text) {
+  std::string valid = decode_utf8_lossy(as_bytes(text));
+  bool ascii = true;
+  for (unsigned char c : valid) ascii = ascii && is_ascii(c);
+  if (ascii) {
+    for (char& c : valid) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return valid;
+  }
+  std::u32string chars;
+  chars.reserve(valid.size());
+  for (const char* p = valid.data(); p < valid.data() + valid.size(); p = g_utf8_next_char(p)) {
+    chars.push_back(g_utf8_get_char(p));
+  }
+  std::string out;
+  out.reserve(valid.size());
+  for (size_t i = 0; i < chars.size(); ++i) {
+    gunichar c = chars[i];
+    if (c == 0x0130) {
+      out += "i\xCC\x87";
+    } else if (c == 0x03A3) {
+      bool final = next_cased(chars.rbegin() + static_cast<std::ptrdiff_t>(chars.size() - i), chars.rend()) &&
+                   !next_cased(chars.begin() + static_cast<std::ptrdiff_t>(i + 1), chars.end());
+      append_char(out, final ? 0x03C2 : 0x03C3);
+    } else {
+      append_char(out, g_unichar_tolower(c));
+    }
+  }
+  return out;
+}
 
 std::string decode_utf8_lossy(std::span<const uint8_t> bytes) {
   // Each maximal ill-formed subpart becomes one U+FFFD, the usual lossy rule;

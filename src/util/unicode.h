@@ -8,8 +8,9 @@
 
 namespace tarvik {
 
-// Full Unicode case mapping of UTF-8 text ("ß" -> "SS"). Invalid sequences are
-// replaced by U+FFFD first, so the result is always valid UTF-8.
+// Full Unicode case mapping of UTF-8 text ("ß" -> "SS"), the same under every
+// process locale. Invalid sequences are replaced by U+FFFD first, so the
+// result is always valid UTF-8.
 std::string to_upper(std::string_view text);
 std::string to_lower(std::string_view text);
 
