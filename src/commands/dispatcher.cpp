@@ -2,16 +2,26 @@
 
 #include <fmt/format.h>
 
+#include "commands/device_commands.h"
 #include "commands/print_commands.h"
+#include "commands/queue_commands.h"
+#include "commands/system_commands.h"
 
 namespace tarvik::commands {
 
 const std::vector<Command>& command_table() {
   static const std::vector<Command> table = {
+      {"list_printer_devices", list_printer_devices},
+      {"auto_detect_printer", auto_detect_printer},
+      {"open_bluetooth_settings", open_bluetooth_settings},
       {"print_raw", print_raw},
       {"print_document", print_document},
       {"test_print", test_print},
       {"feed_label", feed_label},
+      {"clear_printer_jobs", clear_printer_jobs},
+      {"probe_printer_connection", probe_printer_connection},
+      {"get_printer_queue", get_printer_queue},
+      {"install_printer_driver", install_printer_driver},
   };
   return table;
 }

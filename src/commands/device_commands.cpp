@@ -1,0 +1,18 @@
+#include "commands/device_commands.h"
+
+#include "printer/auto_detect.h"
+#include "printer/devices.h"
+
+namespace tarvik::commands {
+
+CommandResult list_printer_devices(const Json&, platform::Platform& platform) {
+  return printer::to_json(printer::list_printer_devices(platform));
+}
+
+CommandResult auto_detect_printer(const Json&, platform::Platform& platform) {
+  auto device = printer::auto_detect_printer(platform);
+  if (!device) return std::move(device).take_error();
+  return printer::to_json(*device);
+}
+
+}  // namespace tarvik::commands

@@ -1,0 +1,35 @@
+#include "commands/queue_commands.h"
+
+#include "commands/args.h"
+#include "printer/probe.h"
+#include "printer/queue.h"
+#include "printer/target.h"
+
+namespace tarvik::commands {
+
+CommandResult clear_printer_jobs(const Json& arguments, platform::Platform& platform) {
+  Args args("clear_printer_jobs", arguments);
+  auto printer_name = args.required("printerName", json::read_string);
+  if (!printer_name) return std::move(printer_name).take_error();
+  auto cleared = printer::clear_queue(*printer_name, platform);
+  if (!cleared) return std::move(cleared).take_error();
+  return Json(nullptr);
+}
+
+CommandResult probe_printer_connection(const Json& arguments, platform::Platform& platform) {
+  Args args("probe_printer_connection", arguments);
+  auto target = args.required("target", printer::read_print_target);
+  if (!target) return std::move(target).take_error();
+  auto diagnostic = printer::probe_printer_connection(*target, platform);
+  if (!diagnostic) return std::move(diagnostic).take_error();
+  return printer::to_json(*diagnostic);
+}
+
+CommandResult get_printer_queue(const Json& arguments, platform::Platform& platform) {
+  Args args("get_printer_queue", arguments);
+  auto printer_name = args.required("printerName", json::read_string);
+  if (!printer_name) return std::move(printer_name).take_error();
+  return printer::to_json(printer::list_queue(*printer_name, platform));
+}
+
+}  // namespace tarvik::commands
