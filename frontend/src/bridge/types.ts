@@ -1,0 +1,39 @@
+// Records that cross the host bridge.
+
+export type DeviceType = "spooler" | "tcp" | "serial";
+
+export interface PrinterDevice {
+  id: string;
+  name: string;
+  detail: string;
+  deviceType: DeviceType | string;
+  isLikelyPrinter: boolean;
+  portName?: string | null;
+  printerName?: string | null;
+  jobCount?: number | null;
+  isRecommended: boolean;
+  category: string;
+  status: string;
+  // Front-end TCP entries only.
+  ip?: string;
+  port?: number;
+}
+
+export type PrintTarget =
+  | { type: "spooler"; printerName: string }
+  | { type: "tcp"; ip: string; port: number }
+  | { type: "serial"; portName: string; baudRate: number };
+
+export interface ConnectionDiagnostic {
+  reachable: boolean;
+  jobCount: number;
+  statusText: string;
+  error: string | null;
+}
+
+export interface QueueJob {
+  id: number;
+  document_name: string;
+  status: string;
+  pages: number;
+}

@@ -1,0 +1,67 @@
+// The label as the designer holds it and as it crosses the bridge.
+
+export interface LabelSize {
+  name: string;
+  width: number;
+  height: number;
+}
+
+interface ElementBase {
+  id: string;
+  x: number;
+  y: number;
+  rotation?: number;
+}
+
+export interface TextElement extends ElementBase {
+  type: "text";
+  content: string;
+  fontSize: string;
+  bold: boolean;
+  width: number;
+  height: number;
+}
+
+export interface BarcodeElement extends ElementBase {
+  type: "barcode";
+  content: string;
+  barcodeType: string;
+  width: number;
+  height: number;
+  showText: boolean;
+}
+
+export interface QrCodeElement extends ElementBase {
+  type: "qrcode";
+  content: string;
+  size: number;
+  errorCorrection: string;
+}
+
+export interface LineElement extends ElementBase {
+  type: "line";
+  width: number;
+  thickness: number;
+}
+
+export interface BoxElement extends ElementBase {
+  type: "box";
+  width: number;
+  height: number;
+  thickness: number;
+}
+
+export type LabelElement = TextElement | BarcodeElement | QrCodeElement | LineElement | BoxElement;
+
+export interface LabelDocument {
+  size: LabelSize;
+  elements: LabelElement[];
+}
+
+export interface PrintOptions {
+  copies?: number | null;
+  density?: number | null;
+  speed?: number | null;
+  paperType?: string | null;
+  autoCut?: boolean | null;
+}

@@ -1,0 +1,93 @@
+import { create } from "zustand";
+import type { LabelDocument } from "../labels/types";
+import { isoBefore, newId, nowIso } from "./ids";
+import { STORAGE_KEYS, readJson, writeJson } from "./storage";
+
+export const HISTORY_LIMIT = 100;
+
+export interface PrintJobRecord {
+  id: string;
+  title: string;
+  timestamp: string;
+  printerName: string;
+  printerType: string;
+  copies: number;
+  size: { width: number; height: number; name?: string };
+  elementsCount: number;
+  status: "success" | "failed";
+  errorMessage?: string;
+  document?: LabelDocument;
+}
+
+/** What addJob takes: a record whose id and timestamp may be left to it. */
+export type NewPrintJob = Omit<PrintJobRecord, "id" | "timestamp"> & { id?: string; timestamp?: string };
+
+export interface JobHistoryState {
+  jobs: PrintJobRecord[];
+  addJob: (job: NewPrintJob) => PrintJobRecord;
+  deleteJob: (id: string) => void;
+  clearHistory: () => void;
+}
+
+const MINUTE = 60_000;
+
+export function historySeed(now = Date.now()): PrintJobRecord[] {
+  return [
+    {
+      id: "job-init-01",
+      title: "Amazon FBA Carton Barcode",
+      timestamp: isoBefore(45 * MINUTE, now),
+      printerName: "Thermal Label Printer (USB)",
+      printerType: "spooler",
+      copies: 2,
+      size: { width: 101.6, height: 152.4, name: '4"×6" Shipping' },
+      elementsCount: 6,
+      status: "success",
+    },
+    {
+      id: "job-init-02",
+      title: "Retail Jewelry Price Tag",
+      timestamp: isoBefore(180 * MINUTE, now),
+      printerName: "Bluetooth Thermal Printer",
+      printerType: "serial",
+      copies: 5,
+      size: { width: 58, height: 40, name: "58×40mm" },
+      elementsCount: 4,
+      status: "success",
+    },
+  ];
+}
+
+function loadJobs(): PrintJobRecord[] {
+  const stored = readJson(STORAGE_KEYS.jobHistory);
+  if (stored && Array.isArray(stored.value)) return stored.value as PrintJobRecord[];
+  return historySeed();
+}
+
+export function createJobHistoryStore() {
+  return create<JobHistoryState>()((set, get) => ({
+    jobs: loadJobs(),
+
+    addJob: (job) => {
+      const { id, timestamp, ...rest } = job;
+      const record: PrintJobRecord = { id: id || newId(), timestamp: timestamp || nowIso(), ...rest };
+      const jobs = [record, ...get().jobs].slice(0, HISTORY_LIMIT);
+      writeJson(STORAGE_KEYS.jobHistory, jobs);
+      set({ jobs });
+      return record;
+    },
+
+    deleteJob: (id) => {
+      const jobs = get().jobs.filter((j) => j.id !== id);
+      writeJson(STORAGE_KEYS.jobHistory, jobs);
+      set({ jobs });
+    },
+
+    clearHistory: () => {
+      writeJson(STORAGE_KEYS.jobHistory, []);
+      set({ jobs: [] });
+    },
+  }));
+}
+
+export const useJobHistoryStore = createJobHistoryStore();

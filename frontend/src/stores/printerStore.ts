@@ -1,0 +1,360 @@
+import { create } from "zustand";
+import { callHost, errorText, isWebPreview } from "../bridge/invoke";
+import { PREVIEW_SCAN_DELAY_MS, previewDevices, previewDiagnostic } from "../bridge/preview";
+import type { ConnectionDiagnostic, PrinterDevice, QueueJob } from "../bridge/types";
+import type { LabelDocument, PrintOptions } from "../labels/types";
+import { messageBox } from "../widgets/systemBoxes";
+import { playPrintChime } from "./chime";
+import { buildHistoryRecord } from "./historyRecord";
+import { type NewPrintJob, useJobHistoryStore } from "./jobHistoryStore";
+import { DEFAULT_TCP_PORT, buildPrintTarget, queuePrinterName } from "./printTarget";
+import { useSettingsStore } from "./settingsStore";
+import { STORAGE_KEYS, isPlainObject, readJson, readKey, removeKey, writeJson, writeKey } from "./storage";
+
+export const DEFAULT_BAUD_RATE = 9600;
+
+export interface PrinterState {
+  discoveredDevices: PrinterDevice[];
+  connectedDevice: PrinterDevice | null;
+  baudRate: number;
+  isScanning: boolean;
+  isConnecting: boolean;
+  isPrinting: boolean;
+  isProbing: boolean;
+  diagnostic: ConnectionDiagnostic | null;
+  activeQueueJobs: QueueJob[];
+  lastError: string | null;
+  lastSuccessMessage: string | null;
+
+  scanDevices: () => Promise<void>;
+  autoDetectPrinter: () => Promise<PrinterDevice | null>;
+  openBluetoothSettings: () => Promise<void>;
+  connectToDevice: (device: PrinterDevice) => void;
+  addTcpPrinter: (address: string, port?: number, displayName?: string) => Promise<boolean>;
+  probeDevice: (device?: PrinterDevice) => Promise<ConnectionDiagnostic | null>;
+  fetchQueue: (printerName?: string) => Promise<QueueJob[]>;
+  setBaudRate: (rate: number) => void;
+  disconnect: () => void;
+  testPrint: () => Promise<void>;
+  feedLabel: () => Promise<void>;
+  clearPrinterQueue: (printerName?: string) => Promise<void>;
+  printDocument: (document: LabelDocument, options?: PrintOptions) => Promise<void>;
+  printRawBase64: (base64: string) => Promise<void>;
+  installPrinterDriver: () => Promise<void>;
+  clearError: () => void;
+  clearSuccessMessage: () => void;
+}
+
+/** What the store reaches outside itself; tests swap these. */
+export interface PrinterStoreDeps {
+  call: <T>(command: string, args?: Record<string, unknown>) => Promise<T>;
+  isPreview: () => boolean;
+  addHistory: (job: NewPrintJob) => unknown;
+  soundOn: () => boolean;
+  chime: () => void;
+  message: (text: string) => void;
+  previewDelayMs: number;
+}
+
+const defaultDeps = (): PrinterStoreDeps => ({
+  call: callHost,
+  isPreview: isWebPreview,
+  addHistory: (job) => useJobHistoryStore.getState().addJob(job),
+  soundOn: () => useSettingsStore.getState().soundFeedback,
+  chime: playPrintChime,
+  message: messageBox,
+  previewDelayMs: PREVIEW_SCAN_DELAY_MS,
+});
+
+function loadConnectedDevice(): PrinterDevice | null {
+  const stored = readJson(STORAGE_KEYS.lastDevice);
+  return stored && isPlainObject(stored.value) ? (stored.value as unknown as PrinterDevice) : null;
+}
+
+/** The leading decimal integer of the stored text; 9600 when there is none or it is 0. */
+export function parseStoredBaudRate(text: string | null): number {
+  const match = text === null ? null : /^\s*(\d+)/.exec(text);
+  const rate = match ? Number.parseInt(match[1], 10) : 0;
+  return rate > 0 ? rate : DEFAULT_BAUD_RATE;
+}
+
+const NO_PORTS_TEXT = "No printer or COM ports found. Make sure Bluetooth or USB is active.";
+
+function pickAutomatic(devices: PrinterDevice[]): PrinterDevice | undefined {
+  return devices.find((d) => d.isRecommended) ?? devices.find((d) => d.isLikelyPrinter) ?? devices[0];
+}
+
+function decodeBase64(text: string): number[] {
+  const binary = atob(text);
+  return Array.from(binary, (ch) => ch.charCodeAt(0));
+}
+
+const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
+  const deps: PrinterStoreDeps = { ...defaultDeps(), ...overrides };
+
+  return create<PrinterState>()((set, get) => ({
+    discoveredDevices: [],
+    connectedDevice: loadConnectedDevice(),
+    baudRate: parseStoredBaudRate(readKey(STORAGE_KEYS.baudRate)),
+    isScanning: false,
+    isConnecting: false,
+    isPrinting: false,
+    isProbing: false,
+    diagnostic: null,
+    activeQueueJobs: [],
+    lastError: null,
+    lastSuccessMessage: null,
+
+    scanDevices: async () => {
+      set({ isScanning: true, lastError: null });
+      try {
+        let devices: PrinterDevice[];
+        if (deps.isPreview()) {
+          await delay(deps.previewDelayMs);
+          devices = previewDevices();
+          set({ discoveredDevices: devices, lastError: null });
+          return;
+        }
+        devices = await deps.call<PrinterDevice[]>("list_printer_devices");
+        set({ discoveredDevices: devices, lastError: devices.length === 0 ? NO_PORTS_TEXT : null });
+        const connected = get().connectedDevice;
+        if (!connected) {
+          const choice = pickAutomatic(devices);
+          if (choice) get().connectToDevice(choice);
+        } else {
+          // A fresh record for the same device replaces the remembered one; one that is gone stays connected.
+          const fresh = devices.find((d) => d.id === connected.id);
+          if (fresh) set({ connectedDevice: fresh });
+        }
+      } catch (error) {
+        set({ lastError: `Failed to scan devices: ${errorText(error)}` });
+      } finally {
+        set({ isScanning: false });
+      }
+    },
+
+    autoDetectPrinter: async () => {
+      set({ isConnecting: true, lastError: null });
+      try {
+        if (deps.isPreview()) {
+          const device = previewDevices()[0];
+          get().connectToDevice(device);
+          set({ lastSuccessMessage: `Auto-connected to ${device.name}!` });
+          return device;
+        }
+        const device = await deps.call<PrinterDevice>("auto_detect_printer");
+        get().connectToDevice(device);
+        set({ lastSuccessMessage: `⚡ Auto-connected to ${device.name}! Ready to print.` });
+        return device;
+      } catch (error) {
+        set({ lastError: `Auto-detect failed: ${errorText(error)}` });
+        return null;
+      } finally {
+        set({ isConnecting: false });
+      }
+    },
+
+    openBluetoothSettings: async () => {
+      if (deps.isPreview()) {
+        deps.message("Opening Bluetooth Settings (Web Preview)");
+        return;
+      }
+      try {
+        await deps.call("open_bluetooth_settings");
+      } catch (error) {
+        set({ lastError: `Failed to open Bluetooth settings: ${errorText(error)}` });
+      }
+    },
+
+    connectToDevice: (device) => {
+      set({ connectedDevice: device, lastError: null, diagnostic: null });
+      writeJson(STORAGE_KEYS.lastDevice, device);
+      void get().probeDevice(device);
+      if (device.deviceType === "spooler") void get().fetchQueue(device.printerName || device.name);
+    },
+
+    addTcpPrinter: async (address, port = DEFAULT_TCP_PORT, displayName) => {
+      const ip = address.trim();
+      const name = displayName?.trim() || `Network Printer (${ip}:${port})`;
+      const entry: PrinterDevice = {
+        id: `tcp-${ip}-${port}`,
+        name,
+        detail: `TCP/IP Network Port ${port} • Raw Socket`,
+        deviceType: "tcp",
+        isLikelyPrinter: true,
+        ip,
+        port,
+        status: "ready",
+        category: "thermal",
+        isRecommended: true,
+      };
+      set({ discoveredDevices: [entry, ...get().discoveredDevices.filter((d) => d.id !== entry.id)] });
+      get().connectToDevice(entry);
+      const diagnostic = await get().probeDevice(entry);
+      return diagnostic?.reachable === true;
+    },
+
+    probeDevice: async (device) => {
+      const target = device ?? get().connectedDevice;
+      if (!target) return null;
+      set({ isProbing: true });
+      let diagnostic: ConnectionDiagnostic;
+      try {
+        if (deps.isPreview()) {
+          diagnostic = previewDiagnostic(target);
+        } else {
+          diagnostic = await deps.call<ConnectionDiagnostic>("probe_printer_connection", {
+            target: buildPrintTarget(target, "first-word", get().baudRate),
+          });
+        }
+      } catch (error) {
+        diagnostic = { reachable: false, jobCount: 0, statusText: "Health check failed", error: errorText(error) };
+      }
+      set({ diagnostic, isProbing: false });
+      return diagnostic;
+    },
+
+    fetchQueue: async (printerName) => {
+      const name = queuePrinterName(printerName, get().connectedDevice);
+      if (!name) return [];
+      if (deps.isPreview()) {
+        set({ activeQueueJobs: [] });
+        return [];
+      }
+      try {
+        const jobs = await deps.call<QueueJob[]>("get_printer_queue", { printerName: name });
+        set({ activeQueueJobs: jobs });
+        return jobs;
+      } catch {
+        return [];
+      }
+    },
+
+    setBaudRate: (rate) => {
+      set({ baudRate: rate });
+      writeKey(STORAGE_KEYS.baudRate, String(rate));
+    },
+
+    disconnect: () => {
+      set({ connectedDevice: null });
+      removeKey(STORAGE_KEYS.lastDevice);
+    },
+
+    testPrint: async () => {
+      const device = get().connectedDevice;
+      if (!device) {
+        set({ lastError: "No printer selected. Please select a port or printer first." });
+        return;
+      }
+      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+      try {
+        await deps.call("test_print", { target: buildPrintTarget(device, "whole-name", get().baudRate) });
+        set({ lastSuccessMessage: `Test label sent successfully to ${device.name}!` });
+      } catch (error) {
+        set({ lastError: `Test print failed: ${errorText(error)}` });
+      } finally {
+        set({ isPrinting: false });
+      }
+    },
+
+    feedLabel: async () => {
+      const device = get().connectedDevice;
+      if (!device) {
+        set({ lastError: "No printer selected." });
+        return;
+      }
+      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+      try {
+        await deps.call("feed_label", { target: buildPrintTarget(device, "first-word", get().baudRate) });
+        set({ lastSuccessMessage: `Fed 1 label / calibrated gap sensor on ${device.name}` });
+      } catch (error) {
+        set({ lastError: `Feed failed: ${errorText(error)}` });
+      } finally {
+        set({ isPrinting: false });
+      }
+    },
+
+    clearPrinterQueue: async (printerName) => {
+      const name = queuePrinterName(printerName, get().connectedDevice);
+      if (!name) return;
+      try {
+        await deps.call("clear_printer_jobs", { printerName: name });
+      } catch (error) {
+        set({ lastError: `Failed to clear print queue: ${errorText(error)}` });
+        return;
+      }
+      set({ lastSuccessMessage: `Cleared all stuck print jobs for ${name}` });
+      await get().scanDevices();
+    },
+
+    printDocument: async (document, options) => {
+      const device = get().connectedDevice;
+      if (!device) {
+        set({ lastError: "No printer connected. Select a printer from the dashboard." });
+        return;
+      }
+      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+      try {
+        try {
+          await deps.call("print_document", {
+            target: buildPrintTarget(device, "whole-name", get().baudRate),
+            document,
+            options: options ?? null,
+          });
+        } catch (error) {
+          const text = errorText(error);
+          set({ lastError: `Print error: ${text}` });
+          deps.addHistory(buildHistoryRecord(document, options, device, { status: "failed", errorMessage: text }));
+          throw text;
+        }
+        set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
+        if (deps.soundOn()) deps.chime();
+        deps.addHistory(buildHistoryRecord(document, options, device, { status: "success" }));
+      } finally {
+        set({ isPrinting: false });
+      }
+    },
+
+    printRawBase64: async (base64) => {
+      const device = get().connectedDevice;
+      if (!device) {
+        set({ lastError: "No printer connected." });
+        return;
+      }
+      set({ isPrinting: true, lastError: null });
+      try {
+        const data = decodeBase64(base64);
+        await deps.call("print_raw", { target: buildPrintTarget(device, "whole-name", get().baudRate), data });
+        set({ lastSuccessMessage: `Print job delivered to ${device.name}!` });
+      } catch (error) {
+        set({ lastError: `Print failed: ${errorText(error)}` });
+      } finally {
+        set({ isPrinting: false });
+      }
+    },
+
+    installPrinterDriver: async () => {
+      if (deps.isPreview()) {
+        deps.message("Driver installation is only available in the desktop app.");
+        return;
+      }
+      set({ lastError: null });
+      try {
+        await deps.call("install_printer_driver");
+        set({
+          lastSuccessMessage:
+            "Driver installer launched! Please follow the prompts to complete installation, then reconnect your printer.",
+        });
+      } catch (error) {
+        set({ lastError: `Failed to launch installer: ${errorText(error)}` });
+      }
+    },
+
+    clearError: () => set({ lastError: null }),
+    clearSuccessMessage: () => set({ lastSuccessMessage: null }),
+  }));
+}
+
+export const usePrinterStore = createPrinterStore();

@@ -1,0 +1,81 @@
+import { create } from "zustand";
+import type { LabelElement, LabelSize } from "../labels/types";
+import { newId, nowIso } from "./ids";
+import { savedLabelSeed } from "./savedLabelSeed";
+import { STORAGE_KEYS, parseJson, readJson, writeJson } from "./storage";
+
+export interface SavedLabel {
+  id: string;
+  name: string;
+  category: string;
+  description?: string;
+  size: LabelSize;
+  elements: LabelElement[];
+  updatedAt: string;
+}
+
+export type NewSavedLabel = Omit<SavedLabel, "id" | "updatedAt"> & { id?: string; updatedAt?: string };
+
+export interface SavedLabelState {
+  savedLabels: SavedLabel[];
+  saveLabel: (label: NewSavedLabel) => SavedLabel;
+  deleteLabel: (id: string) => void;
+  duplicateLabel: (id: string) => SavedLabel | undefined;
+  exportLibraryJson: () => string;
+  importLibraryJson: (text: string) => boolean;
+}
+
+function loadLabels(): SavedLabel[] {
+  const stored = readJson(STORAGE_KEYS.savedLabels);
+  if (stored && Array.isArray(stored.value)) return stored.value as SavedLabel[];
+  return savedLabelSeed();
+}
+
+export function createSavedLabelStore() {
+  return create<SavedLabelState>()((set, get) => {
+    const publish = (savedLabels: SavedLabel[]) => {
+      writeJson(STORAGE_KEYS.savedLabels, savedLabels);
+      set({ savedLabels });
+    };
+
+    return {
+      savedLabels: loadLabels(),
+
+      saveLabel: (label) => {
+        const record: SavedLabel = { ...label, id: label.id || newId(), updatedAt: nowIso() };
+        const current = get().savedLabels;
+        const at = current.findIndex((l) => l.id === record.id);
+        publish(at >= 0 ? current.map((l, i) => (i === at ? record : l)) : [record, ...current]);
+        return record;
+      },
+
+      deleteLabel: (id) => publish(get().savedLabels.filter((l) => l.id !== id)),
+
+      duplicateLabel: (id) => {
+        const source = get().savedLabels.find((l) => l.id === id);
+        if (!source) return undefined;
+        const copy: SavedLabel = {
+          ...structuredClone(source),
+          id: newId(),
+          name: `${source.name} (Copy)`,
+          updatedAt: nowIso(),
+        };
+        publish([copy, ...get().savedLabels]);
+        return copy;
+      },
+
+      exportLibraryJson: () => JSON.stringify(get().savedLabels, null, 2),
+
+      importLibraryJson: (text) => {
+        const parsed = parseJson(text);
+        if (!parsed || !Array.isArray(parsed.value)) return false;
+        const imported = parsed.value as SavedLabel[];
+        const importedIds = new Set(imported.map((l) => l?.id));
+        publish([...imported, ...get().savedLabels.filter((l) => !importedIds.has(l.id))]);
+        return true;
+      },
+    };
+  });
+}
+
+export const useSavedLabelStore = createSavedLabelStore();
