@@ -41,7 +41,15 @@ Result<U> read_unsigned(const Json& value, std::string_view name) {
     if (n > std::numeric_limits<U>::max()) return fail(invalid_value(value, name));
     return static_cast<U>(n);
   }
-  if (value.is_number_integer()) return fail(invalid_value(value, name));  // negative
+  if (value.is_number_integer()) {
+    // Parsed text gives signed integers only for negatives, but a tree built in
+    // code holds every int literal as signed.
+    auto n = value.get<std::int64_t>();
+    if (n < 0 || static_cast<std::uint64_t>(n) > std::numeric_limits<U>::max()) {
+      return fail(invalid_value(value, name));
+    }
+    return static_cast<U>(n);
+  }
   return fail(invalid_type(value, name));
 }
 

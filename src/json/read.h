@@ -153,14 +153,8 @@ Result<T> read_tagged(const Json& value, std::string_view tag_key, std::string_v
       for (const auto& v : variants) names.push_back(v.tag);
       return fail(unknown_variant(name, names));
     }
-  } else if (tag->is_number_unsigned()) {
-    // Variants may also be named by their index.
-    auto index = tag->get<std::uint64_t>();
-    if (index >= variants.size()) {
-      return fail(invalid_value(*tag, "variant index 0 <= i < " + std::to_string(variants.size())));
-    }
-    chosen = &variants[index];
   } else {
+    // Only a name selects a variant; an index is refused like any other non-string.
     return fail(invalid_type(*tag, "variant identifier"));
   }
   return chosen->read(value.is_object() ? value : rest, Source::buffered);

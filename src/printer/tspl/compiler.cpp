@@ -1,0 +1,283 @@
+#include "printer/tspl/compiler.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <variant>
+
+#include "printer/tspl/tspl_string.h"
+#include "util/unicode.h"
+
+namespace tarvik::tspl {
+
+namespace {
+
+constexpr std::string_view kEol = "\r\n";
+constexpr double kDotsPerMm = 8.0;
+
+void append_uint(std::string& out, std::uint32_t value) {
+  char buf[10];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, res.ptr);
+}
+
+// Shortest text that reads back as the same double, never in exponent form:
+// 58 -> "58", 101.6 -> "101.6", 0.5 -> "0.5".
+void append_mm(std::string& out, double mm) {
+  if (std::isnan(mm)) {
+    out.append("NaN");
+    return;
+  }
+  if (std::isinf(mm)) {
+    out.append(mm < 0 ? "-inf" : "inf");
+    return;
+  }
+  char buf[512];  // room for the longest fixed form of a double
+  auto res = std::to_chars(buf, buf + sizeof buf, mm, std::chars_format::fixed);
+  out.append(buf, res.ptr);
+}
+
+// Millimetres to dots at 8 dots/mm, halves away from zero, saturating into
+// 0..4294967295 (NaN gives 0).
+std::uint32_t dots(double mm) {
+  double d = std::round(mm * kDotsPerMm);
+  if (!(d > 0)) return 0;
+  if (d >= 4294967295.0) return 4294967295u;
+  return static_cast<std::uint32_t>(d);
+}
+
+// Line and box stroke: absent 4 dots, else 2 per quarter millimetre, at least 2.
+std::uint32_t stroke(const std::optional<std::uint32_t>& thickness) {
+  if (!thickness) return 4;
+  std::uint32_t t = *thickness * 2u;  // wraps like the rest of the dot arithmetic
+  return t < 3 ? 2 : t;
+}
+
+// Like parsing an unsigned 32-bit number: one optional "+", then at least one
+// digit and nothing else.
+std::optional<std::uint32_t> parse_u32(std::string_view s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  std::uint64_t n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    if (n > 4294967295u) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(n);
+}
+
+struct Font {
+  std::string_view name;
+  std::uint32_t line_step;
+  std::uint32_t multiplier;
+};
+
+Font font_for(const std::optional<std::string>& font_size) {
+  constexpr Font kDefault{"2", 24, 1};
+  if (!font_size) return kDefault;
+  auto n = parse_u32(*font_size);
+  if (!n) return kDefault;
+  switch (*n) {
+    case 1: return {"1", 16, 1};
+    case 2: return {"2", 24, 1};
+    case 3: return {"3", 30, 1};
+    case 4: return {"3", 76, 2};
+    case 5: return {"4", 104, 2};
+    default: return {"3", 30, 1};
+  }
+}
+
+std::string_view barcode_type_name(std::string_view requested) {
+  bool ascii = true;
+  for (unsigned char c : requested) ascii = ascii && c < 0x80;
+  // Plain ASCII needs no case tables.
+  std::string upper;
+  if (ascii) {
+    upper.assign(requested);
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  } else {
+    upper = to_upper(requested);
+  }
+  if (upper == "CODE128" || upper == "128") return "128";
+  if (upper == "CODE39" || upper == "39") return "39";
+  if (upper == "EAN13") return "EAN13";
+  if (upper == "EAN8") return "EAN8";
+  if (upper == "UPC-A" || upper == "UPCA") return "UPCA";
+  if (upper == "ITF" || upper == "ITF25") return "ITF25";
+  if (upper == "CODABAR") return "CODABAR";
+  return "128";
+}
+
+std::uint32_t qr_cell_width(double size_mm) {
+  double cell = std::round(size_mm / 20.0);
+  if (!(cell >= 2)) return 2;
+  if (cell > 10) return 10;
+  return static_cast<std::uint32_t>(cell);
+}
+
+std::string_view qr_level(const std::optional<std::string>& level) {
+  if (level && (*level == "L" || *level == "M" || *level == "Q" || *level == "H")) return *level;
+  return "M";
+}
+
+// "x,y," with the element's position in dots.
+void append_position(std::string& out, const ElementBase& e) {
+  append_uint(out, dots(e.x));
+  out.push_back(',');
+  append_uint(out, dots(e.y));
+  out.push_back(',');
+}
+
+void draw(std::string& out, const TextElement& e) {
+  const Font font = font_for(e.font_size);
+  const std::uint32_t x = dots(e.x);
+  const std::uint32_t y = dots(e.y);
+  const std::uint32_t rotation = e.rotation.value_or(0);
+  std::string_view rest = e.content;
+  std::uint32_t offset = 0;
+  // One TEXT line per line of content; a trailing "\n" opens no further line,
+  // and a "\r" counts as part of the break only right before "\n".
+  while (!rest.empty()) {
+    size_t nl = rest.find('\n');
+    std::string_view line = rest.substr(0, nl);
+    if (nl != std::string_view::npos) {
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      rest.remove_prefix(nl + 1);
+    } else {
+      rest = {};
+    }
+    out.append("TEXT ");
+    append_uint(out, x);
+    out.push_back(',');
+    append_uint(out, y + offset);
+    out.push_back(',');
+    append_quoted(out, font.name);
+    out.push_back(',');
+    append_uint(out, rotation);
+    out.push_back(',');
+    append_uint(out, font.multiplier);
+    out.push_back(',');
+    append_uint(out, font.multiplier);
+    out.push_back(',');
+    append_quoted(out, line);
+    out.append(kEol);
+    offset += font.line_step;
+  }
+}
+
+void draw(std::string& out, const BarcodeElement& e) {
+  std::uint32_t height = dots(e.height);
+  if (height < 21) height = 20;
+  out.append("BARCODE ");
+  append_position(out, e);
+  append_quoted(out, barcode_type_name(e.barcode_type));
+  out.push_back(',');
+  append_uint(out, height);
+  out.append(e.show_text.value_or(true) ? ",1," : ",0,");
+  append_uint(out, e.rotation.value_or(0));
+  out.append(",2,4,");
+  append_quoted(out, e.content);
+  out.append(kEol);
+}
+
+void draw(std::string& out, const QrCodeElement& e) {
+  out.append("QRCODE ");
+  append_position(out, e);
+  out.append(qr_level(e.error_correction));
+  out.push_back(',');
+  append_uint(out, qr_cell_width(e.size));
+  out.append(",A,");
+  append_uint(out, e.rotation.value_or(0));
+  out.push_back(',');
+  append_quoted(out, e.content);
+  out.append(kEol);
+}
+
+void draw(std::string& out, const LineElement& e) {
+  out.append("BAR ");
+  append_position(out, e);
+  append_uint(out, dots(e.width));
+  out.push_back(',');
+  append_uint(out, stroke(e.thickness));
+  out.append(kEol);
+}
+
+void draw(std::string& out, const BoxElement& e) {
+  const std::uint32_t x = dots(e.x);
+  const std::uint32_t y = dots(e.y);
+  out.append("BOX ");
+  append_uint(out, x);
+  out.push_back(',');
+  append_uint(out, y);
+  out.push_back(',');
+  append_uint(out, x + dots(e.width));
+  out.push_back(',');
+  append_uint(out, y + dots(e.height));
+  out.push_back(',');
+  append_uint(out, stroke(e.thickness));
+  out.append(kEol);
+}
+
+std::string_view stock_line(const std::optional<PrintOptions>& options) {
+  const std::string* paper = options && options->paper_type ? &*options->paper_type : nullptr;
+  if (paper && (*paper == "continuous" || *paper == "cont")) return "GAP 0 mm,0 mm\r\n";
+  if (paper && (*paper == "black" || *paper == "bline")) return "BLINE 2 mm,0 mm\r\n";
+  return "GAP 2 mm,0 mm\r\n";
+}
+
+size_t estimated_size(const LabelDocument& document) {
+  size_t size = 160;
+  for (const auto& element : document.elements) {
+    size += 64;
+    std::visit(
+        [&size](const auto& e) {
+          if constexpr (requires { e.content; }) size += e.content.size();
+        },
+        element);
+  }
+  return size;
+}
+
+}  // namespace
+
+std::string compile_tspl_job(const LabelDocument& document, const std::optional<PrintOptions>& options) {
+  std::string out;
+  out.reserve(estimated_size(document));
+
+  out.append("SIZE ");
+  append_mm(out, document.size.width);
+  out.append(" mm,");
+  append_mm(out, document.size.height);
+  out.append(" mm\r\n");
+  out.append(stock_line(options));
+  out.append("DIRECTION 0,0\r\nREFERENCE 0,0\r\n");
+  if (options && options->speed) {
+    out.append("SPEED ");
+    append_uint(out, std::clamp<std::uint32_t>(*options->speed, 1, 6));
+    out.append(kEol);
+  }
+  if (options && options->density) {
+    out.append("DENSITY ");
+    append_uint(out, std::clamp<std::uint32_t>(*options->density, 1, 15));
+    out.append(kEol);
+  }
+  out.append("CLS\r\n");
+
+  for (const auto& element : document.elements) {
+    std::visit([&out](const auto& e) { draw(out, e); }, element);
+  }
+
+  std::uint32_t copies = options ? options->copies.value_or(0) : 0;
+  out.append("PRINT 1,");
+  append_uint(out, copies == 0 ? 1 : copies);
+  out.append(kEol);
+  if (options && options->auto_cut.value_or(false)) out.append("CUT\r\n");
+  return out;
+}
+
+}  // namespace tarvik::tspl
