@@ -1,0 +1,73 @@
+#pragma once
+
+// The Linux back ends of the platform seam, one class per transport; each is
+// implemented in the file named after it.
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tarvik::platform::linux_impl {
+
+// "/sys", or TARVIK_SYSFS_ROOT when set (tests point it at a fake tree).
+std::string default_sysfs_root();
+
+// One bound RFCOMM tty as sysfs shows it.
+struct RfcommPort {
+  std::string device;          // "/dev/rfcomm0"
+  std::string address_digits;  // 12 upper-case hex digits; "000000000000" when unbound
+  int channel = 0;
+};
+
+// The RFCOMM ttys under `<sysfs_root>/class/tty`, sorted by number; empty when unreadable.
+std::vector<RfcommPort> read_rfcomm_ports(const std::string& sysfs_root);
+
+class CupsSpooler final : public Spooler {
+ public:
+  std::vector<SpoolerPrinterInfo> enumerate_printers() override;
+  std::unique_ptr<SpoolerPrinter> open_printer(const std::string& name) override;
+  QueueClearOutcome clear_queue(const std::string& printer_name) override;
+};
+
+class PosixNetwork final : public Network {
+ public:
+  Result<SocketAddress> parse_address(const std::string& text) override;
+  Result<std::unique_ptr<Connection>> connect(const SocketAddress& address,
+                                              std::chrono::milliseconds timeout) override;
+};
+
+// Ports come from libserialport, plus the RFCOMM ttys it leaves out (they have no
+// parent device in sysfs).
+class PosixSerial final : public Serial {
+ public:
+  explicit PosixSerial(std::string sysfs_root = {});
+  Result<std::vector<SerialPortInfo>> list_ports() override;
+  Result<std::unique_ptr<SerialPort>> open(const std::string& name,
+                                           const SerialSettings& settings) override;
+
+ private:
+  std::string sysfs_root_;
+};
+
+// `sysfs_root` replaces "/sys" (tests point it at a fake tree); empty means
+// TARVIK_SYSFS_ROOT from the environment, else "/sys".
+class BluezBluetooth final : public Bluetooth {
+ public:
+  explicit BluezBluetooth(std::string sysfs_root = {});
+  std::vector<PairedDeviceEntry> paired_devices() override;
+  std::vector<BluetoothServiceEntry> services() override;
+
+ private:
+  std::string sysfs_root_;
+};
+
+class PosixLauncher final : public Launcher {
+ public:
+  Status start_detached(const std::vector<std::string>& argv) override;
+  Result<std::string> resource_dir() override;
+  std::vector<std::string> bluetooth_settings_command() override;
+  std::vector<std::string> installer_command(const std::string& installer_path) override;
+  std::string installer_file_name() override;
+};
+
+}  // namespace tarvik::platform::linux_impl

@@ -1,0 +1,172 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "platform/linux/linux_platform.h"
+
+namespace tarvik::platform::linux_impl {
+namespace {
+
+constexpr const char* kInvalidAddress = "invalid socket address syntax";
+
+std::string system_text(int err) { return std::strerror(err); }
+
+// Port text: decimal digits only, 0..65535 (leading zeros allowed, as inet parsers do).
+bool parse_port(std::string_view text, std::uint16_t& port) {
+  if (text.empty() || text.size() > 5) return false;
+  unsigned value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value > 65535) return false;
+  port = static_cast<std::uint16_t>(value);
+  return true;
+}
+
+// inet_pton accepts exactly the dotted-quad form with four decimal parts.
+bool parse_ipv4(const std::string& host, SocketAddress& out) {
+  in_addr addr{};
+  if (inet_pton(AF_INET, host.c_str(), &addr) != 1) return false;
+  std::memcpy(out.bytes, &addr, 4);
+  out.ipv6 = false;
+  return true;
+}
+
+bool parse_ipv6(const std::string& host, SocketAddress& out) {
+  std::string addr_text = host;
+  std::uint32_t scope = 0;
+  if (auto percent = host.find('%'); percent != std::string::npos) {
+    std::string_view zone = std::string_view(host).substr(percent + 1);
+    auto [end, ec] = std::from_chars(zone.data(), zone.data() + zone.size(), scope);
+    if (zone.empty() || ec != std::errc() || end != zone.data() + zone.size()) return false;
+    addr_text = host.substr(0, percent);
+  }
+  in6_addr addr{};
+  if (inet_pton(AF_INET6, addr_text.c_str(), &addr) != 1) return false;
+  std::memcpy(out.bytes, &addr, 16);
+  out.ipv6 = true;
+  out.scope_id = scope;
+  return true;
+}
+
+std::string canonical_text(const SocketAddress& a) {
+  char buf[INET6_ADDRSTRLEN] = {};
+  if (a.ipv6) {
+    inet_ntop(AF_INET6, a.bytes, buf, sizeof buf);
+    std::string host = buf;
+    if (a.scope_id != 0) host += "%" + std::to_string(a.scope_id);
+    return "[" + host + "]:" + std::to_string(a.port);
+  }
+  inet_ntop(AF_INET, a.bytes, buf, sizeof buf);
+  return std::string(buf) + ":" + std::to_string(a.port);
+}
+
+class PosixConnection final : public Connection {
+ public:
+  explicit PosixConnection(int fd) : fd_(fd) {}
+  ~PosixConnection() override { ::close(fd_); }
+  PosixConnection(const PosixConnection&) = delete;
+  PosixConnection& operator=(const PosixConnection&) = delete;
+
+  SendOutcome send(const std::uint8_t* data, std::size_t size) override {
+    SendOutcome out;
+    ssize_t n = ::send(fd_, data, size, MSG_NOSIGNAL);
+    if (n >= 0) {
+      out.accepted = static_cast<std::size_t>(n);
+    } else if (errno == EINTR) {
+      out.interrupted = true;
+    } else {
+      out.error = system_text(errno);
+    }
+    return out;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+Result<SocketAddress> PosixNetwork::parse_address(const std::string& text) {
+  SocketAddress out;
+  std::string host;
+  std::string_view port_text;
+  if (!text.empty() && text.front() == '[') {
+    auto close = text.find(']');
+    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':')
+      return fail(kInvalidAddress);
+    host = text.substr(1, close - 1);
+    port_text = std::string_view(text).substr(close + 2);
+    if (!parse_ipv6(host, out)) return fail(kInvalidAddress);
+  } else {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos) return fail(kInvalidAddress);
+    host = text.substr(0, colon);
+    port_text = std::string_view(text).substr(colon + 1);
+    if (!parse_ipv4(host, out)) return fail(kInvalidAddress);
+  }
+  if (!parse_port(port_text, out.port)) return fail(kInvalidAddress);
+  out.text = canonical_text(out);
+  return out;
+}
+
+Result<std::unique_ptr<Connection>> PosixNetwork::connect(const SocketAddress& address,
+                                                          std::chrono::milliseconds timeout) {
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  if (address.ipv6) {
+    auto* sa = reinterpret_cast<sockaddr_in6*>(&storage);
+    sa->sin6_family = AF_INET6;
+    sa->sin6_port = htons(address.port);
+    sa->sin6_scope_id = address.scope_id;
+    std::memcpy(&sa->sin6_addr, address.bytes, 16);
+    length = sizeof(sockaddr_in6);
+  } else {
+    auto* sa = reinterpret_cast<sockaddr_in*>(&storage);
+    sa->sin_family = AF_INET;
+    sa->sin_port = htons(address.port);
+    std::memcpy(&sa->sin_addr, address.bytes, 4);
+    length = sizeof(sockaddr_in);
+  }
+
+  int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return fail(system_text(errno));
+  auto fail_with = [fd](std::string text) {
+    ::close(fd);
+    return fail(std::move(text));
+  };
+
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&storage), length) != 0) {
+    if (errno != EINPROGRESS) return fail_with(system_text(errno));
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return fail_with("connection timed out");
+      pollfd p{fd, POLLOUT, 0};
+      int r = ::poll(&p, 1, static_cast<int>(left.count()));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return fail_with(system_text(errno));
+      }
+      if (r == 0) return fail_with("connection timed out");
+      break;
+    }
+    int err = 0;
+    socklen_t err_len = sizeof err;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &err_len) != 0) return fail_with(system_text(errno));
+    if (err != 0) return fail_with(err == ETIMEDOUT ? "connection timed out" : system_text(err));
+  }
+
+  // Sends block from here on; the caller paces and retries partial sends.
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return std::unique_ptr<Connection>(std::make_unique<PosixConnection>(fd));
+}
+
+}  // namespace tarvik::platform::linux_impl

@@ -1,0 +1,17 @@
+#include <iostream>
+
+#include "platform/linux/linux_platform.h"
+
+namespace tarvik::platform {
+
+Platform& system_platform() {
+  static linux_impl::CupsSpooler spooler;
+  static linux_impl::PosixNetwork network;
+  static linux_impl::PosixSerial serial;
+  static linux_impl::BluezBluetooth bluetooth;
+  static linux_impl::PosixLauncher launcher;
+  static Platform platform{spooler, network, serial, bluetooth, launcher, std::cerr};
+  return platform;
+}
+
+}  // namespace tarvik::platform
