@@ -1,0 +1,150 @@
+import { act, render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { describe, expect, it } from "vitest";
+import type { PrinterDevice } from "../bridge/types";
+import { usePrinterStore } from "../stores/printerStore";
+import { device, fakeHost, settle, type Handler } from "../test/fakeHost";
+import { PrinterConnectionDialog } from "./PrinterConnectionDialog";
+
+const labelPrinter = device({
+  id: "spooler-Label",
+  name: "Office Label",
+  printerName: "Office Label",
+  isLikelyPrinter: true,
+  isRecommended: true,
+  jobCount: 2,
+  detail: "usb://x • Direct",
+});
+const others = ["PDF", "Fax", "Photo"].map((n) => device({ id: `spooler-${n}`, name: n, category: "system" }));
+
+const idle = {
+  discoveredDevices: [] as PrinterDevice[],
+  connectedDevice: null,
+  diagnostic: null,
+  activeQueueJobs: [],
+  isScanning: false,
+  isConnecting: false,
+  isPrinting: false,
+  isProbing: false,
+  lastError: null,
+  lastSuccessMessage: null,
+};
+
+async function openDialog(list: PrinterDevice[], handlers: Record<string, Handler> = {}, connected: PrinterDevice | null = null) {
+  const host = fakeHost({
+    list_printer_devices: () => list,
+    probe_printer_connection: () => ({ reachable: true, jobCount: 0, statusText: "", error: null }),
+    get_printer_queue: () => [],
+    ...handlers,
+  }).install();
+  usePrinterStore.setState({ ...idle, connectedDevice: connected });
+  render(<PrinterConnectionDialog open onClose={() => undefined} />);
+  await act(settle);
+  return host;
+}
+
+describe("PrinterConnectionDialog", () => {
+  it("scans when it opens and groups one label printer apart from three system printers", async () => {
+    const host = await openDialog([others[0], labelPrinter, others[1], others[2]]);
+    expect(host.commands()[0]).toBe("list_printer_devices");
+    expect(screen.getByText("4 connections detected")).toBeInTheDocument();
+    const cards = within(screen.getByTestId("label-printers")).getAllByRole("button", { name: /Office Label/ });
+    expect(cards).toHaveLength(1);
+    expect(screen.queryByTestId("other-printers")).toBeNull();
+
+    await userEvent.click(screen.getByText("Show 3 other system printer(s) (PDF, OneNote, etc.)"));
+    const otherList = screen.getByTestId("other-printers");
+    expect(within(otherList).getAllByText("Select")).toHaveLength(3);
+    expect(within(otherList).queryByText("USB Driver")).toBeNull();
+    expect(screen.getByText("Hide other system printers")).toBeInTheDocument();
+  });
+
+  it("reads one connection in the singular", async () => {
+    await openDialog([device({ id: "serial-a", deviceType: "serial", isLikelyPrinter: true })]);
+    expect(screen.getByText("1 connection detected")).toBeInTheDocument();
+    expect(screen.getByText("Bluetooth SPP")).toBeInTheDocument();
+  });
+
+  it("shows stuck jobs on the card; Clear Queue clears without selecting the card, then rescans", async () => {
+    let jobs = 2;
+    const first = device({ id: "spooler-First", name: "First", isLikelyPrinter: true, isRecommended: true, jobCount: 0 });
+    const stuck = () => ({ ...labelPrinter, isRecommended: false, jobCount: jobs });
+    const host = await openDialog([first, stuck()], {
+      list_printer_devices: () => [first, stuck()],
+      clear_printer_jobs: () => {
+        jobs = 0;
+        return null;
+      },
+    });
+    // The scan connected the recommended entry; the stuck one is a second card.
+    expect(usePrinterStore.getState().connectedDevice?.id).toBe("spooler-First");
+    expect(screen.getByText("2 stuck job(s)")).toBeInTheDocument();
+
+    await userEvent.click(screen.getByRole("button", { name: "Clear Queue" }));
+    await act(settle);
+    expect(host.argsOf("clear_printer_jobs")).toEqual([{ printerName: "Office Label" }]);
+    expect(usePrinterStore.getState().connectedDevice?.id).toBe("spooler-First");
+    expect(host.commands().filter((c) => c === "list_printer_devices")).toHaveLength(2);
+    expect(screen.queryByText("2 stuck job(s)")).toBeNull();
+    expect(screen.queryByRole("button", { name: "Clear Queue" })).toBeNull();
+  });
+
+  it("a click on a card or on its Select button connects that device", async () => {
+    const a = device({ id: "serial-a", name: "Port A", deviceType: "serial", isLikelyPrinter: true, isRecommended: true });
+    const b = device({ id: "serial-b", name: "Port B", deviceType: "serial", isLikelyPrinter: true });
+    await openDialog([a, b]);
+    const list = screen.getByTestId("label-printers");
+    await userEvent.click(within(list).getByRole("button", { name: "Select" }));
+    expect(usePrinterStore.getState().connectedDevice?.id).toBe("serial-b");
+    await userEvent.click(within(list).getByText("Port A"));
+    expect(usePrinterStore.getState().connectedDevice?.id).toBe("serial-a");
+  });
+
+  it("with no device: footer disabled, no health panel, empty group offers the driver", async () => {
+    await openDialog([others[0]], {}, null);
+    // The automatic choice connects the only entry; take it back.
+    act(() => usePrinterStore.setState({ connectedDevice: null }));
+    expect(screen.getByRole("button", { name: /Print Test Label/ })).toBeDisabled();
+    expect(screen.getByRole("button", { name: "Feed 1 Label" })).toBeDisabled();
+    expect(screen.queryByText(/Live Connection Health/)).toBeNull();
+    expect(screen.getByText("No thermal label printers detected.")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Install Printer Driver" })).toBeInTheDocument();
+  });
+
+  it("shows the stuck queue of a connected spooler and its jobs", async () => {
+    const connected = { ...labelPrinter };
+    await openDialog([connected], {
+      probe_printer_connection: () => ({
+        reachable: true,
+        jobCount: 2,
+        statusText: "Online with 2 pending/stuck print job(s)",
+        error: "Queue has 2 job(s) waiting. Click 'Clear Queue' if printing is blocked.",
+      }),
+      get_printer_queue: () => [
+        { id: 41, document_name: "Label Document", status: "Paused", pages: 1 },
+        { id: 42, document_name: "Tarvik Label Print", status: "Queued / Pending", pages: 1 },
+      ],
+    }, connected);
+    expect(screen.getByText("Live Connection Health: Office Label")).toBeInTheDocument();
+    expect(screen.getByTestId("health-pill")).toHaveTextContent("2 Stuck in Spooler");
+    expect(screen.getByTestId("health-pill")).toHaveClass("health-pill-error");
+    expect(screen.getByText("⚠️ Stuck Print Queue (2 jobs blocking printer)")).toBeInTheDocument();
+    expect(screen.getByText("Job #41: Label Document")).toBeInTheDocument();
+    expect(screen.getByText("Queued / Pending")).toBeInTheDocument();
+    expect(screen.getByText("Notice:")).toBeInTheDocument();
+    expect(screen.getByText("Selected")).toBeInTheDocument();
+  });
+
+  it("changing the baud rate of a serial device stores it and probes again at the new rate", async () => {
+    const port = device({ id: "serial-/dev/ttyUSB0", name: "USB Serial", deviceType: "serial", portName: "/dev/ttyUSB0", isLikelyPrinter: true });
+    const host = await openDialog([port], {}, port);
+    const before = host.argsOf("probe_printer_connection").length;
+    await userEvent.selectOptions(screen.getByRole("combobox"), "38400");
+    await act(settle);
+    const probes = host.argsOf("probe_printer_connection");
+    expect(probes.length).toBe(before + 1);
+    expect(probes.at(-1)!.target).toEqual({ type: "serial", portName: "/dev/ttyUSB0", baudRate: 38400 });
+    expect(localStorage.getItem("tarvik_printer_baud_rate")).toBe("38400");
+    expect(screen.getByRole("option", { name: "9600 baud (Default)" })).toBeInTheDocument();
+  });
+});
