@@ -1,9 +1,12 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/app_info.h"
 #include "app/invoke_cli.h"
+#include "app/serve/browser_mode.h"
+#include "app/window/studio_window.h"
 #include "platform/platform.h"
 
 namespace {
@@ -49,6 +52,15 @@ int main(int argc, char** argv) {
     return tarvik::app::run_invoke(argv[2], argc == 4 ? &args : nullptr, std::cin, std::cout, std::cerr,
                                    tarvik::platform::system_platform());
   }
-  print_help(first.empty() ? std::cout : std::cerr);
-  return first.empty() ? 0 : 2;
+  if (first.empty()) return tarvik::app::run_studio_window(tarvik::platform::system_platform());
+  if (first == "serve") {
+    auto options = tarvik::app::parse_serve_args(std::vector<std::string>(argv + 2, argv + argc));
+    if (!options) {
+      std::cerr << "tarvik-print serve: " << options.error() << "\nusage: tarvik-print serve [--port N] [--open]\n";
+      return 2;
+    }
+    return tarvik::app::run_browser_mode(options.value(), tarvik::platform::system_platform(), std::cout, std::cerr);
+  }
+  print_help(std::cerr);
+  return 2;
 }

@@ -1,0 +1,79 @@
+# The application around the dispatcher: the embedded front end, the command
+# bridge, the studio window (GTK 3 + WebKitGTK) and browser mode (cpp-httplib).
+# Included by the top-level CMakeLists.txt.
+
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(Threads REQUIRED)
+
+# ---- the front end, built and compiled in ------------------------------------
+
+set(TARVIK_FRONTEND_DIR "${CMAKE_SOURCE_DIR}/frontend")
+set(TARVIK_FRONTEND_OUT "${CMAKE_BINARY_DIR}/frontend-dist")
+set(TARVIK_EMBEDDED_CPP "${CMAKE_BINARY_DIR}/generated/embedded_files.cpp")
+find_program(TARVIK_NPM npm)
+
+add_executable(tarvik_embed_files cmake/embed_files.cpp src/app/bridge/media_types.cpp)
+target_include_directories(tarvik_embed_files PRIVATE src)
+
+if(EXISTS "${TARVIK_FRONTEND_DIR}/package.json" AND TARVIK_NPM)
+  file(GLOB_RECURSE TARVIK_FRONTEND_INPUTS CONFIGURE_DEPENDS
+    "${TARVIK_FRONTEND_DIR}/src/*" "${TARVIK_FRONTEND_DIR}/public/*")
+  file(GLOB TARVIK_FRONTEND_CONFIG CONFIGURE_DEPENDS
+    "${TARVIK_FRONTEND_DIR}/index.html" "${TARVIK_FRONTEND_DIR}/package.json"
+    "${TARVIK_FRONTEND_DIR}/package-lock.json" "${TARVIK_FRONTEND_DIR}/vite.config.*"
+    "${TARVIK_FRONTEND_DIR}/tsconfig*.json")
+  # Unit tests of the front end do not change what is shipped.
+  list(FILTER TARVIK_FRONTEND_INPUTS EXCLUDE REGEX "\\.test\\.[jt]sx?$")
+  set(TARVIK_FRONTEND_STAMP "${CMAKE_BINARY_DIR}/frontend-dist.stamp")
+  add_custom_command(
+    OUTPUT "${TARVIK_FRONTEND_STAMP}"
+    COMMAND "${CMAKE_COMMAND}" -DNPM=${TARVIK_NPM} -DFRONTEND_DIR=${TARVIK_FRONTEND_DIR}
+            -DOUT_DIR=${TARVIK_FRONTEND_OUT} -P "${CMAKE_SOURCE_DIR}/cmake/build_frontend.cmake"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${TARVIK_FRONTEND_STAMP}"
+    DEPENDS ${TARVIK_FRONTEND_INPUTS} ${TARVIK_FRONTEND_CONFIG} "${CMAKE_SOURCE_DIR}/cmake/build_frontend.cmake"
+    COMMENT "Building the front end"
+    VERBATIM)
+  set(TARVIK_SITE_DIR "${TARVIK_FRONTEND_OUT}")
+  set(TARVIK_SITE_DEPENDS "${TARVIK_FRONTEND_STAMP}")
+else()
+  message(WARNING "frontend/package.json or npm is missing: the executable carries a placeholder page")
+  set(TARVIK_SITE_DIR "${CMAKE_SOURCE_DIR}/cmake/placeholder")
+  file(GLOB TARVIK_SITE_DEPENDS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/placeholder/*")
+endif()
+
+add_custom_command(
+  OUTPUT "${TARVIK_EMBEDDED_CPP}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/generated"
+  COMMAND tarvik_embed_files "${TARVIK_EMBEDDED_CPP}" "${TARVIK_SITE_DIR}"
+  DEPENDS tarvik_embed_files ${TARVIK_SITE_DEPENDS}
+  COMMENT "Compiling the front end's files into the executable"
+  VERBATIM)
+
+add_library(tarvik_app_site STATIC "${TARVIK_EMBEDDED_CPP}")
+target_include_directories(tarvik_app_site PUBLIC src)
+
+# ---- the bridge: calls, the command thread, the opener, the page scripts ----
+
+file(GLOB TARVIK_BRIDGE_SOURCES CONFIGURE_DEPENDS src/app/bridge/*.cpp)
+add_library(tarvik_app_bridge STATIC ${TARVIK_BRIDGE_SOURCES})
+target_link_libraries(tarvik_app_bridge PUBLIC tarvik_core PkgConfig::GLIB Threads::Threads)
+
+file(GLOB TARVIK_SERVE_SOURCES CONFIGURE_DEPENDS src/app/serve/*.cpp)
+add_library(tarvik_app_serve STATIC ${TARVIK_SERVE_SOURCES})
+target_link_libraries(tarvik_app_serve PUBLIC tarvik_app_bridge PkgConfig::HTTPLIB)
+
+file(GLOB TARVIK_WINDOW_SOURCES CONFIGURE_DEPENDS src/app/window/*.cpp)
+add_library(tarvik_app_window STATIC ${TARVIK_WINDOW_SOURCES})
+target_link_libraries(tarvik_app_window PUBLIC tarvik_app_bridge PkgConfig::WEBKIT)
+
+target_link_libraries(tarvik-print PRIVATE tarvik_app_window tarvik_app_serve tarvik_app_site)
+
+# The unit tests of these libraries sit in tests/unit with everyone's; their
+# target is defined after this file is read.
+function(tarvik_link_app_unit_tests)
+  if(TARGET tarvik_unit_tests)
+    target_link_libraries(tarvik_unit_tests PRIVATE tarvik_app_serve)
+  endif()
+endfunction()
+cmake_language(DEFER CALL tarvik_link_app_unit_tests)

@@ -1,0 +1,57 @@
+#include "app/bridge/opener.h"
+
+#include <fmt/format.h>
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace tarvik::app {
+
+bool is_openable_url(std::string_view url) {
+  auto colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) return false;
+  std::string scheme(url.substr(0, colon));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel";
+}
+
+Status Opener::open_url(const std::string& url) {
+  if (!is_openable_url(url)) return fail(fmt::format("Not allowed to open {}", url));
+  return launch_(url);
+}
+
+namespace {
+
+Status append_to_log(const std::string& path, const std::string& url) {
+  std::ofstream log(path, std::ios::app);
+  if (!(log << url << '\n')) return fail(fmt::format("Failed to open {}: cannot write {}", url, path));
+  return ok();
+}
+
+Status launch_default_handler(const std::string& url) {
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
+    std::string text = fmt::format("Failed to open {}: {}", url, error ? error->message : "unknown error");
+    if (error) g_error_free(error);
+    return fail(std::move(text));
+  }
+  return ok();
+}
+
+}  // namespace
+
+Opener system_opener() {
+  const char* log = std::getenv("TARVIK_OPENER_LOG");
+  if (log && *log) {
+    std::string path = log;
+    return Opener([path](const std::string& url) { return append_to_log(path, url); });
+  }
+  return Opener(launch_default_handler);
+}
+
+}  // namespace tarvik::app

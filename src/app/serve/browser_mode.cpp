@@ -1,0 +1,170 @@
+#include "app/serve/browser_mode.h"
+
+#include <fmt/format.h>
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <charconv>
+#include <future>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include "app/bridge/access_token.h"
+#include "app/bridge/bridge_call.h"
+#include "app/bridge/command_queue.h"
+#include "app/bridge/embedded_files.h"
+#include "app/bridge/page_scripts.h"
+#include "app/serve/loopback_host.h"
+
+namespace tarvik::app {
+
+namespace {
+
+constexpr const char* token_header = "X-Tarvik-Token";
+// Far above any label job the front end sends, far below what would hurt.
+constexpr std::size_t max_call_size = 32 * 1024 * 1024;
+
+void refuse(httplib::Response& res, int status, std::string_view text) {
+  res.status = status;
+  json::Json body = {{"error", text}};
+  res.set_content(body.dump(), "application/json");
+}
+
+}  // namespace
+
+Result<ServeOptions> parse_serve_args(const std::vector<std::string>& args) {
+  ServeOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--open") {
+      options.open = true;
+    } else if (arg == "--port" || arg.starts_with("--port=")) {
+      std::string value;
+      if (arg == "--port") {
+        if (i + 1 == args.size()) return fail("--port needs a number");
+        value = args[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      int port = -1;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
+      if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
+        return fail(fmt::format("--port needs a number from 0 to 65535, got \"{}\"", value));
+      }
+      options.port = port;
+    } else {
+      return fail(fmt::format("unknown option \"{}\"", arg));
+    }
+  }
+  return options;
+}
+
+int run_browser_mode(const ServeOptions& options, platform::Platform& platform, std::ostream& out,
+                     std::ostream& err) {
+  auto token = make_access_token();
+  if (!token) {
+    err << "tarvik-print serve: " << token.error() << "\n";
+    return 1;
+  }
+
+  // Stop signals are taken by one waiting thread, which stops the server; every
+  // other thread (HTTP workers, the command thread) inherits the blocked mask.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  CommandQueue queue;  // outlives the server: no worker waits on a dropped call
+  Opener opener = system_opener();
+  httplib::Server server;
+  server.set_payload_max_length(max_call_size);
+
+  int port = options.port;
+  if (port == 0) {
+    port = server.bind_to_any_port("127.0.0.1");
+  } else if (!server.bind_to_port("127.0.0.1", port)) {
+    port = -1;
+  }
+  if (port <= 0) {
+    err << fmt::format(
+        "tarvik-print serve: cannot listen on 127.0.0.1:{} (is it in use? choose another with --port N, or "
+        "--port 0 for any free port)\n",
+        options.port);
+    return 1;
+  }
+
+  const std::string address = fmt::format("http://127.0.0.1:{}/", port);
+  const std::string page_script = browser_page_script(token.value());
+
+  server.set_pre_routing_handler([port](const httplib::Request& req, httplib::Response& res) {
+    if (!is_own_host(req.get_header_value("Host"), port)) {
+      refuse(res, 403, "Forbidden: this address is not served here");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+
+  server.Post("/invoke", [&](const httplib::Request& req, httplib::Response& res) {
+    if (req.has_header("Origin") && !is_own_origin(req.get_header_value("Origin"), port)) {
+      refuse(res, 403, "Forbidden: calls are taken from the studio's own page only");
+      return;
+    }
+    if (!same_token(req.get_header_value(token_header), token.value())) {
+      refuse(res, 403, "Forbidden: the call does not carry this run's token");
+      return;
+    }
+    auto call = parse_bridge_call(req.body);
+    if (!call) {
+      refuse(res, 400, call.error());
+      return;
+    }
+    auto answer = std::make_shared<std::promise<std::string>>();
+    auto answered = answer->get_future();
+    queue.post([answer, call = std::move(call).value(), &platform, &opener] {
+      answer->set_value(answer_envelope(run_bridge_call(call, platform, opener)));
+    });
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(answered.get(), "application/json");
+  });
+
+  server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    const EmbeddedFile* file = resolve_page_file(req.path, embedded_files());
+    if (!file) {
+      res.status = 404;
+      res.set_content("Not found", "text/plain; charset=utf-8");
+      return;
+    }
+    res.set_header("X-Content-Type-Options", "nosniff");
+    if (file->path == "index.html") {
+      // The page carries this run's token: never cached, never framed elsewhere.
+      res.set_header("Cache-Control", "no-store");
+      res.set_header("X-Frame-Options", "DENY");
+      res.set_content(inject_script(file->bytes, page_script), std::string(file->media_type));
+      return;
+    }
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(file->bytes.data(), file->bytes.size(), std::string(file->media_type));
+  });
+
+  std::thread stopper([&server, &stop_signals] {
+    int signal_number = 0;
+    sigwait(&stop_signals, &signal_number);
+    server.stop();
+  });
+
+  out << "Tarvik Print is being served at " << address << std::endl;
+  if (options.open) {
+    if (auto opened = opener.open_url(address); !opened) err << "tarvik-print serve: " << opened.error() << "\n";
+  }
+
+  server.listen_after_bind();
+  // Wakes the waiting thread when the server ended on its own.
+  pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
+  return 0;
+}
+
+}  // namespace tarvik::app

@@ -1,0 +1,32 @@
+#pragma once
+
+// `tarvik-print serve [--port N] [--open]`: the studio for a browser. The same
+// embedded files and the same `invoke`, over HTTP on 127.0.0.1 only.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "util/result.h"
+
+namespace tarvik::app {
+
+// Fixed so that the browser's local storage (kept per origin, port included)
+// is found again at the next start. --port 0 takes any free port.
+inline constexpr int default_serve_port = 47321;
+
+struct ServeOptions {
+  int port = default_serve_port;
+  bool open = false;
+};
+
+// The words after "serve".
+Result<ServeOptions> parse_serve_args(const std::vector<std::string>& args);
+
+// Serves until SIGINT or SIGTERM. Prints "Tarvik Print is being served at
+// http://127.0.0.1:{port}/" on `out` once it listens; 0 at a clean stop, 1 when
+// it cannot listen.
+int run_browser_mode(const ServeOptions& options, platform::Platform& platform, std::ostream& out, std::ostream& err);
+
+}  // namespace tarvik::app

@@ -1,0 +1,264 @@
+#include "app/window/studio_window.h"
+
+#include <fmt/format.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/app_info.h"
+#include "app/bridge/bridge_call.h"
+#include "app/bridge/command_queue.h"
+#include "app/bridge/embedded_files.h"
+#include "app/bridge/opener.h"
+#include "app/bridge/page_scripts.h"
+#include "app/window/app_scheme.h"
+#include "app/window/downloads.h"
+#include "app/window/gtk_compat.h"
+#include "app/window/self_check.h"
+
+namespace tarvik::app {
+
+namespace {
+
+constexpr const char* window_label = "main";
+constexpr int initial_width = 1200;
+constexpr int initial_height = 800;
+constexpr int minimum_width = 960;
+constexpr int minimum_height = 640;
+
+struct Studio {
+  explicit Studio(platform::Platform& p) : platform(p), opener(system_opener()) {}
+
+  platform::Platform& platform;
+  Opener opener;
+  std::unique_ptr<CommandQueue> queue = std::make_unique<CommandQueue>();
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  bool page_shown = false;
+  bool first_call_seen = false;
+  bool trace_startup = false;
+  int exit_code = 0;
+};
+
+void report_failure(std::string_view reason) {
+  std::cerr << "tarvik-print: cannot open the studio window: " << reason
+            << "\nRun `tarvik-print serve` to use the studio in a web browser instead.\n";
+}
+
+void close_with_failure(Studio* studio, std::string_view reason) {
+  report_failure(reason);
+  studio->exit_code = 1;
+  gtk_widget_destroy(studio->window);
+}
+
+// ---- the command bridge ----------------------------------------------------
+
+// A call's answer travels back to the UI thread, where the page's reply lives.
+struct PendingAnswer {
+  WebKitScriptMessageReply* reply;
+  JSCContext* context;
+  std::string envelope;
+};
+
+gboolean deliver_answer(gpointer data) {
+  std::unique_ptr<PendingAnswer> answer(static_cast<PendingAnswer*>(data));
+  JSCValue* value = jsc_value_new_string(answer->context, answer->envelope.c_str());
+  webkit_script_message_reply_return_value(answer->reply, value);
+  g_object_unref(value);
+  webkit_script_message_reply_unref(answer->reply);
+  g_object_unref(answer->context);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+  auto* studio = static_cast<Studio*>(data);
+  if (studio->trace_startup && !studio->first_call_seen) std::cerr << "startup: first invoke" << std::endl;
+  studio->first_call_seen = true;
+
+  auto* answer = new PendingAnswer{webkit_script_message_reply_ref(reply),
+                                   JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), {}};
+  if (!jsc_value_is_string(message)) {
+    answer->envelope = answer_envelope(fail("The call is not a JSON object"));
+    deliver_answer(answer);
+    return TRUE;
+  }
+  gchar* text = jsc_value_to_string(message);
+  auto call = parse_bridge_call(text);
+  g_free(text);
+  if (!call) {
+    answer->envelope = answer_envelope(std::move(call).take_error());
+    deliver_answer(answer);
+    return TRUE;
+  }
+  studio->queue->post([studio, answer, call = std::move(call).value()] {
+    answer->envelope = answer_envelope(run_bridge_call(call, studio->platform, studio->opener));
+    g_idle_add(deliver_answer, answer);
+  });
+  return TRUE;
+}
+
+// ---- where the page may go -------------------------------------------------
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
+  auto* studio = static_cast<Studio*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    // No second window: new-window requests take the opener's road.
+    webkit_policy_decision_ignore(decision);
+    studio->queue->post([studio, uri] {
+      if (auto opened = studio->opener.open_url(uri); !opened) std::cerr << "tarvik-print: " << opened.error() << "\n";
+    });
+    return TRUE;
+  }
+  if (is_app_uri(uri) || uri == "about:blank" || uri == "about:srcdoc") {
+    webkit_policy_decision_use(decision);
+  } else {
+    webkit_policy_decision_ignore(decision);
+  }
+  return TRUE;
+}
+
+// ---- the page's life -------------------------------------------------------
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* studio = static_cast<Studio*>(data);
+  if (event != WEBKIT_LOAD_FINISHED || studio->page_shown) return;
+  studio->page_shown = true;
+  if (studio->trace_startup) std::cerr << "startup: page loaded" << std::endl;
+  if (self_check_requested()) {
+    run_self_check(view, [studio](int code) {
+      studio->exit_code = code;
+      gtk_widget_destroy(studio->window);
+    });
+  }
+}
+
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+  auto* studio = static_cast<Studio*>(data);
+  if (studio->page_shown || !is_app_uri(uri)) return FALSE;
+  close_with_failure(studio, fmt::format("the studio page did not load ({})", error ? error->message : "no reason"));
+  return TRUE;
+}
+
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* studio = static_cast<Studio*>(data);
+  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "ended unexpectedly";
+  if (!studio->page_shown) {
+    close_with_failure(studio, fmt::format("the web view's process {}", why));
+    return;
+  }
+  std::cerr << "tarvik-print: the web view's process " << why << "; reloading the studio\n";
+  webkit_web_view_reload(view);
+}
+
+// ---- building the window ---------------------------------------------------
+
+WebKitWebContext* make_context() {
+  // Local storage lives here, so the front end's state survives restarts.
+  gchar* data_dir = g_build_filename(g_get_user_data_dir(), "tarvik-print", nullptr);
+  gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), "tarvik-print", nullptr);
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir,
+                                                                   "base-cache-directory", cache_dir, nullptr);
+  g_free(data_dir);
+  g_free(cache_dir);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  // Every file comes from memory; a browser-sized cache only costs memory.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  register_app_scheme(context);
+  return context;
+}
+
+void set_icon(GtkWindow* window) {
+  const EmbeddedFile* icon = resolve_page_file("/tarvik-mark.png", embedded_files());
+  if (!icon) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(icon->bytes.data()), icon->bytes.size(),
+                              nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, pixbuf);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+}
+
+WebKitWebView* make_view(WebKitWebContext* context, Studio* studio) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_signal_connect(content, fmt::format("script-message-with-reply-received::{}", window_message_handler).c_str(),
+                   G_CALLBACK(on_call), studio);
+  if (!compat::register_message_handler(content, window_message_handler)) {
+    g_object_unref(content);
+    return nullptr;
+  }
+  std::string script = window_page_script();
+  WebKitUserScript* user_script =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, user_script);
+  webkit_user_script_unref(user_script);
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                            content, nullptr));
+  g_object_unref(content);
+  return view;
+}
+
+}  // namespace
+
+int run_studio_window(platform::Platform& platform) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    report_failure("no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?)");
+    return 1;
+  }
+  g_set_prgname("tarvik-print");
+  g_set_application_name(product_name);
+
+  Studio studio(platform);
+  const char* trace = std::getenv("TARVIK_STARTUP_TRACE");
+  studio.trace_startup = trace && *trace && std::string_view(trace) != "0";
+
+  WebKitWebContext* context = make_context();
+  studio.view = make_view(context, &studio);
+  if (!studio.view) {
+    report_failure("the web view could not be created");
+    g_object_unref(context);
+    return 1;
+  }
+
+  studio.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(studio.window);
+  gtk_widget_set_name(studio.window, window_label);
+  gtk_window_set_role(window, window_label);
+  gtk_window_set_title(window, product_name);
+  gtk_window_set_default_size(window, initial_width, initial_height);
+  // The front end relies on at least this much room.
+  gtk_widget_set_size_request(GTK_WIDGET(studio.view), minimum_width, minimum_height);
+  set_icon(window);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(studio.view));
+  ask_where_downloads_go(context, window);
+
+  g_signal_connect(studio.view, "decide-policy", G_CALLBACK(on_decide_policy), &studio);
+  g_signal_connect(studio.view, "load-changed", G_CALLBACK(on_load_changed), &studio);
+  g_signal_connect(studio.view, "load-failed", G_CALLBACK(on_load_failed), &studio);
+  g_signal_connect(studio.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &studio);
+  g_signal_connect(studio.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  webkit_web_view_load_uri(studio.view, app_start_url);
+  gtk_widget_show_all(studio.window);
+  gtk_main();
+
+  // A command still running finishes; calls still waiting are dropped.
+  studio.queue.reset();
+  g_object_unref(context);
+  return studio.exit_code;
+}
+
+}  // namespace tarvik::app
