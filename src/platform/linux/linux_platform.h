@@ -22,6 +22,11 @@ struct RfcommPort {
 // The RFCOMM ttys under `<sysfs_root>/class/tty`, sorted by number; empty when unreadable.
 std::vector<RfcommPort> read_rfcomm_ports(const std::string& sysfs_root);
 
+// A device URI fit for display: any "user:password@" removed, so no secret reaches
+// the screen, and commas escaped ("%2C") because the description is read back as
+// comma-separated fields.
+std::string displayable_device_uri(const std::string& uri);
+
 class CupsSpooler final : public Spooler {
  public:
   std::vector<SpoolerPrinterInfo> enumerate_printers() override;

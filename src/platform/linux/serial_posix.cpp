@@ -58,6 +58,10 @@ class PosixSerialPort final : public SerialPort {
  public:
   PosixSerialPort(int fd, std::chrono::milliseconds timeout) : fd_(fd), timeout_(timeout) {}
   ~PosixSerialPort() override {
+    // After a failed write or flush the line does not drain; dropping what is still queued
+    // keeps close() from waiting for it (up to 30 s on a UART). Never after success: on a
+    // pseudo-terminal it would also drop bytes the other end has not read yet.
+    if (stalled_) ::ioctl(fd_, TCFLSH, TCOFLUSH);
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);  // also drops the flock
   }
@@ -72,29 +76,37 @@ class PosixSerialPort final : public SerialPort {
     std::size_t done = 0;
     while (done < size) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return fail("write timed out");
+      if (left.count() <= 0) return stalled("write timed out");
       pollfd p{fd_, POLLOUT, 0};
       int r = ::poll(&p, 1, static_cast<int>(left.count()));
       if (r < 0) {
         if (errno == EINTR) continue;
-        return fail(system_text(errno));
+        return stalled(system_text(errno));
       }
-      if (r == 0) return fail("write timed out");
-      if (p.revents & (POLLERR | POLLNVAL)) return fail(system_text(EIO));
+      if (r == 0) return stalled("write timed out");
+      if (p.revents & (POLLERR | POLLNVAL)) return stalled(system_text(EIO));
       ssize_t n = ::write(fd_, data + done, size - done);
       if (n < 0) {
         if (errno == EINTR || errno == EAGAIN) continue;
-        return fail(system_text(errno));
+        return stalled(system_text(errno));
       }
       done += static_cast<std::size_t>(n);
     }
     return ok();
   }
 
+  // Waits until the output has left: first the queue, against the time-out (a stalled
+  // line would hold tcdrain for ever), then tcdrain for the last bytes in the hardware.
   Status flush() override {
-    // tcdrain: wait until the output has left the line.
+    auto deadline = std::chrono::steady_clock::now() + timeout_;
+    for (;;) {
+      int queued = 0;
+      if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
+      if (std::chrono::steady_clock::now() >= deadline) return stalled("flush timed out");
+      ::usleep(2000);
+    }
     while (::ioctl(fd_, TCSBRK, 1) != 0) {
-      if (errno != EINTR) return fail(system_text(errno));
+      if (errno != EINTR) return stalled(system_text(errno));
     }
     return ok();
   }
@@ -105,8 +117,14 @@ class PosixSerialPort final : public SerialPort {
     return ok();
   }
 
+  Status stalled(std::string text) {
+    stalled_ = true;
+    return fail(std::move(text));
+  }
+
   int fd_;
   std::chrono::milliseconds timeout_;
+  bool stalled_ = false;
 };
 
 }  // namespace
@@ -130,6 +148,10 @@ Result<std::unique_ptr<SerialPort>> PosixSerial::open(const std::string& name, c
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
     return fail_with(errno == EWOULDBLOCK ? fmt::format("{} is in use by another program", name)
                                           : system_text(errno));
+  // Root passes straight through another holder's TIOCEXCL, so look at it as well.
+  int exclusive = 0;
+  if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive)
+    return fail_with(fmt::format("{} is in use by another program", name));
   if (::ioctl(fd, TIOCEXCL) != 0) return fail_with(system_text(errno));
 
   tio.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
@@ -149,8 +171,8 @@ Result<std::unique_ptr<SerialPort>> PosixSerial::open(const std::string& name, c
   if (::ioctl(fd, TCSETS2, &tio) != 0)
     return fail_with(fmt::format("cannot set {} baud on {}: {}", settings.baud_rate, name, system_text(errno)));
 
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail_with(system_text(errno));
+  // The descriptor stays non-blocking: write_all waits with poll, so the time-out holds
+  // even when the line stalls in the middle of a write.
   return std::unique_ptr<SerialPort>(std::make_unique<PosixSerialPort>(fd, settings.timeout));
 }
 

@@ -28,13 +28,14 @@ struct Connected {
 Connected connect_to_cups() {
   cupsSetServer(nullptr);
   cupsSetPasswordCB2(no_password, nullptr);
-  errno = 0;
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-  if (http == nullptr) {
-    int err = errno;
+  // Created unconnected (time-out 0) so the connect error can be read before closing.
+  HttpPtr http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
+  if (!http) return {nullptr, cupsLastErrorString()};
+  if (httpReconnect2(http.get(), 5000, nullptr) != 0) {
+    int err = httpError(http.get());
     return {nullptr, err != 0 ? std::strerror(err) : std::string(cupsLastErrorString())};
   }
-  return {HttpPtr(http), {}};
+  return {std::move(http), {}};
 }
 
 struct IppDeleter {
@@ -51,29 +52,9 @@ std::string printer_uri(const std::string& name) {
 
 bool ipp_ok(ipp_status_t status) { return status < IPP_STATUS_REDIRECTION_OTHER_SITE; }
 
-std::string text_attr(ipp_t* response, ipp_attribute_t* attr) {
-  (void)response;
+std::string text_attr(ipp_attribute_t* attr) {
   const char* s = attr ? ippGetString(attr, 0, nullptr) : nullptr;
   return s ? s : "";
-}
-
-// The device URI without any "user:password@" part, so no secret reaches the screen;
-// commas are escaped because the description is read back as comma-separated fields.
-std::string displayable_uri(const std::string& uri) {
-  std::string out = uri;
-  if (auto scheme_end = out.find("://"); scheme_end != std::string::npos) {
-    auto authority = scheme_end + 3;
-    auto authority_end = out.find_first_of("/?#", authority);
-    if (authority_end == std::string::npos) authority_end = out.size();
-    auto at = out.rfind('@', authority_end == 0 ? 0 : authority_end - 1);
-    if (at != std::string::npos && at >= authority) out.erase(authority, at + 1 - authority);
-  }
-  std::string escaped;
-  for (char c : out) {
-    if (c == ',') escaped += "%2C";
-    else escaped += c;
-  }
-  return escaped;
 }
 
 std::string without_commas(std::string s) {
@@ -139,7 +120,7 @@ JobsAnswer get_active_jobs(http_t* http, const std::string& name, std::uint32_t 
     if (n == "job-id" && ippGetValueTag(attr) == IPP_TAG_INTEGER) {
       job.id = static_cast<std::uint32_t>(ippGetInteger(attr, 0));
     } else if (n == "job-name") {
-      std::string title = text_attr(response.get(), attr);
+      std::string title = text_attr(attr);
       if (!title.empty()) job.document = title;
     } else if (n == "job-state" && ippGetValueTag(attr) == IPP_TAG_ENUM) {
       job.status = status_bits(static_cast<ipp_jstate_t>(ippGetInteger(attr, 0)));
@@ -193,6 +174,7 @@ class CupsPrinter final : public SpoolerPrinter {
     if (cupsWriteRequestData(http_.get(), reinterpret_cast<const char*>(data), size) != HTTP_STATUS_CONTINUE)
       return false;
     written += size;
+    sent_ += size;
     return true;
   }
 
@@ -202,6 +184,12 @@ class CupsPrinter final : public SpoolerPrinter {
     if (!sending_) return false;
     sending_ = false;
     bool ok = ipp_ok(cupsFinishDocument(http_.get(), name_.c_str()));
+    // CUPS refuses an empty document ("Empty print file"); an empty job prints nothing
+    // either way, so it is withdrawn and counts as done.
+    if (sent_ == 0) {
+      cancel_job();
+      return true;
+    }
     if (ok) job_id_ = 0;  // the job now belongs to the spooler
     else cancel_job();
     return ok;
@@ -237,9 +225,27 @@ class CupsPrinter final : public SpoolerPrinter {
   std::string name_;
   int job_id_ = 0;
   bool sending_ = false;
+  std::uint64_t sent_ = 0;
 };
 
 }  // namespace
+
+std::string displayable_device_uri(const std::string& uri) {
+  std::string out = uri;
+  if (auto scheme_end = out.find("://"); scheme_end != std::string::npos) {
+    auto authority = scheme_end + 3;
+    auto authority_end = out.find_first_of("/?#", authority);
+    if (authority_end == std::string::npos) authority_end = out.size();
+    auto at = out.rfind('@', authority_end == 0 ? 0 : authority_end - 1);
+    if (at != std::string::npos && at >= authority) out.erase(authority, at + 1 - authority);
+  }
+  std::string escaped;
+  for (char c : out) {
+    if (c == ',') escaped += "%2C";
+    else escaped += c;
+  }
+  return escaped;
+}
 
 std::vector<SpoolerPrinterInfo> CupsSpooler::enumerate_printers() {
   Connected c = connect_to_cups();
@@ -265,7 +271,7 @@ std::vector<SpoolerPrinterInfo> CupsSpooler::enumerate_printers() {
     if (!f.name.empty()) {
       SpoolerPrinterInfo p;
       p.name = f.name;
-      p.description = without_commas(f.name) + "," + without_commas(f.model) + "," + displayable_uri(f.uri);
+      p.description = without_commas(f.name) + "," + without_commas(f.model) + "," + displayable_device_uri(f.uri);
       p.comment = f.info;
       p.flags = f.name == default_dest ? 1u : 0u;
       out.push_back(std::move(p));
@@ -280,10 +286,10 @@ std::vector<SpoolerPrinterInfo> CupsSpooler::enumerate_printers() {
     }
     if (ippGetGroupTag(attr) != IPP_TAG_PRINTER) continue;
     std::string_view n = attr_name;
-    if (n == "printer-name") f.name = text_attr(response.get(), attr);
-    else if (n == "printer-info") f.info = text_attr(response.get(), attr);
-    else if (n == "printer-make-and-model") f.model = text_attr(response.get(), attr);
-    else if (n == "device-uri") f.uri = text_attr(response.get(), attr);
+    if (n == "printer-name") f.name = text_attr(attr);
+    else if (n == "printer-info") f.info = text_attr(attr);
+    else if (n == "printer-make-and-model") f.model = text_attr(attr);
+    else if (n == "device-uri") f.uri = text_attr(attr);
   }
   finish();
   return out;
