@@ -796,6 +796,19 @@ TEST_F(CupsSpoolerTest, ClearingEmptiesOnlyThatQueue) {
   EXPECT_EQ(spooler_.clear_queue("No such queue").kind, QueueClearOutcome::Kind::cleared);
 }
 
+TEST_F(CupsSpoolerTest, ARefusedCancelIsReportedWithCupsText) {
+  QueueOptions options = held_queue();
+  options.no_cancel = true;
+  add_queue("Guarded", options);
+  submit("Guarded", "stays");
+  auto outcome = spooler_.clear_queue("Guarded");
+  EXPECT_EQ(outcome.kind, QueueClearOutcome::Kind::returned_error);
+  EXPECT_EQ(outcome.detail, "Forbidden");
+  auto printer = spooler_.open_printer("Guarded");
+  ASSERT_NE(printer, nullptr);
+  EXPECT_EQ(printer->list_jobs(20)->size(), 1u);
+}
+
 // ---- launcher --------------------------------------------------------------
 
 // Children of this process in /proc: pid -> (state, session id, command name).

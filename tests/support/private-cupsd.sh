@@ -4,7 +4,8 @@
 #
 #   private-cupsd.sh start DIR            start cupsd (as root) and wait until it answers
 #   private-cupsd.sh stop DIR             stop the daemon started in DIR
-#   private-cupsd.sh add-queue DIR NAME [--default] [--hold] [--info TEXT] [--model TEXT] [--uri URI]
+#   private-cupsd.sh add-queue DIR NAME [--default] [--hold] [--no-cancel] [--info TEXT] [--model TEXT] [--uri URI]
+#                                          --no-cancel: the queue refuses to cancel jobs (policy "nocancel")
 #   private-cupsd.sh submit DIR NAME FILE [--hold] [--title TEXT]   prints the job id
 #   private-cupsd.sh env DIR              prints CUPS_SERVER=...
 #
@@ -94,6 +95,20 @@ ErrorPolicy stop-printer
   Order allow,deny
   Allow all
 </Location>
+<Policy nocancel>
+  JobPrivateAccess all
+  JobPrivateValues none
+  <Limit Cancel-Job Cancel-Jobs Cancel-My-Jobs Purge-Jobs>
+    AuthType Default
+    Require user tarvik-nobody
+    Order deny,allow
+    Allow all
+  </Limit>
+  <Limit All>
+    Order deny,allow
+    Allow all
+  </Limit>
+</Policy>
 <Policy default>
   JobPrivateAccess all
   JobPrivateValues none
@@ -140,11 +155,12 @@ add_queue() {
   [ $# -ge 1 ] || die "add-queue needs a queue name"
   name=$1
   shift
-  default=no hold=no info= model= uri=
+  default=no hold=no nocancel=no info= model= uri=
   while [ $# -gt 0 ]; do
     case $1 in
       --default) default=yes ;;
       --hold) hold=yes ;;
+      --no-cancel) nocancel=yes ;;
       --info) info=$2; shift ;;
       --model) model=$2; shift ;;
       --uri) uri=$2; shift ;;
@@ -155,6 +171,7 @@ add_queue() {
   [ -n "$uri" ] || uri="capture:/$name"
   set -- -h "$sock" -p "$name" -E -v "$uri"
   [ -n "$info" ] && set -- "$@" -D "$info"
+  [ $nocancel = yes ] && set -- "$@" -o printer-op-policy=nocancel
   if [ -n "$model" ]; then
     # A PPD with no filters: raw documents still go straight to the backend.
     ppd="$dir/$name.ppd"
