@@ -37,13 +37,16 @@ tarvik_ensure_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Installs the front end's packages when the lock file changed since the last install.
+# Installs the npm packages of the front end and of the end-to-end tests when a
+# lock file changed since the last install.
 tarvik_ensure_frontend_packages() {
-  local dir="$TARVIK_ROOT/frontend"
-  [ -f "$dir/package.json" ] || return 0
-  if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
-    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
-  fi
+  local dir
+  for dir in "$TARVIK_ROOT/frontend" "$TARVIK_ROOT/e2e"; do
+    [ -f "$dir/package.json" ] || continue
+    if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+      (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error) || return 1
+    fi
+  done
 }
 
 # Configures and builds into build/.

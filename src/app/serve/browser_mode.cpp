@@ -5,7 +5,6 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <charconv>
 #include <future>
 #include <memory>
 #include <ostream>
@@ -25,6 +24,7 @@ namespace {
 constexpr const char* token_header = "X-Tarvik-Token";
 // Far above any label job the front end sends, far below what would hurt.
 constexpr std::size_t max_call_size = 32 * 1024 * 1024;
+constexpr std::size_t worker_threads = 32;
 
 void refuse(httplib::Response& res, int status, std::string_view text) {
   res.status = status;
@@ -33,33 +33,6 @@ void refuse(httplib::Response& res, int status, std::string_view text) {
 }
 
 }  // namespace
-
-Result<ServeOptions> parse_serve_args(const std::vector<std::string>& args) {
-  ServeOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--open") {
-      options.open = true;
-    } else if (arg == "--port" || arg.starts_with("--port=")) {
-      std::string value;
-      if (arg == "--port") {
-        if (i + 1 == args.size()) return fail("--port needs a number");
-        value = args[++i];
-      } else {
-        value = arg.substr(7);
-      }
-      int port = -1;
-      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
-      if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
-        return fail(fmt::format("--port needs a number from 0 to 65535, got \"{}\"", value));
-      }
-      options.port = port;
-    } else {
-      return fail(fmt::format("unknown option \"{}\"", arg));
-    }
-  }
-  return options;
-}
 
 int run_browser_mode(const ServeOptions& options, platform::Platform& platform, std::ostream& out,
                      std::ostream& err) {
@@ -81,6 +54,11 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
   Opener opener = system_opener();
   httplib::Server server;
   server.set_payload_max_length(max_call_size);
+  // A browser keeps several idle keep-alive connections, each holding a worker,
+  // and calls hold theirs while they wait their turn on the command thread: a
+  // small pool would leave page loads waiting behind them.
+  server.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
+  server.set_keep_alive_timeout(2);
 
   int port = options.port;
   if (port == 0) {
@@ -146,7 +124,13 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
       return;
     }
     res.set_header("Cache-Control", "no-cache");
-    res.set_content(file->bytes.data(), file->bytes.size(), std::string(file->media_type));
+    // A sized provider is sent as is; set_content would compress every text file
+    // on each request (brotli at its slowest setting), seconds for the bundle.
+    std::string_view bytes = file->bytes;
+    res.set_content_provider(bytes.size(), std::string(file->media_type),
+                             [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               return sink.write(bytes.data() + offset, length);
+                             });
   });
 
   std::thread stopper([&server, &stop_signals] {

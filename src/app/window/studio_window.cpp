@@ -102,6 +102,19 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
 
 // ---- where the page may go -------------------------------------------------
 
+// No second window: new-window requests (a link's target, window.open) take
+// the opener's road.
+void hand_to_opener(Studio* studio, std::string uri) {
+  studio->queue->post([studio, uri = std::move(uri)] {
+    if (auto opened = studio->opener.open_url(uri); !opened) std::cerr << "tarvik-print: " << opened.error() << "\n";
+  });
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+  hand_to_opener(static_cast<Studio*>(data), webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+  return nullptr;
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer data) {
   auto* studio = static_cast<Studio*>(data);
@@ -110,11 +123,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    // No second window: new-window requests take the opener's road.
     webkit_policy_decision_ignore(decision);
-    studio->queue->post([studio, uri] {
-      if (auto opened = studio->opener.open_url(uri); !opened) std::cerr << "tarvik-print: " << opened.error() << "\n";
-    });
+    hand_to_opener(studio, uri);
     return TRUE;
   }
   if (is_app_uri(uri) || uri == "about:blank" || uri == "about:srcdoc") {
@@ -208,6 +218,9 @@ WebKitWebView* make_view(WebKitWebContext* context, Studio* studio) {
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             content, nullptr));
   g_object_unref(content);
+  // No window is ever created: every new-window request goes to the opener, so
+  // the popup blocker would only drop requests made after an await.
+  webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
   return view;
 }
 
@@ -246,6 +259,7 @@ int run_studio_window(platform::Platform& platform) {
   ask_where_downloads_go(context, window);
 
   g_signal_connect(studio.view, "decide-policy", G_CALLBACK(on_decide_policy), &studio);
+  g_signal_connect(studio.view, "create", G_CALLBACK(on_create), &studio);
   g_signal_connect(studio.view, "load-changed", G_CALLBACK(on_load_changed), &studio);
   g_signal_connect(studio.view, "load-failed", G_CALLBACK(on_load_failed), &studio);
   g_signal_connect(studio.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &studio);

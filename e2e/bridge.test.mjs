@@ -1,0 +1,251 @@
+// The command bridge in browser mode, through Debian's Chromium: the page comes
+// from the embedded files, `invoke` reaches the dispatcher, refusals hold, and
+// the opener's click rule decides which link clicks leave the studio.
+import assert from "node:assert/strict";
+import fs from "node:fs/promises";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { startCapturePrinter } from "./support/capture.mjs";
+import { repoDir } from "./support/paths.mjs";
+import { openStudio } from "./support/studio.mjs";
+
+// A raw HTTP request, so that Host and other headers are exactly what we send.
+function rawRequest(port, { method = "GET", path = "/", headers = {}, body } = {}) {
+  return new Promise((resolve, reject) => {
+    const req = http.request({ host: "127.0.0.1", port, method, path, headers, setHost: false }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    });
+    req.on("error", reject);
+    if (body !== undefined) req.write(body);
+    req.end();
+  });
+}
+
+const tokenIn = (html) => /const token = "([0-9a-f]{64})"/.exec(html)?.[1];
+
+describe("browser mode", () => {
+  let studio;
+  let page;
+  let openerLog;
+
+  before(async () => {
+    openerLog = path.join(await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-opener-")), "opened.txt");
+    studio = await openStudio({ env: { TARVIK_OPENER_LOG: openerLog } });
+    page = await studio.newPage("/");
+  });
+
+  after(async () => {
+    await studio?.close();
+    await fs.rm(path.dirname(openerLog), { recursive: true, force: true });
+  });
+
+  test("the page and its files come from the executable", async () => {
+    assert.equal(await page.title(), "Tarvik Print");
+    assert.equal(await page.evaluate(() => typeof window.invoke), "function");
+    // The module script and style sheet of the build were served and ran.
+    const scripts = await page.evaluate(() => [...document.scripts].map((s) => s.src).filter(Boolean));
+    assert.ok(scripts.length > 0, "the built page names its script bundle");
+    for (const src of scripts) {
+      const res = await rawRequest(studio.server.port, {
+        path: new URL(src).pathname,
+        headers: { Host: `127.0.0.1:${studio.server.port}` },
+      });
+      assert.equal(res.status, 200, src);
+      assert.match(res.headers["content-type"], /^text\/javascript/);
+    }
+    // A public file arrives byte for byte.
+    const icon = await rawRequest(studio.server.port, {
+      path: "/tarvik-mark.png",
+      headers: { Host: `localhost:${studio.server.port}` },
+    });
+    assert.equal(icon.status, 200);
+    assert.equal(icon.headers["content-type"], "image/png");
+    assert.deepEqual(icon.body, await fs.readFile(path.join(repoDir, "frontend", "public", "tarvik-mark.png")));
+  });
+
+  test("client-side routes survive a reload; missing files are 404", async () => {
+    const route = await studio.newPage("/settings/printers");
+    assert.equal(await route.title(), "Tarvik Print");
+    assert.equal(await route.evaluate(() => typeof window.invoke), "function");
+    await route.context().close();
+    const missing = await rawRequest(studio.server.port, {
+      path: "/assets/no-such-file.js",
+      headers: { Host: `127.0.0.1:${studio.server.port}` },
+    });
+    assert.equal(missing.status, 404);
+  });
+
+  test("invoke runs a command and resolves with its result", async () => {
+    const printer = await startCapturePrinter();
+    try {
+      const result = await page.evaluate(
+        (port) => invoke("print_raw", { target: { type: "tcp", ip: "127.0.0.1", port }, data: [0x53, 0x49, 0x5a, 0x45, 0x0d, 0x0a] }),
+        printer.port,
+      );
+      assert.equal(result, null);
+      const [job] = await printer.waitForJobs(1);
+      assert.equal(job.toString("latin1"), "SIZE\r\n");
+    } finally {
+      await printer.close();
+    }
+  });
+
+  const rejections = [
+    { name: "a misspelt command", cmd: "get_printer_queu", args: { printerName: "x" }, error: "Command get_printer_queu not found" },
+    {
+      name: "a key in the wrong case",
+      cmd: "get_printer_queue",
+      args: { printername: "x" },
+      error: "invalid args `printerName` for command `get_printer_queue`: command get_printer_queue missing required key printerName",
+    },
+    { name: "an unknown plug-in", cmd: "plugin:store|get", args: {}, error: "Command plugin:store|get not found" },
+    { name: "an opener address of another scheme", cmd: "plugin:opener|open_url", args: { url: "file:///etc/passwd" }, error: "Not allowed to open file:///etc/passwd" },
+  ];
+  for (const { name, cmd, args, error } of rejections) {
+    test(`invoke rejects with the error text: ${name}`, async () => {
+      const outcome = await page.evaluate(
+        ([cmd, args]) => invoke(cmd, args).then((value) => ({ resolved: value }), (reason) => ({ rejected: reason })),
+        [cmd, args],
+      );
+      assert.deepEqual(outcome, { rejected: error });
+    });
+  }
+
+  test("calls made together are each answered once, with their own answer", async () => {
+    const answers = await page.evaluate(() =>
+      Promise.all(Array.from({ length: 12 }, (_, i) => invoke(`missing_${i}`, {}).catch((e) => e))),
+    );
+    assert.deepEqual(answers, Array.from({ length: 12 }, (_, i) => `Command missing_${i} not found`));
+  });
+
+  test("calls without this run's token, from another origin or for another host are refused", async () => {
+    const { port } = studio.server;
+    const ownHost = `127.0.0.1:${port}`;
+    const index = await rawRequest(port, { headers: { Host: ownHost } });
+    const token = tokenIn(index.body.toString());
+    assert.ok(token, "the served page carries the token");
+    const call = JSON.stringify({ cmd: "get_printer_queu", args: {} });
+    const post = (headers) => rawRequest(port, { method: "POST", path: "/invoke", headers: { "Content-Type": "application/json", ...headers }, body: call });
+
+    const accepted = await post({ Host: ownHost, "X-Tarvik-Token": token });
+    assert.equal(accepted.status, 200);
+    assert.deepEqual(JSON.parse(accepted.body), { error: "Command get_printer_queu not found" });
+
+    const refused = [
+      ["no token", { Host: ownHost }],
+      ["a wrong token", { Host: ownHost, "X-Tarvik-Token": "0".repeat(64) }],
+      ["a foreign Host", { Host: `attacker.example:${port}`, "X-Tarvik-Token": token }],
+      ["another port in Host", { Host: `127.0.0.1:${port + 1}`, "X-Tarvik-Token": token }],
+      ["a foreign Origin", { Host: ownHost, Origin: "http://attacker.example", "X-Tarvik-Token": token }],
+    ];
+    for (const [name, headers] of refused) {
+      const res = await post(headers);
+      assert.equal(res.status, 403, name);
+      assert.ok(!("ok" in JSON.parse(res.body)), name);
+    }
+    // The page (and its token) is not handed to a rebound name either.
+    const rebound = await rawRequest(port, { headers: { Host: `attacker.example:${port}` } });
+    assert.equal(rebound.status, 403);
+    assert.equal(tokenIn(rebound.body.toString()), undefined);
+    // Nor is the token ever printed.
+    assert.ok(!studio.server.stdout().includes(token) && !studio.server.stderr().includes(token));
+  });
+
+  // Which link clicks go to the opener. `prevented` says whether the click's
+  // navigation was cancelled by the opener script; handed-over addresses are
+  // checked against the opener's log at the end.
+  const clicks = [
+    { name: "target _blank, https", html: '<a href="https://example.com/blank" target="_blank">x</a>', opened: "https://example.com/blank" },
+    { name: "target _BLANK in capitals", html: '<a href="https://example.com/caps" target="_BLANK">x</a>', opened: "https://example.com/caps" },
+    { name: "no target, plain click", html: '<a href="https://example.com/plain">x</a>', opened: null },
+    { name: "no target, Ctrl held", html: '<a href="https://example.com/ctrl">x</a>', modifiers: ["Control"], opened: "https://example.com/ctrl" },
+    { name: "no target, Shift held", html: '<a href="http://example.com/shift">x</a>', modifiers: ["Shift"], opened: "http://example.com/shift" },
+    { name: "target _blank, Alt held", html: '<a href="https://example.com/alt" target="_blank">x</a>', modifiers: ["Alt"], opened: null },
+    { name: "Ctrl and Meta held", html: '<a href="https://example.com/meta">x</a>', modifiers: ["Control", "Meta"], opened: null },
+    { name: "middle button", html: '<a href="https://example.com/middle" target="_blank">x</a>', button: "middle", opened: null },
+    { name: "mailto, target _blank", html: '<a href="mailto:help@example.com" target="_blank">x</a>', opened: "mailto:help@example.com" },
+    { name: "tel, Ctrl held", html: '<a href="tel:+3725551234">x</a>', modifiers: ["Control"], opened: "tel:+3725551234" },
+    { name: "ftp, target _blank", html: '<a href="ftp://example.com/f" target="_blank">x</a>', opened: null },
+    { name: "javascript:, target _blank", html: '<a href="javascript:void 0" target="_blank">x</a>', opened: null },
+    { name: "link without an address", html: '<a target="_blank">x</a>', opened: null },
+    { name: "a child of the link is clicked", html: '<a href="https://example.com/child" target="_blank"><span>x</span></a>', target: "span", opened: "https://example.com/child" },
+    { name: "relative address, target _blank", html: '<a href="/help" target="_blank">x</a>', opened: "/help" },
+    {
+      name: "another handler cancelled the click",
+      html: '<a href="https://example.com/cancelled" target="_blank" onclick="event.preventDefault()">x</a>',
+      opened: null,
+      cancelledByPage: true,
+    },
+    { name: "a link inside a shadow root", shadow: '<a href="https://example.com/shadow" target="_blank">x</a>', opened: "https://example.com/shadow" },
+  ];
+
+  test("the opener's click rule, case by case", async () => {
+    const rulePage = await studio.newPage("/");
+    // Registered after the opener's listener: records its verdict, then stops
+    // every navigation so that no click leaves the machine.
+    await rulePage.evaluate(() => {
+      window.__verdicts = [];
+      window.addEventListener("click", (event) => {
+        window.__verdicts.push(event.defaultPrevented);
+        event.preventDefault();
+      });
+    });
+    const expected = [];
+    for (const [i, c] of clicks.entries()) {
+      await rulePage.evaluate(
+        ([i, c]) => {
+          document.getElementById("case")?.remove();
+          const host = document.createElement("div");
+          host.id = "case";
+          host.style.cssText = "position:fixed;top:40%;left:40%;z-index:2147483647;background:white;font-size:40px";
+          document.body.append(host);
+          if (c.shadow) host.attachShadow({ mode: "open" }).innerHTML = c.shadow;
+          else host.innerHTML = c.html;
+          window.__verdicts = [];
+        },
+        [i, c],
+      );
+      const selector = c.shadow ? "#case a" : `#case ${c.target ?? "a"}`;
+      await rulePage.click(selector, { button: c.button ?? "left", modifiers: c.modifiers ?? [] });
+      const verdicts = await rulePage.evaluate(() => window.__verdicts);
+      if (c.button === "middle") {
+        assert.deepEqual(verdicts, [], `${c.name}: a middle click is no click`);
+      } else {
+        assert.deepEqual(verdicts, [c.opened !== null || Boolean(c.cancelledByPage)], c.name);
+      }
+      if (c.opened) expected.push(c.opened.startsWith("/") ? new URL(c.opened, studio.server.url).href : c.opened);
+    }
+    const deadline = Date.now() + 5000;
+    let logged = [];
+    while (Date.now() < deadline) {
+      logged = (await fs.readFile(openerLog, "utf8").catch(() => "")).split("\n").filter(Boolean);
+      if (logged.length >= expected.length) break;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    await new Promise((r) => setTimeout(r, 300));
+    logged = (await fs.readFile(openerLog, "utf8").catch(() => "")).split("\n").filter(Boolean);
+    assert.deepEqual(logged, expected);
+    await rulePage.context().close();
+  });
+
+  test("a plain click on an in-app link navigates inside the page", async () => {
+    const before = (await fs.readFile(openerLog, "utf8").catch(() => "")).length;
+    const nav = await studio.newPage("/");
+    await nav.evaluate(() => {
+      const link = document.createElement("a");
+      link.id = "inapp";
+      link.href = "/history";
+      link.textContent = "history";
+      link.style.cssText = "position:fixed;top:10px;left:50%;z-index:2147483647;font-size:40px;background:white";
+      document.body.append(link);
+    });
+    await Promise.all([nav.waitForURL(`${studio.server.url}history`), nav.click("#inapp")]);
+    assert.equal(await nav.evaluate(() => typeof window.invoke), "function");
+    assert.equal((await fs.readFile(openerLog, "utf8").catch(() => "")).length, before);
+    await nav.context().close();
+  });
+});

@@ -1,0 +1,31 @@
+// One served studio and one browser for a test file:
+//   const studio = await openStudio();
+//   const page = await studio.newPage("/");   // fresh context, fresh local storage
+//   await studio.close();
+import { launchChromium } from "./browser.mjs";
+import { startServe } from "./server.mjs";
+
+export async function openStudio(serveOptions = {}) {
+  const server = await startServe(serveOptions);
+  let browser;
+  try {
+    browser = await launchChromium();
+  } catch (error) {
+    await server.stop();
+    throw error;
+  }
+  return {
+    server,
+    browser,
+    async newPage(path = "/") {
+      const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
+      const page = await context.newPage();
+      await page.goto(new URL(path, server.url).href);
+      return page;
+    },
+    async close() {
+      await browser.close();
+      await server.stop();
+    },
+  };
+}

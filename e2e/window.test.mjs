@@ -1,0 +1,145 @@
+// The real studio window (GTK + WebKitGTK) under Xvfb: the page loads from the
+// embedded files, invoke reaches the dispatcher and comes back, local storage
+// survives a restart, links and new windows take the opener's road, downloads
+// ask where to save, and without a display the process says so and fails.
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import fs from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { startCapturePrinter } from "./support/capture.mjs";
+import { artifactsDir, tarvikPrint } from "./support/paths.mjs";
+import { runWindow } from "./support/window.mjs";
+
+// Width and height from a PNG's header.
+async function pngSize(file) {
+  const bytes = await fs.readFile(file);
+  assert.equal(bytes.subarray(1, 4).toString("latin1"), "PNG");
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+}
+
+describe("studio window", () => {
+  let home;
+  let env;
+  let printer;
+
+  before(async () => {
+    home = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-home-"));
+    env = {
+      XDG_DATA_HOME: path.join(home, "data"),
+      XDG_CACHE_HOME: path.join(home, "cache"),
+      XDG_CONFIG_HOME: path.join(home, "config"),
+      TARVIK_OPENER_LOG: path.join(home, "opened.txt"),
+      TARVIK_SAVE_DIALOG_ANSWER: path.join(home, "saved"),
+    };
+    await fs.mkdir(env.TARVIK_SAVE_DIALOG_ANSWER);
+    await fs.mkdir(artifactsDir, { recursive: true });
+    printer = await startCapturePrinter();
+  });
+
+  after(async () => {
+    await printer?.close();
+    await fs.rm(home, { recursive: true, force: true });
+  });
+
+  test("first run: the page, an invoke round trip, local storage written", async () => {
+    const snapshot = path.join(artifactsDir, "window.png");
+    await fs.rm(snapshot, { force: true });
+    const run = await runWindow({
+      env: { ...env, TARVIK_SELF_CHECK_SNAPSHOT: snapshot },
+      script: `
+        const result = await invoke("print_raw", {
+          target: { type: "tcp", ip: "127.0.0.1", port: ${printer.port} },
+          data: [0x43, 0x4c, 0x53, 0x0d, 0x0a],
+        });
+        const rejection = await invoke("get_printer_queu", { printerName: "x" }).then(() => "resolved", (e) => e);
+        const before = localStorage.getItem("tarvik_window_test");
+        localStorage.setItem("tarvik_window_test", "written by the first run");
+        // Let the front end draw before the snapshot.
+        await new Promise((r) => setTimeout(r, 500));
+        return {
+          href: location.href,
+          title: document.title,
+          rootChildren: document.getElementById("root").childElementCount,
+          styled: getComputedStyle(document.body).margin,
+          size: [innerWidth, innerHeight],
+          result, rejection, before,
+        };`,
+    });
+    assert.equal(run.failure, null, run.stdout + run.stderr);
+    assert.equal(run.code, 0, run.stderr);
+    const r = run.result;
+    assert.equal(r.href, "tarvik://localhost/");
+    assert.equal(r.title, "Tarvik Print");
+    assert.ok(r.rootChildren > 0, "the front end rendered into #root");
+    assert.deepEqual(r.size, [1200, 800]);
+    assert.equal(r.result, null);
+    assert.equal(r.rejection, "Command get_printer_queu not found");
+    assert.equal(r.before, null);
+    const [job] = await printer.waitForJobs(1);
+    assert.equal(job.toString("latin1"), "CLS\r\n");
+    assert.deepEqual(await pngSize(snapshot), { width: 1200, height: 800 });
+  });
+
+  test("second run: local storage from the first run is there", async () => {
+    const run = await runWindow({ env, script: `return localStorage.getItem("tarvik_window_test");` });
+    assert.equal(run.code, 0, run.stdout + run.stderr);
+    assert.equal(run.result, "written by the first run");
+  });
+
+  test("links, new windows and navigations away from the studio", async () => {
+    const run = await runWindow({
+      env,
+      script: `
+        const link = document.createElement("a");
+        link.href = "https://example.com/from-link";
+        link.target = "_blank";
+        document.body.append(link);
+        link.click();
+        window.open("https://example.com/from-window-open");
+        window.open("file:///etc/passwd");
+        location.href = "https://example.com/navigated-away";
+        await new Promise((r) => setTimeout(r, 1500));
+        return location.href;`,
+    });
+    assert.equal(run.code, 0, run.stdout + run.stderr);
+    assert.equal(run.result, "tarvik://localhost/", "the page stayed in the studio");
+    const opened = (await fs.readFile(env.TARVIK_OPENER_LOG, "utf8")).split("\n").filter(Boolean);
+    assert.deepEqual(opened, ["https://example.com/from-link", "https://example.com/from-window-open"]);
+    assert.match(run.stderr, /Not allowed to open file:\/\/\/etc\/passwd/);
+  });
+
+  test("a download asks where to save, proposing the page's file name", async () => {
+    const run = await runWindow({
+      env,
+      script: `
+        const blob = new Blob([JSON.stringify({ name: "Shelf label" })], { type: "application/json" });
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(blob);
+        link.download = "shelf-label.json";
+        document.body.append(link);
+        link.click();
+        await new Promise((r) => setTimeout(r, 1500));
+        return location.href;`,
+    });
+    assert.equal(run.code, 0, run.stdout + run.stderr);
+    assert.equal(run.result, "tarvik://localhost/");
+    assert.match(run.stdout, /^save dialog: shelf-label\.json$/m);
+    const saved = await fs.readFile(path.join(env.TARVIK_SAVE_DIALOG_ANSWER, "shelf-label.json"), "utf8");
+    assert.deepEqual(JSON.parse(saved), { name: "Shelf label" });
+  });
+
+  test("without a display the process fails with a clear message", async () => {
+    const child = spawn(tarvikPrint, [], {
+      env: { ...process.env, ...env, DISPLAY: "", WAYLAND_DISPLAY: "" },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    let stderr = "";
+    child.stderr.on("data", (c) => (stderr += c));
+    const code = await new Promise((resolve) => child.once("exit", resolve));
+    assert.equal(code, 1);
+    assert.match(stderr, /cannot open the studio window/);
+    assert.match(stderr, /tarvik-print serve/);
+  });
+});
