@@ -17,8 +17,8 @@ struct DispatchCase {
   const char* name;
   const char* command;
   std::string args;
-  const char* error;  // nullptr: answers null
-  const char* sent;   // bytes at the printer, nullptr: nothing sent
+  const char* error;                // nullptr: answers null
+  std::optional<std::string> sent;  // bytes at the printer; nullopt: the spooler is never reached
 };
 
 class Dispatch : public ::testing::TestWithParam<DispatchCase> {};
@@ -38,7 +38,7 @@ TEST_P(Dispatch, AnswersOrRejectsWithTheExactText) {
     EXPECT_TRUE(result->is_null());
   }
   if (c.sent) {
-    EXPECT_EQ(fake.spooler.queues["Label Printer"].received, c.sent);
+    EXPECT_EQ(fake.spooler.queues["Label Printer"].received, *c.sent);
   } else {
     EXPECT_TRUE(fake.spooler.calls.empty()) << "nothing may reach the spooler";
   }
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                      nullptr},
         DispatchCase{"raw_bytes_unchanged", "print_raw",
                      std::string(R"({"target":)") + spooler_target + R"(,"data":[0,34,255,10]})", nullptr,
-                     "\x00\x22\xff\x0a"},
+                     std::string("\x00\x22\xff\x0a", 4)},
         DispatchCase{"feed", "feed_label", std::string(R"({"target":)") + spooler_target + "}", nullptr,
                      "FORMFEED\r\n"},
         DispatchCase{"document_without_options", "print_document",
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "SIZE 58 mm,40 mm\r\nGAP 2 mm,0 mm\r\nDIRECTION 0,0\r\nREFERENCE 0,0\r\nCLS\r\nPRINT 1,1\r\n"},
         DispatchCase{"delivery_failure_text_unchanged", "feed_label",
                      R"({"target":{"type":"spooler","printerName":"Gone"}})",
-                     "Failed to open Windows printer 'Gone'. Check if it is plugged in and turned on.", nullptr}),
+                     "Failed to open Windows printer 'Gone'. Check if it is plugged in and turned on.", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Dispatch, RawDataOfZeroBytesMakesOneEmptyDelivery) {
