@@ -34,14 +34,15 @@ json::Json to_json(const PrinterDevice& device);
 json::Json to_json(const std::vector<PrinterDevice>& devices);
 
 inline constexpr std::array<std::string_view, 23> spooler_keywords = {
-    "label", "pos",   "thermal", "receipt", "barcode",   "tarvik",   "zebra",  "dymo",
-    "rollo", "munbyn", "brother", "epson",  "star",      "bixolon",  "tsc",    "citizen",
-    "sato",  "godex", "intermec", "honeywell", "xprinter", "zjiang", "d100"};
+    "label", "pos", "thermal", "receipt", "barcode", "tarvik", "zebra", "dymo",
+    "rollo", "munbyn", "brother", "epson", "star", "bixolon", "tsc", "citizen",
+    "sato", "godex", "intermec", "honeywell", "xprinter", "zjiang", "d100"};
 
+// The spooler list with "print" in front and "bluetooth" in place of "d100".
 inline constexpr std::array<std::string_view, 24> port_name_keywords = {
-    "print",  "label",   "pos",   "thermal",  "receipt",   "barcode",  "tarvik", "zebra",
-    "dymo",   "rollo",   "munbyn", "brother", "epson",     "star",     "bixolon", "tsc",
-    "citizen", "sato",   "godex", "intermec", "honeywell", "xprinter", "zjiang", "bluetooth"};
+    "print", "label", "pos", "thermal", "receipt", "barcode", "tarvik", "zebra",
+    "dymo", "rollo", "munbyn", "brother", "epson", "star", "bixolon", "tsc",
+    "citizen", "sato", "godex", "intermec", "honeywell", "xprinter", "zjiang", "bluetooth"};
 
 // Plain substring tests over the fully Unicode lower-cased text.
 bool matches_spooler_keywords(std::string_view text);
