@@ -1,7 +1,8 @@
 // The real studio window (GTK + WebKitGTK) under Xvfb: the page loads from the
 // embedded files, invoke reaches the dispatcher and comes back, local storage
 // survives a restart, links and new windows take the opener's road, downloads
-// ask where to save, and without a display the process says so and fails.
+// ask where to save, alert and confirm show dialogs, and without a display the
+// process says so and fails.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import fs from "node:fs/promises";
@@ -10,7 +11,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { startCapturePrinter } from "./support/capture.mjs";
 import { artifactsDir, tarvikPrint } from "./support/paths.mjs";
-import { runWindow } from "./support/window.mjs";
+import { answerDialog, runWindow, startXvfb } from "./support/window.mjs";
 
 // Width and height from a PNG's header.
 async function pngSize(file) {
@@ -23,8 +24,10 @@ describe("studio window", () => {
   let home;
   let env;
   let printer;
+  let xvfb;
 
   before(async () => {
+    xvfb = await startXvfb();
     home = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-home-"));
     env = {
       XDG_DATA_HOME: path.join(home, "data"),
@@ -39,6 +42,7 @@ describe("studio window", () => {
   });
 
   after(async () => {
+    await xvfb?.stop();
     await printer?.close();
     await fs.rm(home, { recursive: true, force: true });
   });
@@ -47,6 +51,7 @@ describe("studio window", () => {
     const snapshot = path.join(artifactsDir, "window.png");
     await fs.rm(snapshot, { force: true });
     const run = await runWindow({
+      display: xvfb.display,
       env: { ...env, TARVIK_SELF_CHECK_SNAPSHOT: snapshot },
       script: `
         const result = await invoke("print_raw", {
@@ -83,13 +88,14 @@ describe("studio window", () => {
   });
 
   test("second run: local storage from the first run is there", async () => {
-    const run = await runWindow({ env, script: `return localStorage.getItem("tarvik_window_test");` });
+    const run = await runWindow({ display: xvfb.display, env, script: `return localStorage.getItem("tarvik_window_test");` });
     assert.equal(run.code, 0, run.stdout + run.stderr);
     assert.equal(run.result, "written by the first run");
   });
 
   test("links, new windows and navigations away from the studio", async () => {
     const run = await runWindow({
+      display: xvfb.display,
       env,
       script: `
         const link = document.createElement("a");
@@ -112,6 +118,7 @@ describe("studio window", () => {
 
   test("a download asks where to save, proposing the page's file name", async () => {
     const run = await runWindow({
+      display: xvfb.display,
       env,
       script: `
         const blob = new Blob([JSON.stringify({ name: "Shelf label" })], { type: "application/json" });
@@ -128,6 +135,24 @@ describe("studio window", () => {
     assert.match(run.stdout, /^save dialog: shelf-label\.json$/m);
     const saved = await fs.readFile(path.join(env.TARVIK_SAVE_DIALOG_ANSWER, "shelf-label.json"), "utf8");
     assert.deepEqual(JSON.parse(saved), { name: "Shelf label" });
+  });
+
+  test("alert and confirm are real dialogs, answered from the keyboard", async () => {
+    const run = await runWindow({
+      display: xvfb.display,
+      env,
+      script: `
+        const answers = [confirm("Delete this label?"), confirm("Delete this label?")];
+        alert("Deleted");
+        return answers;`,
+      whileRunning: async (display) => {
+        await answerDialog(display, "Return");
+        await answerDialog(display, "Escape");
+        await answerDialog(display, "Return");
+      },
+    });
+    assert.equal(run.code, 0, run.stdout + run.stderr);
+    assert.deepEqual(run.result, [true, false]);
   });
 
   test("without a display the process fails with a clear message", async () => {

@@ -1,32 +1,60 @@
-// Runs the studio window once under Xvfb with a self-check script: the script
-// runs in the page once it has loaded, its result is printed, the window closes.
-import { spawn } from "node:child_process";
+// Runs the studio window once on a private Xvfb display with a self-check
+// script: the script runs in the page once it has loaded, its result is
+// printed, the window closes.
+import { execFile, spawn } from "node:child_process";
 import fs from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
+import { promisify } from "node:util";
 import { tarvikPrint } from "./paths.mjs";
 
+const run = promisify(execFile);
 const resultLine = /^self-check: (.*)$/m;
 const failureLine = /^self-check failed: (.*)$/m;
 
+// A display of our own; Xvfb tells its number through -displayfd.
+export function startXvfb() {
+  return new Promise((resolve, reject) => {
+    const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    });
+    xvfb.once("error", reject);
+    xvfb.once("exit", (code) => reject(new Error(`Xvfb ended (${code})`)));
+    xvfb.stdio[3].once("data", (d) =>
+      resolve({
+        display: `:${d.toString().trim()}`,
+        stop: () =>
+          new Promise((done) => {
+            xvfb.once("exit", done);
+            xvfb.kill();
+          }),
+      }),
+    );
+  });
+}
+
 // `script` is the body of an async function; what it returns comes back parsed.
-export async function runWindow({ script, env = {}, timeoutMs = 60000 }) {
+// `whileRunning(display)` may drive the window meanwhile (see answerDialog).
+export async function runWindow({ display, script, env = {}, whileRunning, timeoutMs = 60000 }) {
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-window-"));
   const scriptFile = path.join(dir, "check.js");
   await fs.writeFile(scriptFile, script);
-  const child = spawn(
-    "xvfb-run",
-    ["-a", "-s", "-screen 0 1600x1000x24", tarvikPrint],
-    { env: { ...process.env, TARVIK_SELF_CHECK: scriptFile, ...env }, stdio: ["ignore", "pipe", "pipe"] },
-  );
+  const child = spawn(tarvikPrint, [], {
+    env: { ...process.env, DISPLAY: display, WAYLAND_DISPLAY: "", TARVIK_SELF_CHECK: scriptFile, ...env },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
   let stdout = "";
   let stderr = "";
   child.stdout.on("data", (c) => (stdout += c));
   child.stderr.on("data", (c) => (stderr += c));
   const timer = setTimeout(() => child.kill("SIGTERM"), timeoutMs);
-  const code = await new Promise((resolve) => child.once("exit", (code, signal) => resolve(code ?? signal)));
+  const exited = new Promise((resolve) => child.once("exit", (code, signal) => resolve(code ?? signal)));
+  let driveError = null;
+  if (whileRunning) await whileRunning(display).catch((error) => (driveError = error));
+  const code = await exited;
   clearTimeout(timer);
   await fs.rm(dir, { recursive: true, force: true });
+  if (driveError) throw driveError;
   const failed = failureLine.exec(stdout);
   const found = resultLine.exec(stdout);
   return {
@@ -36,4 +64,29 @@ export async function runWindow({ script, env = {}, timeoutMs = 60000 }) {
     failure: failed ? failed[1] : null,
     result: found ? JSON.parse(found[1]) : undefined,
   };
+}
+
+const xdotool = (display, ...args) => run("xdotool", args, { env: { ...process.env, DISPLAY: display } });
+
+// Waits for a dialog of the studio (a visible "Tarvik Print" window other than
+// the 1200 x 800 main window) and presses `key` in it.
+export async function answerDialog(display, key, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const ids = await xdotool(display, "search", "--onlyvisible", "--name", "^Tarvik Print$")
+      .then(({ stdout }) => stdout.split("\n").filter(Boolean))
+      .catch(() => []);
+    for (const id of ids) {
+      const { stdout } = await xdotool(display, "getwindowgeometry", id);
+      if (/Geometry: 1200x800/.test(stdout)) continue;
+      await xdotool(display, "windowfocus", "--sync", id, "key", key);
+      // Until the dialog is gone, the same window would be found again.
+      while ((await xdotool(display, "search", "--onlyvisible", "--name", "^Tarvik Print$")).stdout.includes(id)) {
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return;
+    }
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error(`no dialog to answer with ${key}`);
 }

@@ -17,6 +17,7 @@
 #include "app/window/app_scheme.h"
 #include "app/window/downloads.h"
 #include "app/window/gtk_compat.h"
+#include "app/window/script_dialogs.h"
 #include "app/window/self_check.h"
 
 namespace tarvik::app {
@@ -220,7 +221,11 @@ WebKitWebView* make_view(WebKitWebContext* context, Studio* studio) {
   g_object_unref(content);
   // No window is ever created: every new-window request goes to the opener, so
   // the popup blocker would only drop requests made after an await.
-  webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  // A 2D studio draws fine on the CPU; composited GL rendering costs about 80 MB
+  // more in the web process (a software GL stack where there is no GPU).
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return view;
 }
 
@@ -257,6 +262,7 @@ int run_studio_window(platform::Platform& platform) {
   set_icon(window);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(studio.view));
   ask_where_downloads_go(context, window);
+  use_gtk_script_dialogs(studio.view, window);
 
   g_signal_connect(studio.view, "decide-policy", G_CALLBACK(on_decide_policy), &studio);
   g_signal_connect(studio.view, "create", G_CALLBACK(on_create), &studio);
