@@ -68,20 +68,23 @@ export async function runWindow({ display, script, env = {}, whileRunning, timeo
 
 const xdotool = (display, ...args) => run("xdotool", args, { env: { ...process.env, DISPLAY: display } });
 
+// xdotool fails when it finds no window at all.
+const visibleStudioWindows = (display) =>
+  xdotool(display, "search", "--onlyvisible", "--name", "^Tarvik Print$")
+    .then(({ stdout }) => stdout.split("\n").filter(Boolean))
+    .catch(() => []);
+
 // Waits for a dialog of the studio (a visible "Tarvik Print" window other than
 // the 1200 x 800 main window) and presses `key` in it.
 export async function answerDialog(display, key, timeoutMs = 15000) {
   const deadline = Date.now() + timeoutMs;
   while (Date.now() < deadline) {
-    const ids = await xdotool(display, "search", "--onlyvisible", "--name", "^Tarvik Print$")
-      .then(({ stdout }) => stdout.split("\n").filter(Boolean))
-      .catch(() => []);
-    for (const id of ids) {
-      const { stdout } = await xdotool(display, "getwindowgeometry", id);
-      if (/Geometry: 1200x800/.test(stdout)) continue;
+    for (const id of await visibleStudioWindows(display)) {
+      const geometry = await xdotool(display, "getwindowgeometry", id).then(({ stdout }) => stdout, () => null);
+      if (geometry === null || /Geometry: 1200x800/.test(geometry)) continue;
       await xdotool(display, "windowfocus", "--sync", id, "key", key);
       // Until the dialog is gone, the same window would be found again.
-      while ((await xdotool(display, "search", "--onlyvisible", "--name", "^Tarvik Print$")).stdout.includes(id)) {
+      while ((await visibleStudioWindows(display)).includes(id)) {
         await new Promise((r) => setTimeout(r, 100));
       }
       return;
