@@ -4,14 +4,15 @@
 // ask where to save, alert and confirm show dialogs, and without a display the
 // process says so and fails.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import fs from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
+import { promisify } from "node:util";
 import { startCapturePrinter } from "./support/capture.mjs";
 import { artifactsDir, tarvikPrint } from "./support/paths.mjs";
-import { answerDialog, runWindow, startXvfb } from "./support/window.mjs";
+import { answerDialog, mainWindow, runWindow, startXvfb, xdotool } from "./support/window.mjs";
 
 // Width and height from a PNG's header.
 async function pngSize(file) {
@@ -135,6 +136,30 @@ describe("studio window", () => {
     assert.match(run.stdout, /^save dialog: shelf-label\.json$/m);
     const saved = await fs.readFile(path.join(env.TARVIK_SAVE_DIALOG_ANSWER, "shelf-label.json"), "utf8");
     assert.deepEqual(JSON.parse(saved), { name: "Shelf label" });
+  });
+
+  test("the window opens at 1200 x 800 and does not go below 960 x 640", async () => {
+    let hints = "";
+    const run = await runWindow({
+      display: xvfb.display,
+      env,
+      script: `
+        await new Promise((r) => setTimeout(r, 2500));
+        return [innerWidth, innerHeight];`,
+      whileRunning: async (display) => {
+        const id = await mainWindow(display); // found at 1200 x 800
+        const xprop = await promisify(execFile)("xprop", ["-id", id, "WM_NORMAL_HINTS", "WM_WINDOW_ROLE"], {
+          env: { ...process.env, DISPLAY: display },
+        });
+        hints = xprop.stdout;
+        // Forced smaller than its minimum (there is no window manager to refuse).
+        await xdotool(display, "windowsize", id, "700", "500");
+      },
+    });
+    assert.equal(run.code, 0, run.stdout + run.stderr);
+    assert.match(hints, /program specified minimum size: 960 by 640/);
+    assert.match(hints, /WM_WINDOW_ROLE\(STRING\) = "main"/);
+    assert.deepEqual(run.result, [960, 640]);
   });
 
   test("alert and confirm are real dialogs, answered from the keyboard", async () => {

@@ -13,7 +13,7 @@ TARVIK_BUILD_PACKAGES=(
 # Debian packages the tests need on top: a private cupsd, pseudo-terminals,
 # a display for the window, a browser for the front end.
 TARVIK_TEST_PACKAGES=(
-  cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool
+  cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils
 )
 
 tarvik_apt_updated=0

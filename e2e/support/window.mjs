@@ -74,6 +74,21 @@ const visibleStudioWindows = (display) =>
     .then(({ stdout }) => stdout.split("\n").filter(Boolean))
     .catch(() => []);
 
+// The main window's id, once it is mapped.
+export async function mainWindow(display, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    for (const id of await visibleStudioWindows(display)) {
+      const geometry = await xdotool(display, "getwindowgeometry", id).then(({ stdout }) => stdout, () => "");
+      if (/Geometry: 1200x800/.test(geometry)) return id;
+    }
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error("the main window did not appear at 1200 x 800");
+}
+
+export { xdotool };
+
 // Waits for a dialog of the studio (a visible "Tarvik Print" window other than
 // the 1200 x 800 main window) and presses `key` in it.
 export async function answerDialog(display, key, timeoutMs = 15000) {
