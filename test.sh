@@ -24,10 +24,13 @@ else
   failed=$((failed + 1))
 fi
 
-# Front-end and end-to-end suites report their own counts through scripts/count.sh.
+# Front-end, end-to-end and window suites end with "SUITE: N passed, M failed".
 for suite in scripts/suites/*.sh; do
   [ -f "$suite" ] || continue
-  out=$(bash "$suite" 2>&1 | tee /dev/stderr | grep -E '^SUITE: [0-9]+ passed, [0-9]+ failed$' | tail -1)
+  log="build/test-logs/$(basename "$suite" .sh).log"
+  bash "$suite" >"$log" 2>&1
+  cat "$log"
+  out=$(grep -E '^SUITE: [0-9]+ passed, [0-9]+ failed$' "$log" | tail -1)
   if [ -z "$out" ]; then
     echo "suite $suite reported no counts"; failed=$((failed + 1)); continue
   fi
