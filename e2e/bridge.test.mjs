@@ -9,7 +9,10 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { startCapturePrinter } from "./support/capture.mjs";
 import { repoDir } from "./support/paths.mjs";
+import { startServe } from "./support/server.mjs";
 import { openStudio } from "./support/studio.mjs";
+import { spawn } from "node:child_process";
+import { tarvikPrint } from "./support/paths.mjs";
 
 // A raw HTTP request, so that Host and other headers are exactly what we send.
 function rawRequest(port, { method = "GET", path = "/", headers = {}, body } = {}) {
@@ -183,6 +186,15 @@ describe("browser mode", () => {
     { name: "a link inside a shadow root", shadow: '<a href="https://example.com/shadow" target="_blank">x</a>', opened: "https://example.com/shadow" },
   ];
 
+  const readLog = async () => (await fs.readFile(openerLog, "utf8").catch(() => "")).split("\n").filter(Boolean);
+  async function waitFor(check, what, timeoutMs = 10000) {
+    const deadline = Date.now() + timeoutMs;
+    while (!(await check())) {
+      if (Date.now() > deadline) assert.fail(`timed out: ${what}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+
   test("the opener's click rule, case by case", async () => {
     const rulePage = await studio.newPage("/");
     // Registered after the opener's listener: records its verdict, then stops
@@ -217,18 +229,15 @@ describe("browser mode", () => {
       } else {
         assert.deepEqual(verdicts, [c.opened !== null || Boolean(c.cancelledByPage)], c.name);
       }
-      if (c.opened) expected.push(c.opened.startsWith("/") ? new URL(c.opened, studio.server.url).href : c.opened);
-    }
-    const deadline = Date.now() + 5000;
-    let logged = [];
-    while (Date.now() < deadline) {
-      logged = (await fs.readFile(openerLog, "utf8").catch(() => "")).split("\n").filter(Boolean);
-      if (logged.length >= expected.length) break;
-      await new Promise((r) => setTimeout(r, 100));
+      if (c.opened) {
+        const url = c.opened.startsWith("/") ? new URL(c.opened, studio.server.url).href : c.opened;
+        expected.push(url);
+        // One at a time: calls in flight together may reach the server in any order.
+        await waitFor(async () => (await readLog()).includes(url), `${c.name}: ${url} reaches the opener`);
+      }
     }
     await new Promise((r) => setTimeout(r, 300));
-    logged = (await fs.readFile(openerLog, "utf8").catch(() => "")).split("\n").filter(Boolean);
-    assert.deepEqual(logged, expected);
+    assert.deepEqual(await readLog(), expected, "nothing else reached the opener");
     await rulePage.context().close();
   });
 
@@ -248,4 +257,42 @@ describe("browser mode", () => {
     assert.equal((await fs.readFile(openerLog, "utf8").catch(() => "")).length, before);
     await nav.context().close();
   });
+});
+
+describe("serve's own options", () => {
+  test("--open hands the served address to the opener", async () => {
+    const dir = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-open-"));
+    const log = path.join(dir, "opened.txt");
+    const server = await startServe({ args: ["--open"], env: { TARVIK_OPENER_LOG: log } });
+    try {
+      assert.equal(await fs.readFile(log, "utf8"), `${server.url}\n`);
+    } finally {
+      await server.stop();
+      await fs.rm(dir, { recursive: true, force: true });
+    }
+  });
+
+  test("a port in use ends serve with a message and exit code 1", async () => {
+    const server = await startServe();
+    try {
+      const child = spawn(tarvikPrint, ["serve", "--port", String(server.port)], { stdio: ["ignore", "pipe", "pipe"] });
+      let stdout = "";
+      let stderr = "";
+      child.stdout.on("data", (c) => (stdout += c));
+      child.stderr.on("data", (c) => (stderr += c));
+      const code = await new Promise((resolve) => child.once("exit", resolve));
+      assert.equal(code, 1);
+      assert.equal(stdout, "");
+      assert.match(stderr, new RegExp(`cannot listen on 127\\.0\\.0\\.1:${server.port}`));
+    } finally {
+      await server.stop();
+    }
+  });
+
+  for (const signal of ["SIGINT", "SIGTERM"]) {
+    test(`${signal} stops serve cleanly`, async () => {
+      const server = await startServe();
+      assert.deepEqual(await server.stopWith(signal), { code: 0, signal: null });
+    });
+  }
 });

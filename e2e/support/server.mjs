@@ -49,8 +49,12 @@ export async function startServe({ env = {}, args = [], timeoutMs = 15000 } = {}
     home,
     stdout: () => stdout,
     stderr: () => stderr,
+    // Resolves with the exit { code, signal }: a clean stop is code 0.
     async stop() {
-      if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
+      return this.stopWith("SIGTERM");
+    },
+    async stopWith(signal) {
+      if (child.exitCode === null && child.signalCode === null) child.kill(signal);
       const result = await exited;
       await fs.rm(home, { recursive: true, force: true });
       return result;

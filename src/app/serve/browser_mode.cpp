@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
-#include <pthread.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <future>
 #include <memory>
 #include <ostream>
@@ -26,6 +29,16 @@ constexpr const char* token_header = "X-Tarvik-Token";
 constexpr std::size_t max_call_size = 32 * 1024 * 1024;
 constexpr std::size_t worker_threads = 32;
 
+std::atomic<int> stop_signal_fd{-1};
+
+void on_stop_signal(int) {
+  int fd = stop_signal_fd.load();
+  if (fd >= 0) {
+    char byte = 1;
+    [[maybe_unused]] auto written = write(fd, &byte, 1);
+  }
+}
+
 void refuse(httplib::Response& res, int status, std::string_view text) {
   res.status = status;
   json::Json body = {{"error", text}};
@@ -42,14 +55,6 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
     return 1;
   }
 
-  // Stop signals are taken by one waiting thread, which stops the server; every
-  // other thread (HTTP workers, the command thread) inherits the blocked mask.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-
   CommandQueue queue;  // outlives the server: no worker waits on a dropped call
   Opener opener = system_opener();
   httplib::Server server;
@@ -59,6 +64,12 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
   // small pool would leave page loads waiting behind them.
   server.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
   server.set_keep_alive_timeout(2);
+  // httplib's default adds SO_REUSEPORT, which lets a second server (another
+  // run, with another token) share the port and take half the requests.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 
   int port = options.port;
   if (port == 0) {
@@ -133,21 +144,42 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
                              });
   });
 
-  std::thread stopper([&server, &stop_signals] {
-    int signal_number = 0;
-    sigwait(&stop_signals, &signal_number);
+  // SIGINT and SIGTERM may land on any thread (the platform's D-Bus worker, an
+  // HTTP worker); the handler only writes to a pipe, and this thread stops the
+  // server.
+  int stop_pipe[2];
+  if (pipe2(stop_pipe, O_CLOEXEC) != 0) {
+    err << "tarvik-print serve: cannot create a pipe\n";
+    return 1;
+  }
+  stop_signal_fd.store(stop_pipe[1]);
+  struct sigaction action {};
+  action.sa_handler = on_stop_signal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  std::thread stopper([&server, fd = stop_pipe[0]] {
+    char byte;
+    while (read(fd, &byte, 1) < 0 && errno == EINTR) {
+    }
     server.stop();
   });
 
-  out << "Tarvik Print is being served at " << address << std::endl;
+  // The socket already listens, so the browser's first request simply waits.
   if (options.open) {
     if (auto opened = opener.open_url(address); !opened) err << "tarvik-print serve: " << opened.error() << "\n";
   }
+  out << "Tarvik Print is being served at " << address << std::endl;
 
   server.listen_after_bind();
-  // Wakes the waiting thread when the server ended on its own.
-  pthread_kill(stopper.native_handle(), SIGTERM);
+  // Wakes the stopping thread when the server ended on its own.
+  on_stop_signal(0);
   stopper.join();
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+  stop_signal_fd.store(-1);
+  close(stop_pipe[0]);
+  close(stop_pipe[1]);
   return 0;
 }
 
