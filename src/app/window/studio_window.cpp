@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -44,6 +45,17 @@ struct Studio {
   int exit_code = 0;
 };
 
+// Set while the executable loads, before main.
+const auto process_started = std::chrono::steady_clock::now();
+
+// TARVIK_STARTUP_TRACE=1: start-up steps on standard error, with the time since
+// the process started (bench/startup reads them).
+void trace(Studio* studio, std::string_view step) {
+  if (!studio->trace_startup) return;
+  auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - process_started);
+  std::cerr << fmt::format("startup: {} ({:.0f} ms)", step, elapsed.count()) << std::endl;
+}
+
 void report_failure(std::string_view reason) {
   std::cerr << "tarvik-print: cannot open the studio window: " << reason
             << "\nRun `tarvik-print serve` to use the studio in a web browser instead.\n";
@@ -76,7 +88,7 @@ gboolean deliver_answer(gpointer data) {
 
 gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto* studio = static_cast<Studio*>(data);
-  if (studio->trace_startup && !studio->first_call_seen) std::cerr << "startup: first invoke" << std::endl;
+  if (!studio->first_call_seen) trace(studio, "first invoke");
   studio->first_call_seen = true;
 
   auto* answer = new PendingAnswer{webkit_script_message_reply_ref(reply),
@@ -140,9 +152,11 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* studio = static_cast<Studio*>(data);
-  if (event != WEBKIT_LOAD_FINISHED || studio->page_shown) return;
+  if (studio->page_shown) return;
+  if (event == WEBKIT_LOAD_COMMITTED) trace(studio, "page committed");
+  if (event != WEBKIT_LOAD_FINISHED) return;
   studio->page_shown = true;
-  if (studio->trace_startup) std::cerr << "startup: page loaded" << std::endl;
+  trace(studio, "page loaded");
   if (self_check_requested()) {
     run_self_check(view, [studio](int code) {
       studio->exit_code = code;
@@ -240,11 +254,14 @@ int run_studio_window(platform::Platform& platform) {
   g_set_application_name(product_name);
 
   Studio studio(platform);
-  const char* trace = std::getenv("TARVIK_STARTUP_TRACE");
-  studio.trace_startup = trace && *trace && std::string_view(trace) != "0";
+  const char* trace_env = std::getenv("TARVIK_STARTUP_TRACE");
+  studio.trace_startup = trace_env && *trace_env && std::string_view(trace_env) != "0";
 
+  trace(&studio, "display opened");
   WebKitWebContext* context = make_context();
+  trace(&studio, "context made");
   studio.view = make_view(context, &studio);
+  trace(&studio, "view made");
   if (!studio.view) {
     report_failure("the web view could not be created");
     g_object_unref(context);
@@ -272,7 +289,9 @@ int run_studio_window(platform::Platform& platform) {
   g_signal_connect(studio.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   webkit_web_view_load_uri(studio.view, app_start_url);
+  trace(&studio, "load started");
   gtk_widget_show_all(studio.window);
+  trace(&studio, "window shown");
   gtk_main();
 
   // A command still running finishes; calls still waiting are dropped.
