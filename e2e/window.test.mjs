@@ -107,7 +107,9 @@ describe("studio window", () => {
         window.open("https://example.com/from-window-open");
         window.open("file:///etc/passwd");
         location.href = "https://example.com/navigated-away";
-        await new Promise((r) => setTimeout(r, 1500));
+        await new Promise((r) => setTimeout(r, 1000));
+        location.href = "data:text/html," + encodeURIComponent("<h1>not the studio</h1>");
+        await new Promise((r) => setTimeout(r, 1000));
         return location.href;`,
     });
     assert.equal(run.code, 0, run.stdout + run.stderr);
@@ -117,26 +119,41 @@ describe("studio window", () => {
     assert.match(run.stderr, /Not allowed to open file:\/\/\/etc\/passwd/);
   });
 
-  test("a download asks where to save, proposing the page's file name", async () => {
-    const run = await runWindow({
-      display: xvfb.display,
-      env,
-      script: `
-        const blob = new Blob([JSON.stringify({ name: "Shelf label" })], { type: "application/json" });
-        const link = document.createElement("a");
-        link.href = URL.createObjectURL(blob);
-        link.download = "shelf-label.json";
-        document.body.append(link);
-        link.click();
-        await new Promise((r) => setTimeout(r, 1500));
-        return location.href;`,
+  const downloads = [
+    {
+      name: "a Blob",
+      file: "shelf-label.json",
+      saved: { name: "Shelf label" },
+      href: `URL.createObjectURL(new Blob([JSON.stringify({ name: "Shelf label" })], { type: "application/json" }))`,
+    },
+    {
+      name: "a data: address",
+      file: "price-tag.json",
+      saved: { name: "Price tag" },
+      href: `"data:application/json;charset=utf-8," + encodeURIComponent(JSON.stringify({ name: "Price tag" }))`,
+    },
+  ];
+  for (const d of downloads) {
+    test(`a download of ${d.name} asks where to save, proposing the page's file name`, async () => {
+      const run = await runWindow({
+        display: xvfb.display,
+        env,
+        script: `
+          const link = document.createElement("a");
+          link.href = ${d.href};
+          link.download = "${d.file}";
+          document.body.append(link);
+          link.click();
+          await new Promise((r) => setTimeout(r, 1500));
+          return location.href;`,
+      });
+      assert.equal(run.code, 0, run.stdout + run.stderr);
+      assert.equal(run.result, "tarvik://localhost/");
+      assert.match(run.stdout, new RegExp(`^save dialog: ${d.file.replace(".", "\\.")}$`, "m"));
+      const saved = await fs.readFile(path.join(env.TARVIK_SAVE_DIALOG_ANSWER, d.file), "utf8");
+      assert.deepEqual(JSON.parse(saved), d.saved);
     });
-    assert.equal(run.code, 0, run.stdout + run.stderr);
-    assert.equal(run.result, "tarvik://localhost/");
-    assert.match(run.stdout, /^save dialog: shelf-label\.json$/m);
-    const saved = await fs.readFile(path.join(env.TARVIK_SAVE_DIALOG_ANSWER, "shelf-label.json"), "utf8");
-    assert.deepEqual(JSON.parse(saved), { name: "Shelf label" });
-  });
+  }
 
   test("the window opens at 1200 x 800 and does not go below 960 x 640", async () => {
     let hints = "";

@@ -131,7 +131,16 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer da
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer data) {
   auto* studio = static_cast<Studio*>(data);
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    // A data: address let through below may be saved, never shown in place of the studio.
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    std::string_view uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+    if (uri.starts_with("data:") && webkit_response_policy_decision_is_main_frame_main_resource(response)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    return FALSE;
+  }
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -140,7 +149,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     hand_to_opener(studio, uri);
     return TRUE;
   }
-  if (is_app_uri(uri) || uri == "about:blank" || uri == "about:srcdoc") {
+  // data: is let through for links with a download name (WebKit turns those into
+  // downloads without asking about the response); the response check above
+  // refuses showing one.
+  if (is_app_uri(uri) || uri == "about:blank" || uri == "about:srcdoc" || uri.starts_with("data:")) {
     webkit_policy_decision_use(decision);
   } else {
     webkit_policy_decision_ignore(decision);
