@@ -12,7 +12,15 @@ import { after, before, describe, test } from "node:test";
 import { promisify } from "node:util";
 import { startCapturePrinter } from "./support/capture.mjs";
 import { artifactsDir, tarvikPrint } from "./support/paths.mjs";
-import { answerDialog, mainWindow, runWindow, startXvfb, xdotool } from "./support/window.mjs";
+import {
+  answerDialog,
+  clickUntilWindowOpens,
+  mainWindow,
+  runWindow,
+  startXvfb,
+  typeIntoWindow,
+  xdotool,
+} from "./support/window.mjs";
 
 // Width and height from a PNG's header.
 async function pngSize(file) {
@@ -154,6 +162,30 @@ describe("studio window", () => {
       assert.deepEqual(JSON.parse(saved), d.saved);
     });
   }
+
+  test("a file input opens the system's file chooser", async () => {
+    const picked = path.join(home, "label-to-import.json");
+    await fs.writeFile(picked, "{}");
+    const run = await runWindow({
+      display: xvfb.display,
+      env,
+      script: `
+        const input = document.createElement("input");
+        input.type = "file";
+        input.style.cssText = "position:fixed;left:100px;top:100px;width:300px;height:100px;z-index:2147483647";
+        document.body.append(input);
+        const chosen = new Promise((resolve) =>
+          input.addEventListener("change", () => resolve([...input.files].map((f) => [f.name, f.size]))),
+        );
+        return await Promise.race([chosen, new Promise((r) => setTimeout(() => r("nothing chosen"), 15000))]);`,
+      whileRunning: async (display) => {
+        await clickUntilWindowOpens(display, 200, 150, "^Select File");
+        await typeIntoWindow(display, "^Select File", picked);
+      },
+    });
+    assert.equal(run.code, 0, run.stdout);
+    assert.deepEqual(run.result, [["label-to-import.json", 2]]);
+  });
 
   test("the window opens at 1200 x 800 and does not go below 960 x 640", async () => {
     let hints = "";

@@ -40,7 +40,15 @@ export async function runWindow({ display, script, env = {}, whileRunning, timeo
   const scriptFile = path.join(dir, "check.js");
   await fs.writeFile(scriptFile, script);
   const child = spawn(tarvikPrint, [], {
-    env: { ...process.env, DISPLAY: display, WAYLAND_DISPLAY: "", TARVIK_SELF_CHECK: scriptFile, ...env },
+    // No session bus on a test display: GTK's settings stay in memory.
+    env: {
+      ...process.env,
+      DISPLAY: display,
+      WAYLAND_DISPLAY: "",
+      GSETTINGS_BACKEND: "memory",
+      TARVIK_SELF_CHECK: scriptFile,
+      ...env,
+    },
     stdio: ["ignore", "pipe", "pipe"],
   });
   let stdout = "";
@@ -89,6 +97,48 @@ export async function mainWindow(display, timeoutMs = 15000) {
 
 export { xdotool };
 
+const windowsNamed = (display, name) =>
+  xdotool(display, "search", "--onlyvisible", "--name", name)
+    .then(({ stdout }) => stdout.split("\n").filter(Boolean))
+    .catch(() => []);
+
+// Clicks at (x, y) inside the main window, as a user would, until a window
+// named `name` opens (the page may not have placed its element yet).
+export async function clickUntilWindowOpens(display, x, y, name, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  const id = await mainWindow(display);
+  while (Date.now() < deadline) {
+    await xdotool(display, "mousemove", "--window", id, String(x), String(y), "click", "1");
+    for (let i = 0; i < 10; i++) {
+      if ((await windowsNamed(display, name)).length) return;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  throw new Error(`clicking at ${x},${y} opened no window named ${name}`);
+}
+
+// Waits for a visible window whose title matches `name` (an xdotool regular
+// expression), types `text` into its location field (Ctrl+L) and presses Return,
+// again until the window closes: keys sent before it is ready are lost.
+export async function typeIntoWindow(display, name, text, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const [id] = await windowsNamed(display, name);
+    if (id) {
+      await new Promise((r) => setTimeout(r, 300));
+      await xdotool(display, "windowfocus", "--sync", id, "key", "ctrl+l", "ctrl+a").catch(() => {});
+      await xdotool(display, "type", "--delay", "20", text);
+      await xdotool(display, "key", "Return");
+      for (let i = 0; i < 20; i++) {
+        if (!(await windowsNamed(display, name)).includes(id)) return;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      continue;
+    }
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error(`no window named ${name} took the text ${text}`);
+}
 // Waits for a dialog of the studio (a visible "Tarvik Print" window other than
 // the 1200 x 800 main window) and presses `key` in it.
 export async function answerDialog(display, key, timeoutMs = 15000) {
