@@ -64,10 +64,17 @@ add_library(tarvik_app_serve STATIC ${TARVIK_SERVE_SOURCES})
 target_link_libraries(tarvik_app_serve PUBLIC tarvik_app_bridge PkgConfig::HTTPLIB)
 
 file(GLOB TARVIK_WINDOW_SOURCES CONFIGURE_DEPENDS src/app/window/*.cpp)
-add_library(tarvik_app_window STATIC ${TARVIK_WINDOW_SOURCES})
-target_link_libraries(tarvik_app_window PUBLIC tarvik_app_bridge PkgConfig::WEBKIT)
+# The window is a module beside the executable, loaded only to open the window,
+# so that `invoke` and `serve` start without GTK and WebKit. The front-end files
+# stay in the executable; the module finds them through the one exported symbol.
+add_library(tarvik_app_window MODULE ${TARVIK_WINDOW_SOURCES})
+set_target_properties(tarvik_app_window PROPERTIES OUTPUT_NAME tarvik-print-window PREFIX ""
+                      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+target_link_libraries(tarvik_app_window PRIVATE tarvik_app_bridge PkgConfig::WEBKIT)
 
-target_link_libraries(tarvik-print PRIVATE tarvik_app_window tarvik_app_serve tarvik_app_site)
+target_link_libraries(tarvik-print PRIVATE tarvik_app_serve tarvik_app_site ${CMAKE_DL_LIBS})
+target_link_options(tarvik-print PRIVATE "LINKER:--export-dynamic-symbol=_ZN6tarvik3app14embedded_filesEv")
+add_dependencies(tarvik-print tarvik_app_window)
 
 # The unit tests of these libraries sit in tests/unit with everyone's; their
 # target is defined after this file is read.

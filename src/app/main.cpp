@@ -6,7 +6,7 @@
 #include "app/app_info.h"
 #include "app/invoke_cli.h"
 #include "app/serve/browser_mode.h"
-#include "app/window/studio_window.h"
+#include "app/window_loader.h"
 #include "platform/platform.h"
 
 namespace {
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     return tarvik::app::run_invoke(argv[2], argc == 4 ? &args : nullptr, std::cin, std::cout, std::cerr,
                                    tarvik::platform::system_platform());
   }
-  if (first.empty()) return tarvik::app::run_studio_window(tarvik::platform::system_platform());
+  if (first.empty()) return tarvik::app::open_studio_window(tarvik::platform::system_platform());
   if (first == "serve") {
     auto options = tarvik::app::parse_serve_args(std::vector<std::string>(argv + 2, argv + argc));
     if (!options) {
