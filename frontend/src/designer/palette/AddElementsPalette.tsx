@@ -1,0 +1,3 @@
+export function AddElementsPalette() {
+  return <div className="add-elements-palette" />;
+}
