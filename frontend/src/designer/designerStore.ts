@@ -1,0 +1,289 @@
+import { create } from "zustand";
+import { LABEL_SIZE_PRESETS } from "../labels/presets";
+import type { LabelElement, LabelSize } from "../labels/types";
+import { newId } from "../stores/ids";
+import { round1, roundHalfUp } from "./units";
+
+export type Orientation = "landscape" | "portrait";
+export type AlignMode = "left" | "center-h" | "right" | "top" | "center-v" | "bottom";
+
+/** An element as handed to `addElement`: its id, if any, is replaced. */
+export type NewElement = LabelElement extends infer E ? (E extends LabelElement ? Omit<E, "id"> & { id?: string } : never) : never;
+
+/** A partial change of one element; only the fields given are merged. */
+export type ElementPatch = Partial<Record<string, unknown>>;
+
+export interface LabelLike {
+  size: LabelSize;
+  elements: LabelElement[];
+}
+
+export const HISTORY_LIMIT = 30;
+export const ZOOM_MIN = 0.5;
+export const ZOOM_MAX = 2.5;
+const DUPLICATE_OFFSET_MM = 3;
+
+export interface DesignerState {
+  elements: LabelElement[];
+  selectedElementId: string | null;
+  labelSize: LabelSize;
+  copies: number;
+  orientation: Orientation;
+  zoom: number;
+  showGrid: boolean;
+  snapToGrid: boolean;
+  gridSize: number;
+  history: LabelElement[][];
+  historyIndex: number;
+  canUndo: boolean;
+  canRedo: boolean;
+
+  addElement: (element: NewElement) => void;
+  updateElement: (id: string, patch: ElementPatch, record?: boolean) => void;
+  removeElement: (id: string) => void;
+  duplicateElement: (id: string) => void;
+  setSelectedElement: (id: string | null) => void;
+  setLabelSize: (size: LabelSize) => void;
+  setCopies: (copies: number) => void;
+  setZoom: (zoom: number) => void;
+  toggleOrientation: () => void;
+  toggleGrid: () => void;
+  toggleSnap: () => void;
+  alignElement: (mode: AlignMode) => void;
+  bringToFront: (id: string) => void;
+  sendToBack: (id: string) => void;
+  undo: () => void;
+  redo: () => void;
+  loadTemplate: (label: LabelLike) => void;
+  clearAll: () => void;
+}
+
+export function orientationOf(size: Pick<LabelSize, "width" | "height">): Orientation {
+  return size.width >= size.height ? "landscape" : "portrait";
+}
+
+/** The size after turning the page: width and height swapped, named after the result. */
+export function turnedSize(size: LabelSize): LabelSize {
+  const width = size.height;
+  const height = size.width;
+  const word = width >= height ? "Landscape" : "Portrait";
+  return { name: `${width}×${height}mm (${word})`, width, height };
+}
+
+export function snapTo(v: number, step: number): number {
+  return roundHalfUp(v / step) * step;
+}
+
+function isNumber(v: unknown): v is number {
+  return typeof v === "number" && Number.isFinite(v);
+}
+
+/** Width and height an element counts with when aligned, from its stored fields only. */
+export function alignExtent(el: LabelElement): { w: number; h: number } {
+  const r = el as unknown as Record<string, unknown>;
+  const w = "width" in r ? Number(r.width) : "size" in r ? Number(r.size) : 20;
+  const h = "height" in r ? Number(r.height) : "size" in r ? Number(r.size) : 10;
+  return { w, h };
+}
+
+/** The new top-left corner of an element aligned on a page of the given size. */
+export function alignedPosition(el: LabelElement, mode: AlignMode, page: LabelSize): { x: number; y: number } {
+  const { w, h } = alignExtent(el);
+  let x = Number(el.x);
+  let y = Number(el.y);
+  switch (mode) {
+    case "left":
+      x = 2;
+      break;
+    case "center-h":
+      x = Math.max(0, (page.width - w) / 2);
+      break;
+    case "right":
+      x = Math.max(0, page.width - w - 2);
+      break;
+    case "top":
+      y = 2;
+      break;
+    case "center-v":
+      y = Math.max(0, (page.height - h) / 2);
+      break;
+    case "bottom":
+      y = Math.max(0, page.height - h - 2);
+      break;
+  }
+  return { x: round1(x), y: round1(y) };
+}
+
+const clone = <T>(v: T): T => structuredClone(v);
+
+export function createDesignerStore() {
+  return create<DesignerState>()((set, get) => {
+    const startSize = { ...LABEL_SIZE_PRESETS[0] };
+
+    /** Sets the elements and records them as the newest snapshot. */
+    const commit = (elements: LabelElement[], extra: Partial<DesignerState> = {}) => {
+      const { history, historyIndex } = get();
+      const kept = history.slice(0, historyIndex + 1);
+      kept.push(clone(elements));
+      while (kept.length > HISTORY_LIMIT) kept.shift();
+      set({
+        ...extra,
+        elements,
+        history: kept,
+        historyIndex: kept.length - 1,
+        canUndo: kept.length > 1,
+        canRedo: false,
+      });
+    };
+
+    const snapped = (patch: ElementPatch): ElementPatch => {
+      const { snapToGrid, gridSize } = get();
+      if (!snapToGrid) return patch;
+      const out = { ...patch };
+      if (isNumber(out.x)) out.x = snapTo(out.x, gridSize);
+      if (isNumber(out.y)) out.y = snapTo(out.y, gridSize);
+      return out;
+    };
+
+    const indexOf = (id: string) => get().elements.findIndex((e) => e.id === id);
+
+    return {
+      elements: [],
+      selectedElementId: null,
+      labelSize: startSize,
+      copies: 1,
+      orientation: orientationOf(startSize),
+      zoom: 1,
+      showGrid: true,
+      snapToGrid: true,
+      gridSize: 2,
+      history: [[]],
+      historyIndex: 0,
+      canUndo: false,
+      canRedo: false,
+
+      addElement: (element) => {
+        const fields = typeof element === "object" && element !== null ? (clone(element) as ElementPatch) : {};
+        const added = { ...snapped(fields), id: newId() } as unknown as LabelElement;
+        commit([...get().elements, added], { selectedElementId: added.id });
+      },
+
+      updateElement: (id, patch, record = true) => {
+        const at = indexOf(id);
+        if (at < 0) return;
+        const merged = { ...get().elements[at], ...snapped(patch) } as LabelElement;
+        const elements = get().elements.map((e, i) => (i === at ? merged : e));
+        if (record) commit(elements);
+        else set({ elements });
+      },
+
+      removeElement: (id) => {
+        if (indexOf(id) < 0) return;
+        const selectedElementId = get().selectedElementId === id ? null : get().selectedElementId;
+        commit(
+          get().elements.filter((e) => e.id !== id),
+          { selectedElementId },
+        );
+      },
+
+      duplicateElement: (id) => {
+        const at = indexOf(id);
+        if (at < 0) return;
+        const source = get().elements[at];
+        const copy = {
+          ...clone(source),
+          id: newId(),
+          x: (isNumber(source.x) ? source.x : 0) + DUPLICATE_OFFSET_MM,
+          y: (isNumber(source.y) ? source.y : 0) + DUPLICATE_OFFSET_MM,
+        } as LabelElement;
+        commit([...get().elements, copy], { selectedElementId: copy.id });
+      },
+
+      setSelectedElement: (id) => set({ selectedElementId: id }),
+
+      setLabelSize: (size) => {
+        const labelSize = { name: size.name, width: size.width, height: size.height };
+        set({ labelSize, orientation: orientationOf(labelSize) });
+      },
+
+      setCopies: (copies) => set({ copies }),
+
+      setZoom: (zoom) => {
+        if (Number.isNaN(zoom)) return;
+        set({ zoom: Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, zoom)) });
+      },
+
+      toggleOrientation: () => get().setLabelSize(turnedSize(get().labelSize)),
+
+      toggleGrid: () => set({ showGrid: !get().showGrid }),
+
+      toggleSnap: () => set({ snapToGrid: !get().snapToGrid }),
+
+      alignElement: (mode) => {
+        const { selectedElementId, labelSize } = get();
+        if (selectedElementId === null) return;
+        const at = indexOf(selectedElementId);
+        if (at < 0) return;
+        const el = get().elements[at];
+        const moved = { ...el, ...alignedPosition(el, mode, labelSize) } as LabelElement;
+        commit(get().elements.map((e, i) => (i === at ? moved : e)));
+      },
+
+      bringToFront: (id) => {
+        const at = indexOf(id);
+        if (at < 0) return;
+        const el = get().elements[at];
+        commit([...get().elements.filter((_, i) => i !== at), el]);
+      },
+
+      sendToBack: (id) => {
+        const at = indexOf(id);
+        if (at < 0) return;
+        const el = get().elements[at];
+        commit([el, ...get().elements.filter((_, i) => i !== at)]);
+      },
+
+      undo: () => {
+        const { history, historyIndex } = get();
+        if (historyIndex <= 0) return;
+        const index = historyIndex - 1;
+        set({ historyIndex: index, elements: clone(history[index]), canUndo: index > 0, canRedo: true });
+      },
+
+      redo: () => {
+        const { history, historyIndex } = get();
+        if (historyIndex >= history.length - 1) return;
+        const index = historyIndex + 1;
+        set({
+          historyIndex: index,
+          elements: clone(history[index]),
+          canUndo: true,
+          canRedo: index < history.length - 1,
+        });
+      },
+
+      loadTemplate: (label) => {
+        const elements = clone(label.elements);
+        get().setLabelSize(clone(label.size));
+        set({
+          elements,
+          selectedElementId: null,
+          history: [clone(elements)],
+          historyIndex: 0,
+          canUndo: false,
+          canRedo: false,
+        });
+      },
+
+      clearAll: () => commit([], { selectedElementId: null }),
+    };
+  });
+}
+
+export const useDesignerStore = createDesignerStore();
+
+/** The selected element, or undefined when nothing (or an id no longer in the list) is selected. */
+export function selectedElement(state: Pick<DesignerState, "elements" | "selectedElementId">): LabelElement | undefined {
+  if (state.selectedElementId === null) return undefined;
+  return state.elements.find((e) => e.id === state.selectedElementId);
+}
