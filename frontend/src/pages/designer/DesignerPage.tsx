@@ -1,4 +1,37 @@
+import { DesignerCanvas } from "../../designer/canvas/DesignerCanvas";
+import { Inspector } from "../../designer/inspector/Inspector";
+import { useDesignerKeys } from "../../designer/keyboard/useDesignerKeys";
+import { PrintOutputSection } from "../../designer/output/PrintOutputSection";
+import { AddElementsPalette } from "../../designer/palette/AddElementsPalette";
+import { DesignerRibbon } from "../../designer/ribbon/DesignerRibbon";
+import { LabelSizeSection } from "../../designer/sizeSection/LabelSizeSection";
+import "./designer.css";
+
+const noop = () => {};
+
 export function DesignerPage() {
-  // The designer has no heading; its ribbon toolbar comes with the designer itself.
-  return <div className="page" aria-label="Label Designer" />;
+  useDesignerKeys();
+  // The designer has no heading; its ribbon toolbar takes that place.
+  return (
+    <div className="designer-page" aria-label="Label Designer">
+      <aside className="designer-sidebar" aria-label="Designer tools">
+        <div className="designer-sidebar-scroll">
+          <LabelSizeSection />
+          <AddElementsPalette />
+        </div>
+        <div className="designer-sidebar-bottom">
+          <PrintOutputSection />
+        </div>
+      </aside>
+      <section className="designer-center">
+        <DesignerRibbon onSave={noop} onExport={noop} onImport={noop} onPrintPreview={noop} />
+        <DesignerCanvas />
+      </section>
+      <div className="designer-inspector-column">
+        <div className="designer-inspector-panel">
+          <Inspector />
+        </div>
+      </div>
+    </div>
+  );
 }
