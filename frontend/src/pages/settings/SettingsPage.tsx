@@ -1,9 +1,319 @@
+import {
+  Bluetooth,
+  CheckCircle2,
+  ChevronRight,
+  Download,
+  ExternalLink,
+  Gauge,
+  Globe,
+  HelpCircle,
+  Info,
+  Play,
+  Printer,
+  RotateCcw,
+  Scissors,
+  Upload,
+  Volume2,
+  Wifi,
+  Wrench,
+  Ruler,
+} from "lucide-react";
+import { type ChangeEvent, useRef } from "react";
+import { SITE_DOMAIN, SITE_URL } from "../../shell/site";
 import { PageHeading } from "../../shell/PageHeading";
+import { usePrinterStore } from "../../stores/printerStore";
+import { useSavedLabelStore } from "../../stores/savedLabelStore";
+import { type AppSettings, useSettingsStore } from "../../stores/settingsStore";
+import { Badge } from "../../widgets/Badge";
+import { Button } from "../../widgets/Button";
+import { confirmBox, messageBox } from "../../widgets/systemBoxes";
+import { SETTINGS_NOTICE_MS, usePageNotice } from "../../widgets/usePageNotice";
+import { type PartOutcome, backupFileName, backupText, planRestore, restoreMessage } from "./backup";
+import { downloadText } from "./download";
+import { NetworkForm } from "./NetworkForm";
+import { baudSelectOptions, parseBaudChoice, parseDensity } from "./networkForm";
+import { SettingRow, SettingSection, Switch } from "./SettingRow";
+import "./settings.css";
+
+const PAPER_WIDTHS: { value: AppSettings["paperWidth"]; text: string }[] = [
+  { value: "58mm", text: "58mm" },
+  { value: "80mm", text: "80mm" },
+  { value: "100mm", text: '100mm (4")' },
+];
 
 export function SettingsPage() {
+  const settings = useSettingsStore();
+  const device = usePrinterStore((s) => s.connectedDevice);
+  const baudRate = usePrinterStore((s) => s.baudRate);
+  const isPrinting = usePrinterStore((s) => s.isPrinting);
+  const labelCount = useSavedLabelStore((s) => s.savedLabels.length);
+  const [notice, showNotice] = usePageNotice(SETTINGS_NOTICE_MS);
+  const fileInput = useRef<HTMLInputElement>(null);
+
+  const chooseBaud = (value: string) => {
+    const rate = parseBaudChoice(value);
+    usePrinterStore.getState().setBaudRate(rate);
+    settings.updateSettings({ baudRate: rate });
+    showNotice(`Baud rate set to ${rate}`);
+  };
+
+  const testPrint = async () => {
+    await usePrinterStore.getState().testPrint();
+    if (!usePrinterStore.getState().lastError) showNotice("Test print sent successfully!");
+  };
+
+  const calibrate = async () => {
+    await usePrinterStore.getState().feedLabel();
+    if (!usePrinterStore.getState().lastError) showNotice("Sensor calibrated & 1 label fed!");
+  };
+
+  const exportBackup = () => {
+    const now = new Date();
+    const text = backupText(settings.exportSettingsJson(), useSavedLabelStore.getState().exportLibraryJson(), now);
+    downloadText(backupFileName(now), text);
+    showNotice("Backup file downloaded successfully!");
+  };
+
+  const restore = async (event: ChangeEvent<HTMLInputElement>) => {
+    const file = event.target.files?.[0];
+    // Reset at once, so picking the same file again restores again.
+    event.target.value = "";
+    if (!file) return;
+    const plan = planRestore(await file.text());
+    if (!plan) {
+      messageBox("Invalid backup JSON file.");
+      return;
+    }
+    let settingsOutcome: PartOutcome = "absent";
+    let labelsOutcome: PartOutcome = "absent";
+    if (plan.settings === "refused") settingsOutcome = "refused";
+    else if (plan.settings !== "absent")
+      settingsOutcome = useSettingsStore.getState().importSettingsJson(plan.settings.text) ? "restored" : "refused";
+    if (plan.customLabels === "refused") labelsOutcome = "refused";
+    else if (plan.customLabels !== "absent")
+      labelsOutcome = useSavedLabelStore.getState().importLibraryJson(plan.customLabels.text) ? "restored" : "refused";
+    const message = restoreMessage(settingsOutcome, labelsOutcome);
+    if (settingsOutcome === "refused" || labelsOutcome === "refused") messageBox(message);
+    else showNotice(message);
+  };
+
+  const reset = () => {
+    if (!confirmBox("Reset all settings to default values?")) return;
+    settings.resetDefaults();
+    showNotice("Settings reset to factory defaults.");
+  };
+
   return (
-    <div className="page">
-      <PageHeading title="Settings" />
+    <div className="page settings-page">
+      <PageHeading title="Settings" subtitle="Configure thermal hardware, printing preferences, and application defaults" />
+      {notice ? (
+        <div className="page-notice" role="status">
+          <CheckCircle2 size={16} />
+          <span>{notice}</span>
+        </div>
+      ) : null}
+
+      <SettingSection title="HARDWARE">
+        <SettingRow
+          icon={<Wifi size={18} />}
+          label="Network Connection (IP)"
+          description="Raw TSPL/ESC-POS socket over Wi-Fi or Ethernet LAN"
+        >
+          <NetworkForm showNotice={showNotice} />
+        </SettingRow>
+        <SettingRow
+          icon={<Bluetooth size={18} />}
+          label="Bluetooth SPP Baud Rate"
+          description="Default transmission speed for wireless serial thermal printers"
+        >
+          <select
+            className="select-field"
+            aria-label="Bluetooth SPP Baud Rate"
+            value={baudRate}
+            onChange={(e) => chooseBaud(e.target.value)}
+          >
+            {baudSelectOptions(baudRate).map((o) => (
+              <option key={o.rate} value={o.rate}>
+                {o.text}
+              </option>
+            ))}
+          </select>
+          <Button variant="secondary" size="sm" onClick={() => void usePrinterStore.getState().openBluetoothSettings()}>
+            Pairing Settings
+          </Button>
+        </SettingRow>
+        <SettingRow
+          icon={<Printer size={18} />}
+          label="Direct USB Printer Driver"
+          description="Install native Windows/macOS high-speed print driver"
+        >
+          <Button variant="secondary" size="sm" onClick={() => void usePrinterStore.getState().installPrinterDriver()}>
+            Run Installer
+          </Button>
+        </SettingRow>
+      </SettingSection>
+
+      <SettingSection title="PREFERENCES">
+        <SettingRow
+          icon={<Ruler size={18} />}
+          label="Default Paper Width"
+          description="Default canvas width when creating new thermal labels"
+        >
+          <div className="pill-group" role="group" aria-label="Default Paper Width">
+            {PAPER_WIDTHS.map((p) => (
+              <button
+                key={p.value}
+                type="button"
+                className={`pill${settings.paperWidth === p.value ? " pill-active" : ""}`}
+                aria-pressed={settings.paperWidth === p.value}
+                onClick={() => settings.updateSettings({ paperWidth: p.value })}
+              >
+                {p.text}
+              </button>
+            ))}
+          </div>
+        </SettingRow>
+        <SettingRow
+          icon={<Scissors size={18} />}
+          label="Auto-Cut Paper"
+          description="Send cutter command automatically after printing receipt/continuous rolls"
+        >
+          <Switch checked={settings.autoCut} label="Auto-Cut Paper" onChange={(on) => settings.updateSettings({ autoCut: on })} />
+        </SettingRow>
+        <div
+          className="setting-row setting-row-clickable"
+          role="button"
+          tabIndex={0}
+          title="Click to feed one label and align optical gap sensor"
+          data-testid="calibration-row"
+          onClick={() => void calibrate()}
+          onKeyDown={(e) => {
+            if (e.target === e.currentTarget && (e.key === "Enter" || e.key === " ")) {
+              e.preventDefault();
+              void calibrate();
+            }
+          }}
+        >
+          <span className="setting-icon">
+            <Wrench size={18} />
+          </span>
+          <div className="setting-text">
+            <div className="setting-label">Diagnostics & Calibration</div>
+            <div className="setting-description">
+              {device
+                ? `Calibrate gap sensor on ${device.name} (FORMFEED)`
+                : "Feed 1 label & calibrate optical sensor (Connect a printer first)"}
+            </div>
+          </div>
+          <div className="setting-control">
+            <Button
+              variant="secondary"
+              size="sm"
+              icon={<Play size={13} />}
+              disabled={isPrinting || !device}
+              onClick={(e) => {
+                e.stopPropagation();
+                void testPrint();
+              }}
+            >
+              Test Print
+            </Button>
+            <ChevronRight size={18} className="setting-chevron" />
+          </div>
+        </div>
+        <SettingRow
+          icon={<Gauge size={18} />}
+          label="Thermal Print Darkness (Density)"
+          description="Thermal head burn time (1 = light, 15 = ultra dark)"
+        >
+          <input
+            type="range"
+            className="density-slider"
+            aria-label="Thermal Print Darkness (Density)"
+            min={1}
+            max={15}
+            step={1}
+            value={settings.density}
+            onChange={(e) => settings.updateSettings({ density: parseDensity(e.target.value) })}
+          />
+          <Badge tone="primary">{settings.density}</Badge>
+        </SettingRow>
+        <SettingRow
+          icon={<Volume2 size={18} />}
+          label="Sound Feedback"
+          description="Audio chime upon successful thermal job dispatch"
+        >
+          <Switch
+            checked={settings.soundFeedback}
+            label="Sound Feedback"
+            onChange={(on) => settings.updateSettings({ soundFeedback: on })}
+          />
+        </SettingRow>
+      </SettingSection>
+
+      <SettingSection title="DATA & BACKUP">
+        <SettingRow
+          icon={<Download size={18} />}
+          label="Backup & Export"
+          description={`Export all your settings and ${labelCount} saved custom label design(s) as JSON`}
+        >
+          <Button variant="secondary" size="sm" icon={<Download size={14} />} onClick={exportBackup}>
+            Export Backup
+          </Button>
+        </SettingRow>
+        <SettingRow
+          icon={<Upload size={18} />}
+          label="Restore from File"
+          description="Import settings and label designs from a previous JSON backup"
+        >
+          <Button variant="secondary" size="sm" icon={<Upload size={14} />} onClick={() => fileInput.current?.click()}>
+            Restore File
+          </Button>
+          <input
+            ref={fileInput}
+            type="file"
+            accept=".json"
+            hidden
+            data-testid="restore-file"
+            onChange={(e) => void restore(e)}
+          />
+        </SettingRow>
+        <SettingRow
+          icon={<RotateCcw size={18} />}
+          label="Reset Application"
+          description="Reset all thermal printer and editor settings to factory defaults"
+        >
+          <Button variant="destructive" size="sm" onClick={reset}>
+            Reset Defaults
+          </Button>
+        </SettingRow>
+      </SettingSection>
+
+      <SettingSection title="ABOUT">
+        <SettingRow icon={<Info size={18} />} label="App Version" description="Tarvik Print Studio Desktop • Universal Edition">
+          <span className="version-text">1.0.0</span>
+        </SettingRow>
+        <a className="setting-row setting-row-clickable" href={SITE_URL} target="_blank" rel="noreferrer">
+          <span className="setting-icon">
+            <HelpCircle size={18} />
+          </span>
+          <div className="setting-text">
+            <div className="setting-label">Help & Support</div>
+            <div className="setting-description">Thermal printer documentation, guides, and troubleshooting</div>
+          </div>
+          <ExternalLink size={16} className="setting-chevron" />
+        </a>
+        <a className="setting-row setting-row-clickable" href={SITE_URL} target="_blank" rel="noreferrer">
+          <span className="setting-icon">
+            <Globe size={18} />
+          </span>
+          <div className="setting-text">
+            <div className="setting-label">Visit {SITE_DOMAIN}</div>
+            <div className="setting-description">Official supplies, thermal labels, and enterprise hardware</div>
+          </div>
+          <ExternalLink size={16} className="setting-chevron" />
+        </a>
+      </SettingSection>
     </div>
   );
 }
