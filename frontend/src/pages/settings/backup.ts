@@ -128,10 +128,9 @@ export function planRestore(fileText: string): RestorePlan | undefined {
 
 /** The page's word on a restore, naming any part that was not restored. */
 export function restoreMessage(settings: PartOutcome, labels: PartOutcome): string {
-  if (settings === "refused" && labels === "refused")
-    return "Nothing was restored: the backup's settings and saved labels are not valid.";
-  if (settings === "refused") return "Backup restored, except the settings: they are not valid in this file and were left unchanged.";
-  if (labels === "refused")
-    return "Backup restored, except the saved labels: they are not valid in this file and the library was left unchanged.";
-  return "Backup restored successfully!";
+  const refused = [settings === "refused" ? "settings" : null, labels === "refused" ? "saved labels" : null].filter(Boolean);
+  if (refused.length === 0) return "Backup restored successfully!";
+  if (settings === "restored" || labels === "restored")
+    return `Backup restored, except the ${refused[0]}: they are not valid in this file and were left unchanged.`;
+  return `Nothing was restored: the backup's ${refused.join(" and ")} are not valid.`;
 }
