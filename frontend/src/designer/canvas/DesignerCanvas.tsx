@@ -1,3 +1,254 @@
+import type { Layer as KonvaLayer } from "konva/lib/Layer";
+import type { KonvaEventObject, Node as KonvaNode } from "konva/lib/Node";
+import type { Stage as KonvaStage } from "konva/lib/Stage";
+import type { Transformer as KonvaTransformer } from "konva/lib/shapes/Transformer";
+import { useLayoutEffect, useMemo, useRef } from "react";
+import type { LabelElement } from "../../labels/types";
+import { useDesignerStore } from "../designerStore";
+import { isTypingTarget } from "../keyboard/designerKeys";
+import { pxPerMm, pxToMm, roundHalfUp } from "../units";
+import { type ElementGestures, ElementNode } from "./ElementNode";
+import { elementView } from "./elementView";
+import { Layer, Stage, Transformer } from "./konva";
+import { PageBackground } from "./PageBackground";
+import { LeftRuler, TopRuler } from "./Rulers";
+import { acceptFrame, storedAfterResize } from "./transformResult";
+import { useVisibleWindow } from "./useVisibleWindow";
+import "./canvas.css";
+
+const SELECTION = "#7C3AED";
+const ALL_ANCHORS = [
+  "top-left",
+  "top-center",
+  "top-right",
+  "middle-right",
+  "bottom-right",
+  "bottom-center",
+  "bottom-left",
+  "middle-left",
+];
+/** Drawn page sides stay within this; only absurd imported sizes come near it. */
+const MAX_PAGE_MM = 5000;
+
+function pageMm(v: unknown): number {
+  return typeof v === "number" && Number.isFinite(v) && v > 0 ? Math.min(v, MAX_PAGE_MM) : 1;
+}
+
+/** Stable React keys even for records with missing or repeated ids. */
+function elementKeys(elements: readonly LabelElement[]): string[] {
+  const seen = new Set<string>();
+  return elements.map((el, i) => {
+    const id = typeof el?.id === "string" ? el.id : "";
+    const key = id && !seen.has(id) ? id : `#${i}`;
+    seen.add(key);
+    return key;
+  });
+}
+
 export function DesignerCanvas() {
-  return <div className="designer-workspace" />;
+  const elements = useDesignerStore((s) => s.elements);
+  const selectedId = useDesignerStore((s) => s.selectedElementId);
+  const labelSize = useDesignerStore((s) => s.labelSize);
+  const zoom = useDesignerStore((s) => s.zoom);
+  const showGrid = useDesignerStore((s) => s.showGrid);
+
+  const p = pxPerMm(zoom);
+  const widthMm = pageMm(labelSize.width);
+  const heightMm = pageMm(labelSize.height);
+  const pageW = roundHalfUp(widthMm * p);
+  const pageH = roundHalfUp(heightMm * p);
+
+  const scrollerRef = useRef<HTMLDivElement>(null);
+  const pageRef = useRef<HTMLDivElement>(null);
+  const stageRef = useRef<KonvaStage>(null);
+  const elementsLayerRef = useRef<KonvaLayer>(null);
+  const overlayLayerRef = useRef<KonvaLayer>(null);
+  const transformerRef = useRef<KonvaTransformer>(null);
+  const view = useVisibleWindow(scrollerRef, pageRef, pageW, pageH);
+
+  const zoomRef = useRef(zoom);
+  zoomRef.current = zoom;
+
+  const gestures = useMemo<ElementGestures>(() => {
+    const store = useDesignerStore.getState;
+    const homes = new WeakMap<KonvaNode, number>();
+
+    // The element under the pointer is drawn on a layer of its own while it moves, so
+    // the page and the other elements are not redrawn on every pointer move.
+    const lift = (node: KonvaNode) => {
+      const overlay = overlayLayerRef.current;
+      if (!overlay || node.getLayer() === overlay) return;
+      homes.set(node, node.zIndex());
+      node.moveTo(overlay);
+      transformerRef.current?.moveToTop();
+      elementsLayerRef.current?.batchDraw();
+    };
+    const settle = (node: KonvaNode) => {
+      const home = elementsLayerRef.current;
+      if (!home || node.getLayer() === home) return;
+      const index = homes.get(node) ?? home.children.length;
+      node.moveTo(home);
+      node.zIndex(Math.min(index, home.children.length - 1));
+      home.batchDraw();
+      overlayLayerRef.current?.batchDraw();
+    };
+    // Back to exactly what the store holds (a snapped or refused change leaves no trace).
+    const redrawFromStore = (node: KonvaNode) => {
+      const el = store().elements.find((e) => e?.id === node.id());
+      const v = el ? elementView(el, pxPerMm(zoomRef.current)) : null;
+      node.scale({ x: 1, y: 1 });
+      if (v) node.position({ x: v.x, y: v.y });
+      transformerRef.current?.forceUpdate();
+      node.getLayer()?.batchDraw();
+    };
+    const own = (e: KonvaEventObject<Event>) => e.target === e.currentTarget;
+
+    return {
+      select: (id) => {
+        if (id) store().setSelectedElement(id);
+      },
+      dragStart: (e) => {
+        if (own(e)) lift(e.target);
+      },
+      dragEnd: (e) => {
+        if (!own(e)) return;
+        const node = e.target;
+        settle(node);
+        const zoomNow = zoomRef.current;
+        store().updateElement(node.id(), { x: pxToMm(node.x(), zoomNow), y: pxToMm(node.y(), zoomNow) });
+        redrawFromStore(node);
+      },
+      transformStart: (e) => {
+        if (own(e)) lift(e.target);
+      },
+      transformEnd: (e) => {
+        if (!own(e)) return;
+        const node = e.target;
+        settle(node);
+        const el = store().elements.find((x) => x?.id === node.id());
+        const v = el ? elementView(el, pxPerMm(zoomRef.current)) : null;
+        if (el && v) {
+          const base =
+            v.kind === "qrcode"
+              ? { w: v.sizePx, h: v.sizePx }
+              : v.kind === "box" || v.kind === "barcode"
+                ? { w: v.widthPx, h: v.heightPx }
+                : { w: 0, h: 0 };
+          const frame = {
+            x: node.x(),
+            y: node.y(),
+            width: base.w * Math.abs(node.scaleX()),
+            height: base.h * Math.abs(node.scaleY()),
+          };
+          const patch = storedAfterResize(el.type, frame, zoomRef.current);
+          if (patch) store().updateElement(node.id(), patch);
+        }
+        redrawFromStore(node);
+      },
+      hover: (on) => {
+        const container = stageRef.current?.container();
+        if (container) container.style.cursor = on ? "move" : "";
+      },
+    };
+  }, []);
+
+  const selected = elements.find((e) => e?.id === selectedId);
+  const selectedKind = selected?.type;
+
+  // The frame follows the selection, the zoom and every change of the selected element.
+  useLayoutEffect(() => {
+    const tr = transformerRef.current;
+    const stage = stageRef.current;
+    if (!tr || !stage) return;
+    const node = selectedId ? stage.findOne((n: KonvaNode) => n.hasName("element") && n.id() === selectedId) : undefined;
+    const current = tr.nodes();
+    if (node) {
+      if (current.length !== 1 || current[0] !== node) tr.nodes([node]);
+      else tr.forceUpdate();
+    } else if (current.length) {
+      tr.nodes([]);
+    }
+    tr.getLayer()?.batchDraw();
+  });
+
+  const onStagePointerDown = (e: KonvaEventObject<PointerEvent>) => {
+    // Keys belong to the canvas again once the user works on it.
+    const active = document.activeElement;
+    if (isTypingTarget(active)) (active as HTMLElement).blur();
+    if (e.target === e.target.getStage()) useDesignerStore.getState().setSelectedElement(null);
+  };
+
+  const keys = elementKeys(elements);
+  const percent = roundHalfUp(zoom * 100);
+
+  return (
+    <div className="designer-workspace" ref={scrollerRef}>
+      <div className="workspace-inner">
+        <div className="workspace-block">
+          <TopRuler lengthMm={widthMm} pagePx={pageW} p={p} />
+          <div className="workspace-row">
+            <LeftRuler lengthMm={heightMm} pagePx={pageH} p={p} />
+            <div className="page-frame">
+              <div
+                className="label-page"
+                ref={pageRef}
+                style={{ width: pageW, height: pageH }}
+                aria-label="Label page"
+                data-page-width={pageW}
+                data-page-height={pageH}
+              >
+                <div
+                  className="label-surface"
+                  style={{ left: view.left, top: view.top, width: view.width, height: view.height }}
+                >
+                  <Stage
+                    ref={stageRef}
+                    width={Math.max(1, view.width)}
+                    height={Math.max(1, view.height)}
+                    x={-view.left}
+                    y={-view.top}
+                    onPointerDown={onStagePointerDown}
+                  >
+                    <PageBackground
+                      widthMm={widthMm}
+                      heightMm={heightMm}
+                      pageWidthPx={pageW}
+                      pageHeightPx={pageH}
+                      p={p}
+                      showGrid={showGrid}
+                      view={view}
+                    />
+                    <Layer ref={elementsLayerRef}>
+                      {elements.map((el, i) => (
+                        <ElementNode key={keys[i]} element={el} p={p} selected={el?.id === selectedId} gestures={gestures} />
+                      ))}
+                    </Layer>
+                    <Layer ref={overlayLayerRef}>
+                      <Transformer
+                        ref={transformerRef}
+                        rotateEnabled={false}
+                        flipEnabled={false}
+                        keepRatio
+                        enabledAnchors={selectedKind === "line" ? [] : ALL_ANCHORS}
+                        ignoreStroke={selectedKind !== "line"}
+                        anchorSize={7}
+                        anchorFill="#ffffff"
+                        anchorStroke={SELECTION}
+                        anchorStrokeWidth={1}
+                        anchorCornerRadius={0}
+                        borderStroke={SELECTION}
+                        borderStrokeWidth={1}
+                        boundBoxFunc={acceptFrame}
+                      />
+                    </Layer>
+                  </Stage>
+                </div>
+              </div>
+            </div>
+          </div>
+        </div>
+        <p className="dimension-badge">{`${String(labelSize.width)} × ${String(labelSize.height)} mm (203 DPI) • ${percent}% view`}</p>
+      </div>
+    </div>
+  );
 }

@@ -167,7 +167,6 @@ export function DesignerRibbon({ onSave, onExport, onImport, onPrintPreview }: D
           onClick={() => store().setZoom(store().zoom + ZOOM_STEP)}
         />
         <RibbonButton tooltip="Reset to 100%" icon={<Scan size={ICON} />} onClick={() => store().setZoom(1)} />
-        <span className="ribbon-divider ribbon-divider-inner" />
         <RibbonButton tooltip="Save this label design to your library" icon={<Save size={ICON} />} text="Save" onClick={onSave} />
         <RibbonButton tooltip="Export label as JSON file" icon={<FileDown size={ICON} />} onClick={onExport} />
         <RibbonButton tooltip="Import label from JSON file" icon={<FileUp size={ICON} />} onClick={onImport} />

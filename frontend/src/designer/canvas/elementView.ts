@@ -1,0 +1,86 @@
+// How each stored element is drawn on the canvas, read defensively: imported and
+// stored labels may carry missing or wrongly typed fields, and none of them may
+// break the canvas.
+
+/** Drawn coordinates are kept within this many pixels; farther is off screen anyway. */
+const PX_LIMIT = 1e7;
+
+const CANVAS_TEXT_MM: Readonly<Record<string, number>> = { "1": 2.5, "2": 3.5, "3": 4.5, "4": 6, "5": 8 };
+const OTHER_TEXT_MM = 3.5;
+
+export const CANVAS_FONT_FAMILY = "-apple-system, BlinkMacSystemFont, 'Segoe UI', Roboto, sans-serif";
+
+function finite(v: unknown, fallback: number): number {
+  return typeof v === "number" && Number.isFinite(v) ? v : fallback;
+}
+
+function px(mm: number, p: number): number {
+  const v = mm * p;
+  return Math.max(-PX_LIMIT, Math.min(PX_LIMIT, v));
+}
+
+export function canvasTextMm(fontSize: unknown): number {
+  const key = typeof fontSize === "string" || typeof fontSize === "number" ? String(fontSize) : "";
+  return Object.hasOwn(CANVAS_TEXT_MM, key) ? CANVAS_TEXT_MM[key] : OTHER_TEXT_MM;
+}
+
+/** Stroke of a line or box: thickness × zoom px, at least 1 px. */
+export function strokePx(thickness: unknown, p: number): number {
+  return Math.max(1, (finite(thickness, 2) * p) / 4);
+}
+
+interface Placed {
+  id: string;
+  /** top-left corner, px */
+  x: number;
+  y: number;
+}
+
+export type ElementView =
+  | (Placed & { kind: "text"; text: string; fontPx: number; bold: boolean; rotation: number })
+  | (Placed & { kind: "line"; lengthPx: number; strokePx: number })
+  | (Placed & { kind: "box"; widthPx: number; heightPx: number; strokePx: number })
+  | (Placed & { kind: "barcode"; widthPx: number; heightPx: number })
+  | (Placed & { kind: "qrcode"; sizePx: number });
+
+/** The drawing of one element at p px per mm, or null for a record that draws nothing. */
+export function elementView(el: unknown, p: number): ElementView | null {
+  if (typeof el !== "object" || el === null) return null;
+  const r = el as Record<string, unknown>;
+  const id = typeof r.id === "string" ? r.id : "";
+  const x = px(finite(r.x, 0), p);
+  const y = px(finite(r.y, 0), p);
+  switch (r.type) {
+    case "text": {
+      const content = typeof r.content === "string" ? r.content : typeof r.content === "number" ? String(r.content) : "";
+      return {
+        kind: "text",
+        id,
+        x,
+        y,
+        text: content,
+        fontPx: canvasTextMm(r.fontSize) * p,
+        bold: r.bold === true,
+        rotation: finite(r.rotation, 0),
+      };
+    }
+    case "line":
+      return { kind: "line", id, x, y, lengthPx: px(finite(r.width, 10), p), strokePx: strokePx(r.thickness, p) };
+    case "box":
+      return {
+        kind: "box",
+        id,
+        x,
+        y,
+        widthPx: px(finite(r.width, 10), p),
+        heightPx: px(finite(r.height, 10), p),
+        strokePx: strokePx(r.thickness, p),
+      };
+    case "barcode":
+      return { kind: "barcode", id, x, y, widthPx: px(finite(r.width, 40), p), heightPx: px(finite(r.height, 10), p) };
+    case "qrcode":
+      return { kind: "qrcode", id, x, y, sizePx: px(finite(r.size, 20), p) };
+    default:
+      return null;
+  }
+}

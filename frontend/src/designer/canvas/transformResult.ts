@@ -1,0 +1,39 @@
+import { pxToMm } from "../units";
+
+/** The selection frame after a resize, in canvas px: top-left corner and size. */
+export interface Frame {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+/** Frames narrower or lower than this are refused while a handle is dragged. */
+export const MIN_FRAME_PX = 10;
+
+export function acceptFrame<B extends { width: number; height: number }>(oldBox: B, newBox: B): B {
+  return Math.abs(newBox.width) < MIN_FRAME_PX || Math.abs(newBox.height) < MIN_FRAME_PX ? oldBox : newBox;
+}
+
+/**
+ * What a resize stores, by kind. A text keeps its font size (only its corner moves) and
+ * a line offers no handles, so neither stores a size; other kinds store nothing.
+ */
+export function storedAfterResize(kind: unknown, frame: Frame, zoom: number): Record<string, number> | null {
+  const x = pxToMm(frame.x, zoom);
+  const y = pxToMm(frame.y, zoom);
+  const w = pxToMm(frame.width, zoom);
+  const h = pxToMm(frame.height, zoom);
+  switch (kind) {
+    case "box":
+      return { x, y, width: Math.max(5, w), height: Math.max(5, h) };
+    case "barcode":
+      return { x, y, width: Math.max(10, w), height: Math.max(5, h) };
+    case "qrcode":
+      return { x, y, size: Math.max(5, w) };
+    case "text":
+      return { x, y };
+    default:
+      return null;
+  }
+}
