@@ -25,6 +25,11 @@ export interface SavedLabelState {
   importLibraryJson: (text: string) => boolean;
 }
 
+/** The id of a library entry; entries stored by hand or by older versions may be anything. */
+function idOf(entry: unknown): unknown {
+  return typeof entry === "object" && entry !== null ? (entry as { id?: unknown }).id : undefined;
+}
+
 function loadLabels(): SavedLabel[] {
   const stored = readJson(STORAGE_KEYS.savedLabels);
   if (stored && Array.isArray(stored.value)) return stored.value as SavedLabel[];
@@ -44,15 +49,15 @@ export function createSavedLabelStore() {
       saveLabel: (label) => {
         const record: SavedLabel = { ...label, id: label.id || newId(), updatedAt: nowIso() };
         const current = get().savedLabels;
-        const at = current.findIndex((l) => l.id === record.id);
+        const at = current.findIndex((l) => idOf(l) === record.id);
         publish(at >= 0 ? current.map((l, i) => (i === at ? record : l)) : [record, ...current]);
         return record;
       },
 
-      deleteLabel: (id) => publish(get().savedLabels.filter((l) => l.id !== id)),
+      deleteLabel: (id) => publish(get().savedLabels.filter((l) => idOf(l) !== id)),
 
       duplicateLabel: (id) => {
-        const source = get().savedLabels.find((l) => l.id === id);
+        const source = get().savedLabels.find((l) => idOf(l) === id);
         if (!source) return undefined;
         const copy: SavedLabel = {
           ...structuredClone(source),
@@ -70,8 +75,8 @@ export function createSavedLabelStore() {
         const parsed = parseJson(text);
         if (!parsed || !Array.isArray(parsed.value)) return false;
         const imported = parsed.value as SavedLabel[];
-        const importedIds = new Set(imported.map((l) => l?.id));
-        publish([...imported, ...get().savedLabels.filter((l) => !importedIds.has(l.id))]);
+        const importedIds = new Set(imported.map(idOf).filter((v) => v !== undefined));
+        publish([...imported, ...get().savedLabels.filter((l) => !importedIds.has(idOf(l)))]);
         return true;
       },
     };
