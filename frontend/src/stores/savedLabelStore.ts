@@ -75,7 +75,7 @@ export function createSavedLabelStore() {
         const parsed = parseJson(text);
         if (!parsed || !Array.isArray(parsed.value)) return false;
         const imported = parsed.value as SavedLabel[];
-        const importedIds = new Set(imported.map(idOf).filter((v) => v !== undefined));
+        const importedIds = new Set<unknown>(imported.map(idOf).filter((v) => v !== undefined));
         publish([...imported, ...get().savedLabels.filter((l) => !importedIds.has(idOf(l)))]);
         return true;
       },
