@@ -1,0 +1,290 @@
+import { act, render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { beforeEach, describe, expect, it } from "vitest";
+import { LABEL_SIZE_PRESETS } from "../../labels/presets";
+import type { LabelElement } from "../../labels/types";
+import { useDesignerStore } from "../designerStore";
+import { startingElement } from "../palette/startingElements";
+import { Inspector } from "./Inspector";
+
+const store = () => useDesignerStore.getState();
+const size = { ...LABEL_SIZE_PRESETS[0] };
+
+function load(elements: unknown[], selected: string | null = null) {
+  store().loadTemplate({ size, elements: elements as LabelElement[] });
+  useDesignerStore.setState({ snapToGrid: true, selectedElementId: selected });
+}
+
+const el = (kind: LabelElement["type"], id: string, over: Record<string, unknown> = {}) =>
+  ({ ...startingElement(kind, size), id, ...over }) as LabelElement;
+
+const stored = (id: string) => store().elements.find((e) => e.id === id) as unknown as Record<string, unknown>;
+
+beforeEach(() => load([]));
+
+describe("Inspector tabs", () => {
+  it("starts on Properties on every visit, with the layer count", async () => {
+    load([el("text", "a"), el("box", "b")]);
+    const { unmount } = render(<Inspector />);
+    const props = screen.getByRole("tab", { name: "Properties" });
+    const layers = screen.getByRole("tab", { name: "Layers (2)" });
+    expect(props).toHaveAttribute("aria-selected", "true");
+    expect(screen.getByText("Select an element on canvas to adjust its properties.")).toBeInTheDocument();
+    await userEvent.click(layers);
+    expect(layers).toHaveAttribute("aria-selected", "true");
+    expect(layers).toHaveClass("inspector-tab-active");
+    unmount();
+    render(<Inspector />);
+    expect(screen.getByRole("tab", { name: "Properties" })).toHaveAttribute("aria-selected", "true");
+  });
+
+  it("an id no longer in the list shows the empty text", () => {
+    load([el("text", "a")], "gone");
+    render(<Inspector />);
+    expect(screen.getByText("Select an element on canvas to adjust its properties.")).toBeInTheDocument();
+  });
+});
+
+describe("Properties", () => {
+  it.each([
+    ["text", "Text Settings", ["X (mm)", "Y (mm)", "Text Content", "Font Size", "Bold Multiplier (Double Dot)", "Rotation (°)"]],
+    ["barcode", "Barcode Settings", ["X (mm)", "Y (mm)", "Barcode Value", "Symbology", "Height (mm)", "Show Human-Readable Value", "Rotation (°)"]],
+    ["qrcode", "Qrcode Settings", ["X (mm)", "Y (mm)", "QR Content (URL or Text)", "Size (mm)", "Error Recovery", "Rotation (°)"]],
+    ["line", "Line Settings", ["X (mm)", "Y (mm)", "Length (mm)", "Thickness (px)", "Rotation (°)"]],
+    ["box", "Box Settings", ["X (mm)", "Y (mm)", "Width (mm)", "Height (mm)", "Border (px)", "Rotation (°)"]],
+  ] as const)("%s shows its header and fields", (kind, header, labels) => {
+    load([el(kind, "e")], "e");
+    render(<Inspector />);
+    expect(screen.getByRole("heading", { name: header })).toBeInTheDocument();
+    for (const label of labels) expect(screen.getByLabelText(label)).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Bring to Front" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Send to Back" })).toBeInTheDocument();
+  });
+
+  it.each([
+    ["x", "X (mm)", "4.0"],
+    ["y", "Y (mm)", "16.0"],
+    ["height", "Height (mm)", "12"],
+    ["rotation", "Rotation (°)", "0"],
+  ])("shows the stored %s as %j", (_key, label, shown) => {
+    load([el("barcode", "e")], "e");
+    render(<Inspector />);
+    expect(screen.getByLabelText(label)).toHaveValue(Number(shown));
+    expect((screen.getByLabelText(label) as HTMLInputElement).value).toBe(shown);
+  });
+
+  it("offers the drop-down options exactly", () => {
+    load([el("text", "t"), el("barcode", "b"), el("qrcode", "q")], "t");
+    const { rerender } = render(<Inspector />);
+    const texts = (label: string) => within(screen.getByLabelText(label)).getAllByRole("option").map((o) => [o.getAttribute("value"), o.textContent]);
+    expect(texts("Font Size")).toEqual([
+      ["1", "1 (Micro - 8×12 dots)"],
+      ["2", "2 (Small - 12×20 dots)"],
+      ["3", "3 (Medium - 16×24 dots)"],
+      ["4", "4 (Large - 24×32 dots)"],
+      ["5", "5 (Extra Large - 32×48 dots)"],
+    ]);
+    act(() => store().setSelectedElement("b"));
+    rerender(<Inspector />);
+    expect(texts("Symbology")).toEqual([
+      ["CODE128", "Code 128 (Alphanumeric)"],
+      ["CODE39", "Code 39"],
+      ["EAN13", "EAN-13 (Retail)"],
+      ["EAN8", "EAN-8"],
+      ["UPC-A", "UPC-A"],
+      ["ITF", "ITF-14 (Carton)"],
+      ["CODABAR", "Codabar"],
+    ]);
+    act(() => store().setSelectedElement("q"));
+    rerender(<Inspector />);
+    expect(texts("Error Recovery")).toEqual([
+      ["L", "L (7% Recovery)"],
+      ["M", "M (15% Recovery - Standard)"],
+      ["Q", "Q (25% Recovery)"],
+      ["H", "H (30% Recovery - High)"],
+    ]);
+  });
+
+  it("each keystroke is one undo step", async () => {
+    load([el("text", "t", { content: "" })], "t");
+    render(<Inspector />);
+    await userEvent.type(screen.getByLabelText("Text Content"), "abc");
+    expect(stored("t").content).toBe("abc");
+    expect(store().historyIndex).toBe(3);
+    act(() => {
+      store().undo();
+      store().undo();
+      store().undo();
+    });
+    expect(stored("t").content).toBe("");
+    expect(store().canUndo).toBe(false);
+  });
+
+  it.each([
+    // kind, field label, typed, stored key, stored value, shown afterwards
+    ["barcode", "Height (mm)", "0", "height", 10, "10"],
+    ["barcode", "Height (mm)", "1e400", "height", 10, null],
+    ["line", "Thickness (px)", "0", "thickness", 1, "1"],
+    ["box", "Border (px)", "2.7", "thickness", 2, "2"],
+    ["text", "Rotation (°)", "45", "rotation", 45, "45"],
+    ["text", "Rotation (°)", "-90", "rotation", -90, "-90"],
+    ["text", "Rotation (°)", "0", "rotation", 0, "0"],
+    ["qrcode", "Size (mm)", "100", "size", 100, "100"],
+    ["box", "Width (mm)", "25.5", "width", 25.5, "25.5"],
+    ["line", "X (mm)", "0", "x", 0, "0"],
+    ["line", "X (mm)", "7", "x", 8, "7"],
+    ["line", "Y (mm)", "13", "y", 14, "13"],
+  ] as const)("%s %s: typing %j stores %s = %s", async (kind, label, typed, key, value, shown) => {
+    load([el(kind, "e")], "e");
+    render(<Inspector />);
+    const input = screen.getByLabelText(label) as HTMLInputElement;
+    await userEvent.clear(input);
+    await userEvent.type(input, typed);
+    expect(stored("e")[key]).toBe(value);
+    if (shown !== null) expect(input.value).toBe(shown);
+  });
+
+  it("a snapped position typed digit by digit shows the stored value on leaving", async () => {
+    load([el("line", "e")], "e");
+    render(<Inspector />);
+    const input = screen.getByLabelText("X (mm)") as HTMLInputElement;
+    await userEvent.clear(input);
+    await userEvent.type(input, "13");
+    expect(stored("e").x).toBe(14);
+    await userEvent.tab();
+    expect(input.value).toBe("14.0");
+  });
+
+  it("keeps a half-typed number usable and shows the stored value on leaving", async () => {
+    load([el("box", "e")], "e");
+    useDesignerStore.setState({ snapToGrid: false });
+    render(<Inspector />);
+    const input = screen.getByLabelText("X (mm)") as HTMLInputElement;
+    await userEvent.clear(input);
+    await userEvent.type(input, "-2.5");
+    expect(stored("e").x).toBe(-2.5);
+    await userEvent.tab();
+    expect(input.value).toBe("-2.5");
+    await userEvent.clear(screen.getByLabelText("Width (mm)"));
+    await userEvent.tab();
+    expect(stored("e").width).toBe(10);
+    expect((screen.getByLabelText("Width (mm)") as HTMLInputElement).value).toBe("10.0");
+  });
+
+  it("an undo while a field is focused shows the restored value", async () => {
+    load([el("box", "e")], "e");
+    useDesignerStore.setState({ snapToGrid: false });
+    render(<Inspector />);
+    const input = screen.getByLabelText("Height (mm)") as HTMLInputElement;
+    await userEvent.clear(input);
+    await userEvent.type(input, "20");
+    act(() => {
+      store().undo();
+      store().undo();
+    });
+    await screen.findByDisplayValue("10.0");
+    expect(document.activeElement).toBe(input);
+  });
+
+  it("check boxes and drop-downs store on each change", async () => {
+    load([el("barcode", "b", { content: "ABC" })], "b");
+    render(<Inspector />);
+    await userEvent.click(screen.getByLabelText("Show Human-Readable Value"));
+    expect(stored("b").showText).toBe(false);
+    await userEvent.selectOptions(screen.getByLabelText("Symbology"), "EAN13");
+    expect(stored("b")).toMatchObject({ barcodeType: "EAN13", content: "ABC" });
+    expect(store().historyIndex).toBe(2);
+  });
+
+  it("delete and stacking buttons call the store", async () => {
+    load([el("text", "a"), el("box", "b"), el("line", "c")], "b");
+    render(<Inspector />);
+    await userEvent.click(screen.getByRole("button", { name: "Bring to Front" }));
+    expect(store().elements.map((e) => e.id)).toEqual(["a", "c", "b"]);
+    await userEvent.click(screen.getByRole("button", { name: "Send to Back" }));
+    expect(store().elements.map((e) => e.id)).toEqual(["b", "a", "c"]);
+    await userEvent.click(screen.getByTitle("Delete element"));
+    expect(store().elements.map((e) => e.id)).toEqual(["a", "c"]);
+    expect(screen.getByText("Select an element on canvas to adjust its properties.")).toBeInTheDocument();
+  });
+});
+
+describe("Layers", () => {
+  async function openLayers() {
+    render(<Inspector />);
+    await userEvent.click(screen.getByRole("tab", { name: /^Layers/ }));
+  }
+  const rows = () => screen.getAllByRole("listitem");
+
+  it("without elements shows its empty text", async () => {
+    await openLayers();
+    expect(screen.getByText("No elements on canvas.")).toBeInTheDocument();
+  });
+
+  it("lists bottom-most first with labels, and marks the selected row", async () => {
+    load(
+      [
+        el("box", "b", { width: 54, height: 36 }),
+        el("text", "t", { content: "" }),
+        el("barcode", "c", { content: "" }),
+        el("qrcode", "q", { content: "hi" }),
+        el("line", "l", { width: 95.6 }),
+      ],
+      "c",
+    );
+    await openLayers();
+    expect(rows().map((r) => r.textContent)).toEqual(["Box 54×36mm", "Text", "CODE128: ", "QR: hi", "Line 95.6mm"]);
+    expect(rows()[2]).toHaveClass("layer-row-selected");
+    expect(rows().filter((r) => r.classList.contains("layer-row-selected"))).toHaveLength(1);
+  });
+
+  it("a row click selects; its buttons act without selecting", async () => {
+    load([el("text", "a"), el("box", "b"), el("line", "c")]);
+    await openLayers();
+    await userEvent.click(within(rows()[0]).getByTitle("Bring Forward"));
+    expect(store().elements.map((e) => e.id)).toEqual(["b", "c", "a"]);
+    expect(store().selectedElementId).toBeNull();
+    await userEvent.click(within(rows()[2]).getByTitle("Send Backward"));
+    expect(store().elements.map((e) => e.id)).toEqual(["a", "b", "c"]);
+    expect(store().selectedElementId).toBeNull();
+    await userEvent.click(rows()[1]);
+    expect(store().selectedElementId).toBe("b");
+    await userEvent.click(within(rows()[0]).getByTitle("Delete"));
+    expect(store().elements.map((e) => e.id)).toEqual(["b", "c"]);
+    expect(store().selectedElementId).toBe("b");
+    expect(screen.getByRole("tab", { name: "Layers (2)" })).toBeInTheDocument();
+  });
+});
+
+describe("odd records", () => {
+  const odd = [
+    { id: "n", type: "text" },
+    { id: "w", type: "barcode", content: { a: 1 }, barcodeType: 7, width: "x", height: null, showText: "yes" },
+    { id: "q", type: "qrcode", size: Number.NaN, content: null, errorCorrection: "Z" },
+    { id: "u", type: "circle", x: "1" },
+    { id: "f", type: "text", fontSize: 3, content: "multi\nline", rotation: "90" },
+    { type: "box" },
+  ];
+
+  it.each(odd.filter((o) => o.id).map((o) => [o.id!, o]))("inspector survives %s", async (id) => {
+    load(odd, id);
+    render(<Inspector />);
+    expect(screen.getAllByRole("heading").length).toBe(1);
+    await userEvent.click(screen.getByRole("tab", { name: /^Layers/ }));
+    expect(screen.getAllByRole("listitem")).toHaveLength(odd.length);
+  });
+
+  it("a list holding no record at all still draws", async () => {
+    load([null, 5, el("text", "a")], "a");
+    render(<Inspector />);
+    expect(screen.getByRole("heading", { name: "Text Settings" })).toBeInTheDocument();
+    await userEvent.click(screen.getByRole("tab", { name: /^Layers/ }));
+    expect(screen.getAllByRole("listitem")).toHaveLength(3);
+  });
+
+  it("a stored fontSize number shows its option", () => {
+    load(odd, "f");
+    render(<Inspector />);
+    expect(screen.getByLabelText("Font Size")).toHaveValue("3");
+  });
+});

@@ -1,0 +1,64 @@
+import { ArrowDownToLine, ArrowUpToLine, Trash2 } from "lucide-react";
+import type { LabelElement } from "../../labels/types";
+import { Button } from "../../widgets/Button";
+import { useDesignerStore } from "../designerStore";
+import { fieldsOf } from "../elementFields";
+import { fieldsFor, settingsHeader } from "./fieldTable";
+import { PropertyField } from "./PropertyField";
+
+function storedField(id: string, key: string): unknown {
+  const el = useDesignerStore.getState().elements.find((e) => fieldsOf(e).id === id);
+  return fieldsOf(el)[key];
+}
+
+export function PropertiesTab({ element }: { element: LabelElement | undefined }) {
+  const updateElement = useDesignerStore((s) => s.updateElement);
+  const removeElement = useDesignerStore((s) => s.removeElement);
+  const bringToFront = useDesignerStore((s) => s.bringToFront);
+  const sendToBack = useDesignerStore((s) => s.sendToBack);
+
+  if (!element) {
+    return <p className="inspector-empty">Select an element on canvas to adjust its properties.</p>;
+  }
+  const f = fieldsOf(element);
+  const id = element.id;
+
+  return (
+    <div className="properties">
+      <div className="properties-header">
+        <h3 className="properties-title">{settingsHeader(f.type)}</h3>
+        <button
+          type="button"
+          className="properties-delete"
+          title="Delete element"
+          aria-label="Delete element"
+          onClick={() => removeElement(id)}
+        >
+          <Trash2 size={15} aria-hidden="true" />
+        </button>
+      </div>
+      {/* Keyed by element so a half-typed field never carries over to another element. */}
+      <div className="properties-grid" key={id}>
+        {fieldsFor(f.type).map((spec) => (
+          <PropertyField
+            key={spec.key}
+            spec={spec}
+            stored={f[spec.key]}
+            onStore={(value) => {
+              updateElement(id, { [spec.key]: value });
+              return storedField(id, spec.key);
+            }}
+          />
+        ))}
+      </div>
+      <div className="properties-order">
+        <Button variant="secondary" size="sm" icon={<ArrowUpToLine size={14} />} onClick={() => bringToFront(id)}>
+          Bring to Front
+        </Button>
+        <Button variant="secondary" size="sm" icon={<ArrowDownToLine size={14} />} onClick={() => sendToBack(id)}>
+          Send to Back
+        </Button>
+      </div>
+    </div>
+  );
+}

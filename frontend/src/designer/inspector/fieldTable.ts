@@ -1,0 +1,119 @@
+import type { NumberRule } from "./numberFields";
+
+export interface Option {
+  value: string;
+  text: string;
+}
+
+interface FieldBase {
+  label: string;
+  key: string;
+  full?: boolean;
+}
+
+export interface NumberFieldSpec extends FieldBase {
+  control: "number";
+  rule: NumberRule;
+  min?: number;
+  max?: number;
+  step?: number;
+  /** shown when the record has no value (rotation) */
+  missingAs?: number;
+}
+
+export interface TextFieldSpec extends FieldBase {
+  control: "text";
+}
+
+export interface SelectFieldSpec extends FieldBase {
+  control: "select";
+  options: readonly Option[];
+}
+
+export interface CheckFieldSpec extends FieldBase {
+  control: "check";
+}
+
+export type FieldSpec = NumberFieldSpec | TextFieldSpec | SelectFieldSpec | CheckFieldSpec;
+
+export const FONT_SIZE_OPTIONS: readonly Option[] = [
+  { value: "1", text: "1 (Micro - 8×12 dots)" },
+  { value: "2", text: "2 (Small - 12×20 dots)" },
+  { value: "3", text: "3 (Medium - 16×24 dots)" },
+  { value: "4", text: "4 (Large - 24×32 dots)" },
+  { value: "5", text: "5 (Extra Large - 32×48 dots)" },
+];
+
+export const SYMBOLOGY_OPTIONS: readonly Option[] = [
+  { value: "CODE128", text: "Code 128 (Alphanumeric)" },
+  { value: "CODE39", text: "Code 39" },
+  { value: "EAN13", text: "EAN-13 (Retail)" },
+  { value: "EAN8", text: "EAN-8" },
+  { value: "UPC-A", text: "UPC-A" },
+  { value: "ITF", text: "ITF-14 (Carton)" },
+  { value: "CODABAR", text: "Codabar" },
+];
+
+export const ERROR_RECOVERY_OPTIONS: readonly Option[] = [
+  { value: "L", text: "L (7% Recovery)" },
+  { value: "M", text: "M (15% Recovery - Standard)" },
+  { value: "Q", text: "Q (25% Recovery)" },
+  { value: "H", text: "H (30% Recovery - High)" },
+];
+
+const POSITION: readonly FieldSpec[] = [
+  { label: "X (mm)", key: "x", control: "number", step: 0.5, rule: { fallback: 0, oneDecimal: true } },
+  { label: "Y (mm)", key: "y", control: "number", step: 0.5, rule: { fallback: 0, oneDecimal: true } },
+];
+
+const BY_KIND: Readonly<Record<string, readonly FieldSpec[]>> = {
+  text: [
+    { label: "Text Content", key: "content", control: "text", full: true },
+    { label: "Font Size", key: "fontSize", control: "select", options: FONT_SIZE_OPTIONS },
+    { label: "Bold Multiplier (Double Dot)", key: "bold", control: "check", full: true },
+  ],
+  barcode: [
+    { label: "Barcode Value", key: "content", control: "text", full: true },
+    { label: "Symbology", key: "barcodeType", control: "select", options: SYMBOLOGY_OPTIONS },
+    { label: "Height (mm)", key: "height", control: "number", rule: { fallback: 10 } },
+    { label: "Show Human-Readable Value", key: "showText", control: "check", full: true },
+  ],
+  qrcode: [
+    { label: "QR Content (URL or Text)", key: "content", control: "text", full: true },
+    { label: "Size (mm)", key: "size", control: "number", min: 8, max: 80, rule: { fallback: 20 } },
+    { label: "Error Recovery", key: "errorCorrection", control: "select", options: ERROR_RECOVERY_OPTIONS },
+  ],
+  line: [
+    { label: "Length (mm)", key: "width", control: "number", rule: { fallback: 10, oneDecimal: true } },
+    { label: "Thickness (px)", key: "thickness", control: "number", min: 1, max: 12, rule: { fallback: 1, whole: true } },
+  ],
+  box: [
+    { label: "Width (mm)", key: "width", control: "number", rule: { fallback: 10, oneDecimal: true } },
+    { label: "Height (mm)", key: "height", control: "number", rule: { fallback: 10, oneDecimal: true } },
+    { label: "Border (px)", key: "thickness", control: "number", min: 1, max: 12, rule: { fallback: 1, whole: true } },
+  ],
+};
+
+const ROTATION: FieldSpec = {
+  label: "Rotation (°)",
+  key: "rotation",
+  control: "number",
+  min: 0,
+  max: 270,
+  step: 90,
+  full: true,
+  missingAs: 0,
+  rule: { fallback: 0, whole: true },
+};
+
+/** The Properties tab's fields for an element type, top to bottom. */
+export function fieldsFor(type: unknown): readonly FieldSpec[] {
+  const own = typeof type === "string" && Object.hasOwn(BY_KIND, type) ? BY_KIND[type] : [];
+  return [...POSITION, ...own, ROTATION];
+}
+
+/** "{Kind} Settings": the type with its first letter in upper case. */
+export function settingsHeader(type: unknown): string {
+  const t = typeof type === "string" && type !== "" ? type : "element";
+  return `${t.charAt(0).toUpperCase()}${t.slice(1)} Settings`;
+}
