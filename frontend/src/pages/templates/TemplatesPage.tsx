@@ -1,9 +1,198 @@
+import { ArrowRight, Bookmark, Copy, FileDown, LayoutTemplate, PenLine, Plus, Search, Trash2 } from "lucide-react";
+import { type ReactNode, useState } from "react";
+import { useNavigate } from "react-router-dom";
+import { downloadText } from "../../designer/exportImport/download";
+import { savedLabelFileName } from "../../designer/exportImport/labelFile";
+import { openCopy, openTemplate } from "../../designer/openLabel";
+import { LibraryThumbnail } from "./interimThumbnail";
 import { PageHeading } from "../../shell/PageHeading";
+import { useSavedLabelStore } from "../../stores/savedLabelStore";
+import { LABEL_TEMPLATES } from "../../templates/catalogue";
+import {
+  CATEGORY_PILLS,
+  type CategoryFilter,
+  type ShownLabel,
+  filterSavedLabels,
+  filterTemplates,
+  showableLabels,
+} from "../../templates/libraryFilters";
+import { Button } from "../../widgets/Button";
+import { PageNotice } from "../../widgets/PageNotice";
+import { confirmBox } from "../../widgets/systemBoxes";
+import { TEMPLATES_NOTICE_MS, usePageNotice } from "../../widgets/usePageNotice";
+import { LibraryCard } from "./LibraryCard";
+import "./templates.css";
+
+type Tab = "saved" | "templates";
 
 export function TemplatesPage() {
+  const navigate = useNavigate();
+  const [tab, setTab] = useState<Tab>("saved");
+  const [category, setCategory] = useState<CategoryFilter>("all");
+  const [search, setSearch] = useState("");
+  const [notice, showNotice] = usePageNotice(TEMPLATES_NOTICE_MS);
+  const stored = useSavedLabelStore((s) => s.savedLabels);
+
+  const saved = showableLabels(stored);
+  const toDesigner = () => navigate("/designer");
+
+  const exportLabel = (l: ShownLabel) => {
+    downloadText(savedLabelFileName(l.name), JSON.stringify(l.label, null, 2));
+    showNotice(`Exported "${l.name}"`);
+  };
+  const duplicate = (l: ShownLabel) => {
+    if (useSavedLabelStore.getState().duplicateLabel(l.label.id)) showNotice(`Duplicated "${l.name}"`);
+  };
+  const remove = (l: ShownLabel) => {
+    if (!confirmBox(`Delete saved label "${l.name}"?`)) return;
+    useSavedLabelStore.getState().deleteLabel(l.label.id);
+    showNotice(`Deleted "${l.name}"`);
+  };
+  const edit = (l: ShownLabel) => {
+    openCopy({ size: l.size, elements: l.elements });
+    toDesigner();
+  };
+
+  const shownSaved = filterSavedLabels(saved, search);
+  const shownTemplates = filterTemplates(LABEL_TEMPLATES, category, search);
+
   return (
-    <div className="page">
-      <PageHeading title="Template & Label Library" />
+    <div className="page templates-page">
+      <PageHeading
+        title="Template & Label Library"
+        subtitle="Browse pre-built industrial templates or organize your own customized label collection"
+        actions={
+          <Button size="sm" icon={<Plus size={15} />} onClick={toDesigner}>
+            Create in Designer
+          </Button>
+        }
+      />
+      <PageNotice text={notice} />
+
+      <div className="library-tabs" role="tablist">
+        <button
+          type="button"
+          role="tab"
+          aria-selected={tab === "saved"}
+          className={`library-tab ${tab === "saved" ? "library-tab-active" : ""}`}
+          onClick={() => setTab("saved")}
+        >
+          <Bookmark size={16} />
+          My Saved Labels
+          <span className="library-tab-count">{saved.length}</span>
+        </button>
+        <button
+          type="button"
+          role="tab"
+          aria-selected={tab === "templates"}
+          className={`library-tab ${tab === "templates" ? "library-tab-active" : ""}`}
+          onClick={() => setTab("templates")}
+        >
+          <LayoutTemplate size={16} />
+          Preset Templates
+          <span className="library-tab-count">{LABEL_TEMPLATES.length}</span>
+        </button>
+      </div>
+
+      <div className="library-filters">
+        {tab === "templates" ? (
+          <div className="library-pills" role="group" aria-label="Categories">
+            {CATEGORY_PILLS.map((p) => (
+              <button
+                key={p.value}
+                type="button"
+                aria-pressed={category === p.value}
+                className={`library-pill ${category === p.value ? "library-pill-active" : ""}`}
+                onClick={() => setCategory(p.value)}
+              >
+                {p.text}
+              </button>
+            ))}
+          </div>
+        ) : (
+          <span className="library-hint">Labels saved from the Designer canvas</span>
+        )}
+        <label className="library-search">
+          <Search size={15} />
+          <input
+            type="search"
+            value={search}
+            placeholder={tab === "saved" ? "Search saved labels..." : "Search templates..."}
+            onChange={(e) => setSearch(e.target.value)}
+          />
+        </label>
+      </div>
+
+      {tab === "saved" ? (
+        shownSaved.length === 0 ? (
+          <div className="library-empty">
+            <Bookmark size={44} strokeWidth={1.5} />
+            <h2>No saved labels found</h2>
+            <p>Save your designs from the Label Designer to build your personal library.</p>
+            <Button size="sm" onClick={toDesigner}>
+              Design a Label Now
+            </Button>
+          </div>
+        ) : (
+          <div className="library-grid" data-testid="saved-label-grid">
+            {shownSaved.map((l) => (
+              <LibraryCard
+                key={l.label.id}
+                name={l.name}
+                description={l.description}
+                size={l.size}
+                elements={l.elements}
+                thumb={<LibraryThumbnail size={l.size} elements={l.elements} maxW={180} maxH={90} />}
+                actions={
+                  <>
+                    <IconAction tooltip="Export JSON" icon={<FileDown size={15} />} onClick={() => exportLabel(l)} />
+                    <IconAction tooltip="Duplicate" icon={<Copy size={15} />} onClick={() => duplicate(l)} />
+                    <IconAction tooltip="Delete" icon={<Trash2 size={15} />} onClick={() => remove(l)} />
+                    <Button variant="secondary" size="sm" icon={<PenLine size={14} />} onClick={() => edit(l)}>
+                      Edit
+                    </Button>
+                  </>
+                }
+              />
+            ))}
+          </div>
+        )
+      ) : (
+        <div className="library-grid" data-testid="template-grid">
+          {shownTemplates.map((t) => (
+            <LibraryCard
+              key={t.id}
+              name={t.name}
+              description={t.description}
+              size={t.size}
+              elements={t.elements}
+              thumb={<LibraryThumbnail size={t.size} elements={t.elements} maxW={190} maxH={90} />}
+              actions={
+                <Button
+                  variant="secondary"
+                  size="sm"
+                  className="library-use"
+                  onClick={() => {
+                    openTemplate(t);
+                    toDesigner();
+                  }}
+                >
+                  Use Template
+                  <ArrowRight size={14} />
+                </Button>
+              }
+            />
+          ))}
+        </div>
+      )}
     </div>
+  );
+}
+
+function IconAction({ tooltip, icon, onClick }: { tooltip: string; icon: ReactNode; onClick: () => void }) {
+  return (
+    <Button variant="ghost" size="sm" className="library-icon-action" tooltip={tooltip} aria-label={tooltip} onClick={onClick}>
+      {icon}
+    </Button>
   );
 }

@@ -1,0 +1,209 @@
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { useState } from "react";
+import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
+import { LABEL_SIZE_PRESETS } from "../../labels/presets";
+import { useJobHistoryStore } from "../../stores/jobHistoryStore";
+import { usePrinterStore } from "../../stores/printerStore";
+import { DEFAULT_SETTINGS, useSettingsStore } from "../../stores/settingsStore";
+import { device, fakeHost, settle } from "../../test/fakeHost";
+import { useDesignerStore } from "../designerStore";
+import { PrintLabelDialog } from "./PrintLabelDialog";
+
+const capture = device({ id: "tcp-127.0.0.1-9100", name: "Bench Printer", deviceType: "tcp", detail: "TCP/IP Network Port 9100 • Raw Socket", ip: "127.0.0.1", port: 9100 } as never);
+
+/** The designer page's part: the open flag, and what "Change" / no printer asks for. */
+function Harness({ onNeedPrinter = () => undefined, mounted = true }: { onNeedPrinter?: () => void; mounted?: boolean }) {
+  const [open, setOpen] = useState(false);
+  return (
+    <>
+      <button type="button" onClick={() => setOpen(true)}>
+        open print
+      </button>
+      {mounted ? <PrintLabelDialog open={open} onClose={() => setOpen(false)} onNeedPrinter={onNeedPrinter} /> : null}
+    </>
+  );
+}
+
+const openDialog = async () => {
+  fireEvent.click(screen.getByText("open print"));
+  await act(settle);
+  return screen.getByRole("dialog", { name: "Print Label" });
+};
+const copiesField = (d: HTMLElement) => within(d).getByRole("spinbutton", { name: "Copies" }) as HTMLInputElement;
+
+beforeEach(() => {
+  useDesignerStore.setState({ elements: [], copies: 1, labelSize: { ...LABEL_SIZE_PRESETS[0] } });
+  useSettingsStore.setState({ ...DEFAULT_SETTINGS });
+  useJobHistoryStore.setState({ jobs: [] });
+  usePrinterStore.setState({ connectedDevice: capture, isPrinting: false, lastError: null, lastSuccessMessage: null });
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe("starting values and what is kept", () => {
+  test("copies start from Default Copies at each opening; density, speed, paper and auto-cut are kept until the page is left", async () => {
+    useSettingsStore.setState({ density: 12, speed: 5, autoCut: true });
+    useDesignerStore.setState({ copies: 5 });
+    const view = render(<Harness />);
+    let d = await openDialog();
+    expect(copiesField(d).value).toBe("5");
+    expect(within(d).getByText("12 / 15")).toBeInTheDocument();
+    expect((within(d).getByRole("combobox", { name: "Print Speed" }) as HTMLSelectElement).value).toBe("5");
+    expect((within(d).getByRole("combobox", { name: "Paper Media Type" }) as HTMLSelectElement).value).toBe("gap");
+    expect(within(d).getByRole("checkbox", { name: "Auto-Cut Paper" })).toBeChecked();
+
+    fireEvent.change(within(d).getByRole("slider", { name: "Darkness (Density)" }), { target: { value: "3" } });
+    fireEvent.change(within(d).getByRole("combobox", { name: "Print Speed" }), { target: { value: "2" } });
+    fireEvent.change(within(d).getByRole("combobox", { name: "Paper Media Type" }), { target: { value: "continuous" } });
+    fireEvent.click(within(d).getByRole("checkbox", { name: "Auto-Cut Paper" }));
+    fireEvent.change(copiesField(d), { target: { value: "9" } });
+    fireEvent.click(within(d).getByRole("button", { name: "Cancel" }));
+    await act(settle);
+
+    // Settings changed meanwhile wait for the next visit of the page.
+    useSettingsStore.setState({ density: 7 });
+    useDesignerStore.setState({ copies: 2 });
+    d = await openDialog();
+    expect(copiesField(d).value).toBe("2");
+    expect(within(d).getByText("3 / 15")).toBeInTheDocument();
+    expect((within(d).getByRole("combobox", { name: "Print Speed" }) as HTMLSelectElement).value).toBe("2");
+    expect((within(d).getByRole("combobox", { name: "Paper Media Type" }) as HTMLSelectElement).value).toBe("continuous");
+    expect(within(d).getByRole("checkbox", { name: "Auto-Cut Paper" })).not.toBeChecked();
+    fireEvent.click(within(d).getByRole("button", { name: "Cancel" }));
+    await act(settle);
+
+    // Leaving the page (the dialog unmounted) and coming back reads the settings again.
+    view.rerender(<Harness mounted={false} />);
+    view.rerender(<Harness />);
+    d = await openDialog();
+    expect(within(d).getByText("7 / 15")).toBeInTheDocument();
+    expect((within(d).getByRole("combobox", { name: "Print Speed" }) as HTMLSelectElement).value).toBe("5");
+  });
+
+  test("typed copies are not capped; the step buttons stay between 1 and 999", async () => {
+    render(<Harness />);
+    const d = await openDialog();
+    const minus = within(d).getByRole("button", { name: "One copy less" });
+    const plus = within(d).getByRole("button", { name: "One copy more" });
+    fireEvent.click(minus);
+    expect(copiesField(d).value).toBe("1");
+    fireEvent.change(copiesField(d), { target: { value: "1500" } });
+    expect(copiesField(d).value).toBe("1500");
+    fireEvent.click(plus);
+    expect(copiesField(d).value).toBe("999");
+    fireEvent.click(plus);
+    expect(copiesField(d).value).toBe("999");
+    fireEvent.change(copiesField(d), { target: { value: "" } });
+    fireEvent.blur(copiesField(d));
+    expect(copiesField(d).value).toBe("1");
+  });
+
+  test.each([
+    [{ name: "Custom", width: 70, height: 30 }, "Custom (70×30mm)"],
+    [{ name: "40×58mm (Portrait)", width: 40, height: 58 }, "40×58mm (Portrait)"],
+  ])("the name badge of %j reads %j", async (size, badge) => {
+    useDesignerStore.setState({ labelSize: size });
+    render(<Harness />);
+    const d = await openDialog();
+    expect(within(d).getByTestId("label-name-badge")).toHaveTextContent(badge);
+  });
+});
+
+describe("Print Now", () => {
+  test("sends the designer's size and elements with the chosen options; success closes the dialog 1.5 s later", async () => {
+    const host = fakeHost({ print_document: () => null }).install();
+    const elements = [{ id: "t1", type: "text" as const, x: 4, y: 4, content: "Hi", fontSize: "3", bold: false, width: 40, height: 8, rotation: 0 }];
+    useDesignerStore.setState({ elements, copies: 5 });
+    render(<Harness />);
+    const d = await openDialog();
+    vi.useFakeTimers();
+    fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(0);
+    });
+    expect(host.argsOf("print_document")).toEqual([
+      {
+        target: { type: "tcp", ip: "127.0.0.1", port: 9100 },
+        document: { size: LABEL_SIZE_PRESETS[0], elements },
+        options: { copies: 5, density: 10, speed: 4, paperType: "gap", autoCut: false },
+      },
+    ]);
+    expect(within(d).getByText("Label printed successfully! (5 copies)")).toBeInTheDocument();
+    expect(useJobHistoryStore.getState().jobs[0]).toMatchObject({ status: "success", copies: 5 });
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(1499);
+    });
+    expect(screen.getByRole("dialog", { name: "Print Label" })).toBeInTheDocument();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(1);
+    });
+    expect(screen.queryByRole("dialog", { name: "Print Label" })).toBeNull();
+    vi.useRealTimers();
+    // The status went with it.
+    const again = await openDialog();
+    expect(within(again).queryByRole("status")).toBeNull();
+  });
+
+  test("a failure stays, across closing and reopening, until the next Print Now", async () => {
+    let fail = true;
+    fakeHost({
+      print_document: () => {
+        if (fail) throw "Could not connect to 127.0.0.1:9100: Connection refused";
+        return null;
+      },
+    }).install();
+    render(<Harness />);
+    let d = await openDialog();
+    fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
+    await act(settle);
+    const text = "Failed to print: Could not connect to 127.0.0.1:9100: Connection refused";
+    expect(within(d).getByText(text)).toBeInTheDocument();
+    expect(useJobHistoryStore.getState().jobs[0]).toMatchObject({ status: "failed" });
+    fireEvent.click(within(d).getByRole("button", { name: "Cancel" }));
+    await act(settle);
+    d = await openDialog();
+    expect(within(d).getByText(text)).toBeInTheDocument();
+
+    fail = false;
+    fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
+    expect(within(d).queryByText(text)).toBeNull();
+    await act(settle);
+    expect(within(d).getByText("Label printed successfully! (1 copies)")).toBeInTheDocument();
+  });
+
+  test("while printing both footer buttons are off and Print Now reads Printing…", async () => {
+    let finish: (v: unknown) => void = () => undefined;
+    fakeHost({ print_document: () => new Promise((resolve) => (finish = resolve)) }).install();
+    render(<Harness />);
+    const d = await openDialog();
+    fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
+    await act(settle);
+    expect(within(d).getByRole("button", { name: "Printing…" })).toBeDisabled();
+    expect(within(d).getByRole("button", { name: "Cancel" })).toBeDisabled();
+    await act(async () => {
+      finish(null);
+      await settle();
+    });
+    expect(within(d).getByRole("button", { name: "Print Now" })).toBeEnabled();
+  });
+
+  test.each([
+    ["Print Now without a printer", "Print Now"],
+    ["the printer card's Change", "Change"],
+  ])("%s closes the dialog and asks for the printer dialog, printing nothing", async (_, button) => {
+    const host = fakeHost({}).install();
+    if (button === "Print Now") usePrinterStore.setState({ connectedDevice: null });
+    const onNeedPrinter = vi.fn();
+    render(<Harness onNeedPrinter={onNeedPrinter} />);
+    const d = await openDialog();
+    if (button === "Print Now") expect(within(d).getByText("No printer selected")).toBeInTheDocument();
+    fireEvent.click(within(d).getByRole("button", { name: button }));
+    await act(settle);
+    expect(onNeedPrinter).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole("dialog", { name: "Print Label" })).toBeNull();
+    expect(host.commands()).toEqual([]);
+    expect(useJobHistoryStore.getState().jobs).toEqual([]);
+  });
+});

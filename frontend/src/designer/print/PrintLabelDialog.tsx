@@ -1,0 +1,236 @@
+import { AlertCircle, CheckCircle2, Loader2, Printer, Scissors } from "lucide-react";
+import { useEffect, useRef, useState } from "react";
+import { errorText } from "../../bridge/invoke";
+import { usePrinterStore } from "../../stores/printerStore";
+import { useSettingsStore } from "../../stores/settingsStore";
+import { Button } from "../../widgets/Button";
+import { Modal } from "../../widgets/Modal";
+import { useDesignerStore } from "../designerStore";
+import { PrintPreview, printPreviewScale, scaleBadgeText } from "./interimPreview";
+import { CopiesField } from "./CopiesField";
+import { DIALOG_COPIES_MAX, copiesDown, copiesUp } from "./copies";
+import {
+  PAPER_OPTIONS,
+  type PaperType,
+  type PrintChoices,
+  SPEED_OPTIONS,
+  labelNameBadge,
+  printFailureText,
+  printSuccessText,
+  startingChoices,
+} from "./printRules";
+import "./print.css";
+
+export const CLOSE_AFTER_SUCCESS_MS = 1500;
+
+type Status = { kind: "success" | "error"; text: string } | null;
+
+export interface PrintLabelDialogProps {
+  open: boolean;
+  onClose: () => void;
+  /** Opens the "Connect Thermal Printer" dialog (this one is closed first). */
+  onNeedPrinter: () => void;
+}
+
+/**
+ * "Print Label". Mounted for as long as the designer page is shown: density, speed, paper
+ * and auto-cut, and a failure's status, outlive closing and reopening; copies start afresh
+ * from the sidebar's Default Copies at each opening.
+ */
+export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDialogProps) {
+  const [choices, setChoices] = useState<PrintChoices>(() => startingChoices(useSettingsStore.getState()));
+  const [copies, setCopies] = useState(() => useDesignerStore.getState().copies);
+  const [status, setStatus] = useState<Status>(null);
+  const closeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+
+  const size = useDesignerStore((s) => s.labelSize);
+  const elements = useDesignerStore((s) => s.elements);
+  const device = usePrinterStore((s) => s.connectedDevice);
+  const isPrinting = usePrinterStore((s) => s.isPrinting);
+
+  useEffect(() => {
+    if (open) setCopies(useDesignerStore.getState().copies);
+  }, [open]);
+
+  useEffect(() => () => clearTimeout(closeTimer.current), []);
+
+  const choose = (patch: Partial<PrintChoices>) => setChoices((c) => ({ ...c, ...patch }));
+
+  const toConnection = () => {
+    onClose();
+    onNeedPrinter();
+  };
+
+  const printNow = async () => {
+    if (!usePrinterStore.getState().connectedDevice) {
+      toConnection();
+      return;
+    }
+    clearTimeout(closeTimer.current);
+    setStatus(null);
+    const { labelSize, elements: current } = useDesignerStore.getState();
+    const printed = copies;
+    try {
+      await usePrinterStore
+        .getState()
+        .printDocument({ size: labelSize, elements: current }, { copies: printed, ...choices });
+    } catch (error) {
+      setStatus({ kind: "error", text: printFailureText(errorText(error)) });
+      return;
+    }
+    setStatus({ kind: "success", text: printSuccessText(printed) });
+    closeTimer.current = setTimeout(() => {
+      onClose();
+      setStatus(null);
+    }, CLOSE_AFTER_SUCCESS_MS);
+  };
+
+  const scale = printPreviewScale(size.width, size.height);
+  const footer = (
+    <>
+      <span className="print-footer-spacer" />
+      <Button variant="secondary" disabled={isPrinting} onClick={onClose}>
+        Cancel
+      </Button>
+      <Button
+        className="print-now"
+        disabled={isPrinting}
+        icon={isPrinting ? <Loader2 size={15} className="spin" /> : <Printer size={15} />}
+        onClick={() => void printNow()}
+      >
+        {isPrinting ? "Printing…" : "Print Now"}
+      </Button>
+    </>
+  );
+
+  return (
+    <Modal
+      open={open}
+      onClose={onClose}
+      title="Print Label"
+      description="Preview and configure label output before sending to your thermal printer."
+      maxWidth={780}
+      footer={footer}
+    >
+      <div className="print-columns">
+        <div className="print-preview-column">
+          <div className="print-preview-header">
+            <span className="print-name-badge" data-testid="label-name-badge">
+              {labelNameBadge(size)}
+            </span>
+            <span className="print-scale-badge">{scaleBadgeText(scale)}</span>
+          </div>
+          <div className="print-preview-stage">
+            <PrintPreview size={size} elements={elements} />
+          </div>
+        </div>
+
+        <div className="print-options-column">
+          <div className="print-printer-card">
+            <Printer size={18} className="print-printer-icon" />
+            <div className="print-printer-text">
+              <div className="print-printer-name">{device ? device.name : "No printer selected"}</div>
+              <div className="print-printer-detail">{device ? device.detail : "Click Change to pick a USB or COM printer"}</div>
+            </div>
+            <Button variant="secondary" size="sm" onClick={toConnection}>
+              Change
+            </Button>
+          </div>
+
+          <div className="print-field">
+            <label className="print-caption" htmlFor="print-copies">
+              Copies
+            </label>
+            <div className="print-copies-row">
+              <Button variant="secondary" size="sm" aria-label="One copy less" onClick={() => setCopies(copiesDown)}>
+                −
+              </Button>
+              <CopiesField
+                id="print-copies"
+                className="print-copies-input"
+                value={copies}
+                max={DIALOG_COPIES_MAX}
+                onChange={setCopies}
+              />
+              <Button variant="secondary" size="sm" aria-label="One copy more" onClick={() => setCopies(copiesUp)}>
+                +
+              </Button>
+            </div>
+          </div>
+
+          <div className="print-field">
+            <div className="print-caption-row">
+              <label className="print-caption" htmlFor="print-density">
+                Darkness (Density)
+              </label>
+              <span className="print-density-value">{choices.density} / 15</span>
+            </div>
+            <input
+              id="print-density"
+              type="range"
+              min={1}
+              max={15}
+              step={1}
+              value={choices.density}
+              onChange={(e) => choose({ density: Number(e.target.value) })}
+            />
+          </div>
+
+          <div className="print-field">
+            <label className="print-caption" htmlFor="print-speed">
+              Print Speed
+            </label>
+            <select
+              id="print-speed"
+              className="print-select"
+              value={choices.speed}
+              onChange={(e) => choose({ speed: Number(e.target.value) })}
+            >
+              {SPEED_OPTIONS.map((o) => (
+                <option key={o.value} value={o.value}>
+                  {o.text}
+                </option>
+              ))}
+            </select>
+          </div>
+
+          <div className="print-field">
+            <label className="print-caption" htmlFor="print-paper">
+              Paper Media Type
+            </label>
+            <select
+              id="print-paper"
+              className="print-select"
+              value={choices.paperType}
+              onChange={(e) => choose({ paperType: e.target.value as PaperType })}
+            >
+              {PAPER_OPTIONS.map((o) => (
+                <option key={o.value} value={o.value}>
+                  {o.text}
+                </option>
+              ))}
+            </select>
+          </div>
+
+          <label className="print-autocut-row" htmlFor="print-autocut">
+            <Scissors size={15} />
+            <span className="print-autocut-text">Auto-Cut Paper</span>
+            <input
+              id="print-autocut"
+              type="checkbox"
+              checked={choices.autoCut}
+              onChange={(e) => choose({ autoCut: e.target.checked })}
+            />
+          </label>
+
+          {status ? (
+            <div className={`print-status print-status-${status.kind}`} role="status">
+              {status.kind === "success" ? <CheckCircle2 size={16} /> : <AlertCircle size={16} />}
+              <span>{status.text}</span>
+            </div>
+          ) : null}
+        </div>
+      </div>
+    </Modal>
+  );
+}
