@@ -2,15 +2,15 @@ import { DesignerCanvas } from "../../designer/canvas/DesignerCanvas";
 import { Inspector } from "../../designer/inspector/Inspector";
 import { useDesignerKeys } from "../../designer/keyboard/useDesignerKeys";
 import { PrintOutputSection } from "../../designer/output/PrintOutputSection";
+import { useDesignerOutput } from "../../designer/output/useDesignerOutput";
 import { AddElementsPalette } from "../../designer/palette/AddElementsPalette";
 import { DesignerRibbon } from "../../designer/ribbon/DesignerRibbon";
 import { LabelSizeSection } from "../../designer/sizeSection/LabelSizeSection";
 import "./designer.css";
 
-const noop = () => {};
-
 export function DesignerPage() {
   useDesignerKeys();
+  const output = useDesignerOutput();
   // The designer has no heading; its ribbon toolbar takes that place.
   return (
     <div className="designer-page" aria-label="Label Designer">
@@ -20,11 +20,11 @@ export function DesignerPage() {
           <AddElementsPalette />
         </div>
         <div className="designer-sidebar-bottom">
-          <PrintOutputSection />
+          <PrintOutputSection {...output.outputProps} />
         </div>
       </aside>
       <section className="designer-center">
-        <DesignerRibbon onSave={noop} onExport={noop} onImport={noop} onPrintPreview={noop} />
+        <DesignerRibbon {...output.ribbonProps} />
         <DesignerCanvas />
       </section>
       <div className="designer-inspector-column">
@@ -32,6 +32,7 @@ export function DesignerPage() {
           <Inspector />
         </div>
       </div>
+      {output.dialogs}
     </div>
   );
 }
