@@ -1,0 +1,73 @@
+import { describe, expect, test } from "vitest";
+import { arrowStep, designerKeyAction, isTypingTarget } from "./designerKeys";
+
+const key = (k: string, mods: Partial<{ ctrl: boolean; meta: boolean; shift: boolean }> = {}) => ({
+  key: k,
+  ctrlKey: mods.ctrl ?? false,
+  metaKey: mods.meta ?? false,
+  shiftKey: mods.shift ?? false,
+});
+
+describe("designer keys", () => {
+  test.each([
+    { name: "Ctrl+Z", e: key("z", { ctrl: true }), sel: false, action: { kind: "undo" } },
+    { name: "Meta+Z", e: key("z", { meta: true }), sel: false, action: { kind: "undo" } },
+    { name: "Ctrl+Shift+Z", e: key("Z", { ctrl: true, shift: true }), sel: false, action: { kind: "redo" } },
+    { name: "Meta+Shift+Z", e: key("Z", { meta: true, shift: true }), sel: false, action: { kind: "redo" } },
+    { name: "Ctrl+Y", e: key("y", { ctrl: true }), sel: false, action: { kind: "redo" } },
+    { name: "Ctrl+D", e: key("d", { ctrl: true }), sel: true, action: { kind: "duplicate" } },
+    { name: "Ctrl+D without selection", e: key("d", { ctrl: true }), sel: false, action: null },
+    { name: "Delete", e: key("Delete"), sel: true, action: { kind: "remove" } },
+    { name: "Backspace", e: key("Backspace"), sel: true, action: { kind: "remove" } },
+    { name: "Delete without selection", e: key("Delete"), sel: false, action: null },
+    { name: "ArrowRight", e: key("ArrowRight"), sel: true, action: { kind: "move", dx: 0.5, dy: 0 } },
+    { name: "ArrowLeft", e: key("ArrowLeft"), sel: true, action: { kind: "move", dx: -0.5, dy: 0 } },
+    { name: "ArrowUp", e: key("ArrowUp"), sel: true, action: { kind: "move", dx: 0, dy: -0.5 } },
+    { name: "Shift+ArrowDown", e: key("ArrowDown", { shift: true }), sel: true, action: { kind: "move", dx: 0, dy: 2 } },
+    { name: "Ctrl+ArrowRight", e: key("ArrowRight", { ctrl: true }), sel: true, action: { kind: "move", dx: 0.5, dy: 0 } },
+    { name: "arrow without selection", e: key("ArrowRight"), sel: false, action: null },
+    { name: "Z alone", e: key("z"), sel: true, action: null },
+    { name: "Ctrl+C (no clipboard)", e: key("c", { ctrl: true }), sel: true, action: null },
+    { name: "Ctrl+V", e: key("v", { ctrl: true }), sel: true, action: null },
+    { name: "Escape", e: key("Escape"), sel: true, action: null },
+  ])("$name", ({ e, sel, action }) => {
+    expect(designerKeyAction(e, sel)).toEqual(action);
+  });
+});
+
+describe("arrow steps", () => {
+  test.each([
+    { at: { x: 4, y: 4 }, dx: 0.5, dy: 0, to: { x: 4.5, y: 4 } },
+    { at: { x: 0.3, y: 4 }, dx: -0.5, dy: 0, to: { x: 0, y: 4 } },
+    { at: { x: 4, y: 0 }, dx: 0, dy: -2, to: { x: 4, y: 0 } },
+    { at: { x: 0.1, y: 0.2 }, dx: 0.5, dy: 0, to: { x: 0.6, y: 0.2 } },
+    { at: { x: 1.25, y: 3 }, dx: 0.5, dy: 0, to: { x: 1.8, y: 3 } },
+    { at: { x: 4, y: -3 }, dx: 0.5, dy: 0, to: { x: 4.5, y: 0 } },
+  ])("($at.x, $at.y) by ($dx, $dy)", ({ at, dx, dy, to }) => {
+    expect(arrowStep(at, dx, dy)).toEqual(to);
+  });
+});
+
+describe("typing targets", () => {
+  test.each([
+    { html: '<input type="text">', typing: true },
+    { html: '<input type="number">', typing: true },
+    { html: "<input>", typing: true },
+    { html: "<textarea></textarea>", typing: true },
+    { html: "<select><option>a</option></select>", typing: true },
+    { html: '<div contenteditable="true"></div>', typing: true },
+    { html: '<input type="checkbox">', typing: false },
+    { html: "<button>b</button>", typing: false },
+    { html: "<div></div>", typing: false },
+  ])("$html", ({ html, typing }) => {
+    const host = document.createElement("div");
+    host.innerHTML = html;
+    document.body.append(host);
+    const el = host.firstElementChild as HTMLElement;
+    // jsdom does not compute isContentEditable
+    if (el.getAttribute("contenteditable") === "true") Object.defineProperty(el, "isContentEditable", { value: true });
+    expect(isTypingTarget(el)).toBe(typing);
+    host.remove();
+  });
+  test("no target", () => expect(isTypingTarget(null)).toBe(false));
+});
