@@ -1,0 +1,403 @@
+// Printing, saving, export and import from the designer, and the Template & Label Library
+// page, in Chromium against `tarvik-print serve` with loopback TCP capture printers.
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import fs from "node:fs/promises";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { promisify } from "node:util";
+import { after, before, describe, test } from "node:test";
+import { startCapturePrinter } from "./support/capture.mjs";
+import { artifactsDir, repoDir, tarvikPrint } from "./support/paths.mjs";
+import { openStudio } from "./support/studio.mjs";
+
+const run = promisify(execFile);
+const SITE_URL = "https://tarvik.com";
+
+// The built-in catalogue, read from its source: the array is plain builder calls.
+async function loadCatalogue() {
+  const source = await fs.readFile(path.join(repoDir, "frontend", "src", "templates", "catalogue.ts"), "utf8");
+  const start = source.indexOf("export const LABEL_TEMPLATES");
+  const body = source.slice(source.indexOf("[", source.indexOf("=", start)), source.lastIndexOf("];") + 1);
+  const sizes = {};
+  for (const m of source.matchAll(/const (SIZE_\w+): LabelSize = (\{[^}]*\});/g)) sizes[m[1]] = m[2];
+  const prelude = `
+    const text = (id, x, y, content, fontSize, bold, width, height) => ({ id, type: "text", x, y, rotation: 0, content, fontSize, bold, width, height });
+    const barcode = (id, x, y, content, width, height, showText) => ({ id, type: "barcode", x, y, rotation: 0, content, barcodeType: "CODE128", width, height, showText });
+    const qr = (id, x, y, content, size) => ({ id, type: "qrcode", x, y, rotation: 0, content, size, errorCorrection: "M" });
+    const line = (id, x, y, width, thickness) => ({ id, type: "line", x, y, rotation: 0, width, thickness });
+    const box = (id, x, y, width, height, thickness) => ({ id, type: "box", x, y, rotation: 0, width, height, thickness });
+    ${Object.entries(sizes).map(([k, v]) => `const ${k} = ${v};`).join("\n")}
+    return ${body};`;
+  return new Function("SITE_URL", prelude)(SITE_URL);
+}
+
+async function closedPort() {
+  const server = net.createServer();
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+const tcpDevice = (port, name = "Capture Printer") => ({
+  id: `tcp-127.0.0.1-${port}`,
+  name,
+  detail: `TCP/IP Network Port ${port} • Raw Socket`,
+  deviceType: "tcp",
+  isLikelyPrinter: true,
+  ip: "127.0.0.1",
+  port,
+  status: "ready",
+  category: "thermal",
+  isRecommended: true,
+});
+
+// Connections that carried a job; a probe connects and sends nothing.
+const printedJobs = (printer) => printer.jobs.filter((job) => job.length > 0);
+
+async function nextJob(printer, before, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  while (printedJobs(printer).length <= before) {
+    if (Date.now() > deadline) throw new Error("no job reached the capture printer");
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return printedJobs(printer)[before];
+}
+
+const goTo = (page, linkName) => page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: linkName }).click();
+
+const history = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("tarvik_print_job_history") ?? "[]"));
+const library = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("tarvik_saved_custom_labels") ?? "[]"));
+
+const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+
+describe("designer output and the template library", () => {
+  let studio;
+  let printer;
+  let templates;
+  let dir;
+
+  // A fresh browser context whose studio remembers `device` as the connected printer.
+  async function openPage(pathname, device = tcpDevice(printer.port)) {
+    const context = await studio.browser.newContext({ viewport: { width: 1200, height: 800 }, acceptDownloads: true });
+    if (device) {
+      await context.addInitScript((d) => {
+        if (!sessionStorage.getItem("seeded")) {
+          localStorage.setItem("tarvik_printer_last_device", d);
+          sessionStorage.setItem("seeded", "1");
+        }
+      }, JSON.stringify(device));
+    }
+    const page = await context.newPage();
+    await page.goto(new URL(pathname, studio.server.url).href);
+    return page;
+  }
+
+  // What `tarvik-print invoke print_document` sends to the capture printer for the same job.
+  async function invokedJob(document, options) {
+    const before = printedJobs(printer).length;
+    const target = { type: "tcp", ip: "127.0.0.1", port: printer.port };
+    await run(tarvikPrint, ["invoke", "print_document", JSON.stringify({ target, document, options })]);
+    return nextJob(printer, before);
+  }
+
+  // Print Now in the open print dialog; answers the bytes that arrived and the history entry.
+  async function printNow(page, copies) {
+    const before = printedJobs(printer).length;
+    const dialog = page.getByRole("dialog", { name: "Print Label" });
+    await dialog.getByRole("button", { name: "Print Now" }).click();
+    await dialog.getByText(`Label printed successfully! (${copies} copies)`).waitFor();
+    const job = await nextJob(printer, before);
+    await dialog.waitFor({ state: "hidden" });
+    const [entry] = await history(page);
+    return { job, entry };
+  }
+
+  before(async () => {
+    dir = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-e2e-output-"));
+    studio = await openStudio();
+    printer = await startCapturePrinter();
+    templates = await loadCatalogue();
+    await fs.mkdir(artifactsDir, { recursive: true });
+  });
+
+  after(async () => {
+    await studio?.close();
+    await printer?.close();
+    if (dir) await fs.rm(dir, { recursive: true, force: true });
+  });
+
+  test("a designed label prints with the chosen options, byte for byte as invoke prints it", async () => {
+    const page = await openPage("/designer");
+    try {
+      await page.getByRole("button", { name: "Print Label (0)" }).and(page.locator(":disabled")).waitFor();
+      for (const tip of ["Add Text", "Add Barcode", "Add QR Code", "Add Divider Line", "Add Rectangle Box"]) {
+        await page.getByTitle(tip, { exact: true }).click();
+      }
+      await page.getByRole("spinbutton", { name: "Default Copies" }).fill("3");
+      await page.getByRole("button", { name: "Print Label (5)" }).click();
+
+      const dialog = page.getByRole("dialog", { name: "Print Label" });
+      assert.equal(await dialog.getByRole("spinbutton", { name: "Copies" }).inputValue(), "3");
+      await dialog.getByText("58×40mm (Retail / Barcode)", { exact: true }).waitFor();
+      await dialog.getByText("10 / 15", { exact: true }).waitFor();
+      await dialog.getByText("Capture Printer", { exact: true }).waitFor();
+      // The settings' speed (4) is where the speed starts.
+      assert.equal(await dialog.getByRole("combobox", { name: "Print Speed" }).inputValue(), "4");
+
+      await dialog.getByRole("slider", { name: "Darkness (Density)" }).fill("13");
+      await dialog.getByText("13 / 15", { exact: true }).waitFor();
+      await dialog.getByRole("combobox", { name: "Print Speed" }).selectOption("2");
+      await dialog.getByRole("combobox", { name: "Paper Media Type" }).selectOption("black");
+      await dialog.getByRole("checkbox", { name: "Auto-Cut Paper" }).check();
+      await dialog.getByRole("button", { name: "One copy more" }).click();
+      await page.screenshot({ path: path.join(artifactsDir, "print-dialog.png") });
+
+      const { job, entry } = await printNow(page, 4);
+      assert.equal(entry.status, "success");
+      assert.equal(entry.document.elements.length, 5);
+      const options = { copies: 4, density: 13, speed: 2, paperType: "black", autoCut: true };
+      const expected = await invokedJob(entry.document, options);
+      assert.ok(job.equals(expected), "the designer's job equals the one invoke printed");
+      const tspl = job.toString("latin1");
+      for (const line of ["SIZE 58 mm,40 mm", "BLINE 2 mm,0 mm", "SPEED 2", "DENSITY 13", "PRINT 1,4", "CUT"]) {
+        assert.ok(tspl.includes(`${line}\r\n`), `${line} in the job`);
+      }
+
+      // Reopened: the chosen options stay, copies start again from Default Copies.
+      await page.getByRole("button", { name: "Print Preview" }).click();
+      assert.equal(await dialog.getByRole("spinbutton", { name: "Copies" }).inputValue(), "3");
+      await dialog.getByText("13 / 15", { exact: true }).waitFor();
+      assert.equal(await dialog.getByRole("combobox", { name: "Paper Media Type" }).inputValue(), "black");
+      assert.equal(await dialog.getByRole("checkbox", { name: "Auto-Cut Paper" }).isChecked(), true);
+      await dialog.getByRole("button", { name: "Cancel" }).click();
+
+      // Clear Canvas asks nothing; Undo brings the elements back.
+      await page.getByRole("button", { name: "Clear Canvas" }).click();
+      await page.getByRole("button", { name: "Print Label (0)" }).waitFor();
+      await page.getByRole("button", { name: "Undo", exact: true }).click();
+      await page.getByRole("button", { name: "Print Label (5)" }).waitFor();
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  test("a failed print keeps its error across reopening and is in the history; without a printer the printer dialog opens", async () => {
+    const port = await closedPort();
+    const page = await openPage("/designer", tcpDevice(port, "Gone Printer"));
+    try {
+      await page.getByRole("button", { name: "Print Preview" }).click();
+      const dialog = page.getByRole("dialog", { name: "Print Label" });
+      await dialog.getByRole("button", { name: "Print Now" }).click();
+      const strip = dialog.getByText(/^Failed to print: /);
+      await strip.waitFor();
+      const shown = await strip.textContent();
+      const [entry] = await history(page);
+      assert.equal(entry.status, "failed");
+      assert.equal(shown, `Failed to print: ${entry.errorMessage}`);
+      assert.equal(entry.elementsCount, 0, "an empty label was sent");
+
+      await dialog.getByRole("button", { name: "Cancel" }).click();
+      await dialog.waitFor({ state: "hidden" });
+      await page.getByRole("button", { name: "Print Preview" }).click();
+      await dialog.getByText(shown, { exact: true }).waitFor();
+      await page.screenshot({ path: path.join(artifactsDir, "print-dialog-failed.png") });
+      await dialog.getByRole("button", { name: "Cancel" }).click();
+    } finally {
+      await page.context().close();
+    }
+
+    const offline = await openPage("/designer", null);
+    try {
+      await offline.getByText("● Offline", { exact: true }).waitFor();
+      await offline.getByRole("button", { name: "Print Preview" }).click();
+      await offline.getByRole("dialog", { name: "Print Label" }).getByText("No printer selected", { exact: true }).waitFor();
+      await offline.getByRole("button", { name: "Print Now" }).click();
+      await offline.getByRole("dialog", { name: "Connect Thermal Printer" }).waitFor();
+      assert.equal(await offline.getByRole("dialog", { name: "Print Label" }).count(), 0);
+      assert.deepEqual((await history(offline)).filter((j) => j.status === "failed"), []);
+    } finally {
+      await offline.context().close();
+    }
+  });
+
+  test("Use Template opens an exact copy of every template, which prints as invoke prints it", async () => {
+    const page = await openPage("/templates");
+    try {
+      await page.getByRole("tab", { name: /Preset Templates/ }).click();
+      const cards = page.getByTestId("template-grid").getByRole("article");
+      assert.deepEqual(await cards.getByRole("heading").allTextContents(), templates.map((t) => t.name));
+      await page.screenshot({ path: path.join(artifactsDir, "library-templates.png"), fullPage: true });
+
+      for (const t of templates) {
+        await goTo(page, /^Templates & Library/);
+        await page.getByRole("tab", { name: /Preset Templates/ }).click();
+        await page.getByRole("article", { name: t.name, exact: true }).getByRole("button", { name: "Use Template" }).click();
+        await page.waitForURL(/\/designer$/);
+        assert.equal(await page.getByRole("button", { name: "Undo", exact: true }).isDisabled(), true);
+        await page.getByRole("button", { name: `Print Label (${t.elements.length})` }).click();
+        const { job, entry } = await printNow(page, 1);
+        assert.deepEqual(entry.document, { size: t.size, elements: t.elements }, `${t.id} opened as an exact copy`);
+        const expected = await invokedJob(t, { copies: 1, density: 10, speed: 4, paperType: "gap", autoCut: false });
+        assert.ok(job.equals(expected), `${t.id} printed as invoke prints it`);
+        await page.locator(".designer-page").screenshot({ path: path.join(artifactsDir, `template-${t.id}.png`) });
+      }
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  test("a saved label is first in the library; Edit gives new ids and snapped positions; export, duplicate and delete", async () => {
+    const page = await openPage("/templates");
+    try {
+      await page.getByRole("tab", { name: /Preset Templates/ }).click();
+      await page.getByRole("article", { name: "Retail SKU & Barcode" }).getByRole("button", { name: "Use Template" }).click();
+      await page.getByRole("button", { name: "Save", exact: true }).click();
+      const dialog = page.getByRole("dialog", { name: "Save Label to Library" });
+      const name = dialog.getByPlaceholder("e.g. Summer Sale Price Tag");
+      assert.equal(await name.inputValue(), "Custom 58×40mm Label");
+      await dialog.getByText("Dimensions: 58 × 40 mm • 5 element(s)").waitFor();
+      await name.fill("   ");
+      assert.equal(await dialog.getByRole("button", { name: "Save Label" }).isDisabled(), true);
+      await name.fill("  E2E Coffee Tag ");
+      await dialog.getByRole("combobox", { name: "Category" }).selectOption("food");
+      await dialog.getByPlaceholder("e.g. 58x40mm thermal sticker with barcode and SKU").fill(" made in e2e ");
+      await dialog.getByRole("button", { name: "Save Label" }).click();
+      await page.getByText('Saved "E2E Coffee Tag" to Library!').waitFor();
+
+      const [stored] = await library(page);
+      assert.equal(stored.name, "E2E Coffee Tag");
+      assert.equal(stored.category, "food");
+      assert.equal(stored.description, "made in e2e");
+      assert.match(stored.id, UUID);
+      assert.deepEqual(stored.elements, templates[0].elements);
+
+      await goTo(page, /^Templates & Library/);
+      await page.getByRole("tab", { name: /^My Saved Labels\s*3$/ }).waitFor();
+      const saved = page.getByTestId("saved-label-grid").getByRole("article");
+      assert.deepEqual(await saved.getByRole("heading").allTextContents(), [
+        "E2E Coffee Tag",
+        "Tarvik Brand Product Tag",
+        "Pallet Tracking Shipping Label",
+      ]);
+      await page.screenshot({ path: path.join(artifactsDir, "library-saved.png"), fullPage: true });
+
+      // The library's export writes the record as stored.
+      const [download] = await Promise.all([
+        page.waitForEvent("download"),
+        saved.nth(2).getByRole("button", { name: "Export JSON" }).click(),
+      ]);
+      assert.equal(download.suggestedFilename(), "pallet-tracking-shipping-label-label.json");
+      const exported = await fs.readFile(await download.path(), "utf8");
+      assert.equal(exported, JSON.stringify((await library(page))[2], null, 2));
+      await page.getByText('Exported "Pallet Tracking Shipping Label"').waitFor();
+
+      await saved.nth(1).getByRole("button", { name: "Duplicate" }).click();
+      await page.getByText('Duplicated "Tarvik Brand Product Tag"').waitFor();
+      assert.equal(await saved.first().getByRole("heading").textContent(), "Tarvik Brand Product Tag (Copy)");
+      page.once("dialog", (d) => {
+        assert.equal(d.message(), 'Delete saved label "Tarvik Brand Product Tag (Copy)"?');
+        void d.accept();
+      });
+      await saved.first().getByRole("button", { name: "Delete" }).click();
+      await page.getByText('Deleted "Tarvik Brand Product Tag (Copy)"').waitFor();
+      await page.getByRole("tab", { name: /^My Saved Labels\s*3$/ }).waitFor();
+
+      await page.getByPlaceholder("Search saved labels...").fill("no such label");
+      await page.getByText("No saved labels found").waitFor();
+      await page.getByRole("tab", { name: /Preset Templates/ }).click();
+      assert.equal(await page.getByPlaceholder("Search templates...").inputValue(), "no such label");
+      await page.getByRole("tab", { name: /My Saved Labels/ }).click();
+      await page.getByPlaceholder("Search saved labels...").fill("");
+
+      await saved.first().getByRole("button", { name: "Edit" }).click();
+      await page.waitForURL(/\/designer$/);
+      await page.getByRole("button", { name: "Print Label (5)" }).click();
+      const { entry } = await printNow(page, 1);
+      const snapped = (v) => Math.floor(v / 2 + 0.5) * 2;
+      assert.deepEqual(
+        entry.document.elements.map(({ id, ...rest }) => rest),
+        templates[0].elements.map(({ id, ...rest }) => ({ ...rest, x: snapped(rest.x), y: snapped(rest.y) })),
+      );
+      for (const el of entry.document.elements) assert.match(el.id, UUID);
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  test("export and import: the file, the toasts, the two message boxes, and the same bytes after a round trip", async () => {
+    const page = await openPage("/templates");
+    const messages = [];
+    page.on("dialog", (d) => {
+      messages.push(d.message());
+      void d.accept();
+    });
+    try {
+      await page.getByRole("tab", { name: /Preset Templates/ }).click();
+      await page.getByRole("article", { name: "Amazon FBA Box & Carton Label" }).getByRole("button", { name: "Use Template" }).click();
+      await page.waitForURL(/\/designer$/);
+
+      const [download] = await Promise.all([
+        page.waitForEvent("download"),
+        page.getByRole("button", { name: "Export label as JSON file" }).click(),
+      ]);
+      await page.getByText("Exported label JSON!").waitFor();
+      assert.equal(download.suggestedFilename(), "label-101.6x152.4mm.json");
+      const file = path.join(dir, download.suggestedFilename());
+      await download.saveAs(file);
+      const text = await fs.readFile(file, "utf8");
+      const parsed = JSON.parse(text);
+      assert.deepEqual(Object.keys(parsed), ["name", "size", "elements", "exportedAt"]);
+      assert.equal(parsed.name, "Custom Label");
+      assert.deepEqual(parsed.size, templates[4].size);
+      assert.deepEqual(parsed.elements, templates[4].elements);
+      assert.match(parsed.exportedAt, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+      assert.equal(text, JSON.stringify(parsed, null, 2));
+
+      await page.getByRole("button", { name: "Print Label (18)" }).click();
+      const first = await printNow(page, 1);
+
+      // Without snapping the imported elements keep their places, so the job is the same.
+      await page.getByRole("button", { name: "Clear Canvas" }).click();
+      await page.getByTitle("Toggle Snap to Grid (2mm)").click();
+      for (let round = 1; round <= 2; round++) {
+        await page.getByRole("button", { name: "Clear Canvas" }).click();
+        const [chooser] = await Promise.all([
+          page.waitForEvent("filechooser"),
+          page.getByRole("button", { name: "Import label from JSON file" }).click(),
+        ]);
+        assert.equal(await chooser.element().getAttribute("accept"), ".json");
+        await chooser.setFiles(file);
+        await page.getByText('Imported "Custom Label"!').waitFor();
+        await page.getByRole("button", { name: "Print Label (18)" }).click();
+        const again = await printNow(page, 1);
+        assert.ok(again.job.equals(first.job), `import ${round} printed the same bytes`);
+        for (const el of again.entry.document.elements) assert.match(el.id, UUID);
+      }
+
+      const bad = [
+        ["broken.json", "{ this is not json", "Could not parse JSON file."],
+        ["schema.json", JSON.stringify({ size: { name: "x", width: 10, height: 10 }, elements: {} }), "Invalid label JSON schema."],
+        ["zero.json", JSON.stringify({ size: { name: "x", width: 0, height: 10 }, elements: [] }), "Invalid label JSON schema."],
+      ];
+      for (const [name, content, message] of bad) {
+        const badFile = path.join(dir, name);
+        await fs.writeFile(badFile, content);
+        const [chooser] = await Promise.all([
+          page.waitForEvent("filechooser"),
+          page.getByRole("button", { name: "Import label from JSON file" }).click(),
+        ]);
+        const before = messages.length;
+        await chooser.setFiles(badFile);
+        const deadline = Date.now() + 5000;
+        while (messages.length === before && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
+        assert.deepEqual(messages.slice(before), [message], name);
+        await page.getByRole("button", { name: "Print Label (18)" }).waitFor();
+      }
+    } finally {
+      await page.context().close();
+    }
+  });
+});
