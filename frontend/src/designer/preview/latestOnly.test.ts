@@ -47,6 +47,17 @@ describe("latestOnly", () => {
     expect(got).toEqual([null]);
   });
 
+  it("tells a job whether it is still the newest", () => {
+    const runner = latestOnly<string>(() => undefined);
+    const checks: (() => boolean)[] = [];
+    runner.run((isCurrent) => (checks.push(isCurrent), new Promise(() => undefined)));
+    expect(checks[0]()).toBe(true);
+    runner.run((isCurrent) => (checks.push(isCurrent), new Promise(() => undefined)));
+    expect([checks[0](), checks[1]()]).toEqual([false, true]);
+    runner.dispose();
+    expect(checks[1]()).toBe(false);
+  });
+
   it("delivers nothing after dispose", async () => {
     const got: (string | null)[] = [];
     const runner = latestOnly<string>((r) => got.push(r));

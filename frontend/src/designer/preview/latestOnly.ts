@@ -4,7 +4,8 @@
  * is handed on as null.
  */
 export interface LatestOnly<T> {
-  run(job: () => Promise<T>): void;
+  /** Starts a job; it may ask whether it is still the newest and give up early. */
+  run(job: (isCurrent: () => boolean) => Promise<T>): void;
   /** Drops whatever is still in flight; later results are ignored. */
   dispose(): void;
 }
@@ -16,12 +17,13 @@ export function latestOnly<T>(deliver: (result: T | null) => void): LatestOnly<T
     run(job) {
       if (disposed) return;
       const ticket = ++newest;
+      const isCurrent = () => !disposed && ticket === newest;
       const settle = (result: T | null) => {
-        if (!disposed && ticket === newest) deliver(result);
+        if (isCurrent()) deliver(result);
       };
       let pending: Promise<T>;
       try {
-        pending = job();
+        pending = job(isCurrent);
       } catch {
         pending = Promise.reject(new Error("job failed to start"));
       }

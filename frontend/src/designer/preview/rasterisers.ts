@@ -44,6 +44,32 @@ export function bwipOptions(req: BarcodeRequest) {
   };
 }
 
+// Previews are drawn one per task: a zoom with many barcodes leaves the page
+// responsive, and a request superseded while it waits is dropped undrawn.
+let queue: Promise<unknown> = Promise.resolve();
+
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel(); // unlike setTimeout, not clamped to 4 ms when chained
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
+function inTurn<T>(isCurrent: () => boolean, draw: () => T | Promise<T>): Promise<T> {
+  const mine = queue.then(nextTask).then(() => {
+    if (!isCurrent()) throw new Error("preview superseded");
+    return draw();
+  });
+  queue = mine.catch(() => undefined);
+  return mine;
+}
+
+const always = () => true;
+
 export function tooLarge(width: number, height: number): boolean {
   return width > PREVIEW_PIXEL_CAP || height > PREVIEW_PIXEL_CAP;
 }
@@ -53,8 +79,12 @@ interface BitmapSource {
   image(this: unknown, width: number, height: number): unknown;
 }
 
-export async function rasteriseBarcode(req: BarcodeRequest): Promise<HTMLCanvasElement> {
+export async function rasteriseBarcode(req: BarcodeRequest, isCurrent: () => boolean = always): Promise<HTMLCanvasElement> {
   const bwip = await loadBwip();
+  return inTurn(isCurrent, () => drawBarcode(bwip, req));
+}
+
+function drawBarcode(bwip: Bwip, req: BarcodeRequest): HTMLCanvasElement {
   const canvas = document.createElement("canvas");
   const drawing = bwip.drawingCanvas(canvas) as ReturnType<Bwip["drawingCanvas"]> & BitmapSource;
   // Long contents make wide symbols whatever the options say; refuse them before the bitmap is made.
@@ -67,13 +97,11 @@ export async function rasteriseBarcode(req: BarcodeRequest): Promise<HTMLCanvasE
   return canvas;
 }
 
-export async function rasteriseQr(req: QrRequest): Promise<HTMLCanvasElement> {
+export async function rasteriseQr(req: QrRequest, isCurrent: () => boolean = always): Promise<HTMLCanvasElement> {
   const qr = await loadQr();
-  const canvas = document.createElement("canvas");
-  await qr.toCanvas(canvas, req.text, {
-    width: req.width,
-    margin: req.margin,
-    errorCorrectionLevel: req.errorCorrectionLevel,
+  return inTurn(isCurrent, async () => {
+    const canvas = document.createElement("canvas");
+    await qr.toCanvas(canvas, req.text, { width: req.width, margin: req.margin, errorCorrectionLevel: req.errorCorrectionLevel });
+    return canvas;
   });
-  return canvas;
 }

@@ -6,7 +6,7 @@ import { type LatestOnly, latestOnly } from "./latestOnly";
  * changes; the previous image stays until the new one is ready, a failure
  * shows nothing, and only the newest request counts.
  */
-export function usePreviewImage(key: string, make: () => Promise<HTMLCanvasElement>): HTMLCanvasElement | null {
+export function usePreviewImage(key: string, make: (isCurrent: () => boolean) => Promise<HTMLCanvasElement>): HTMLCanvasElement | null {
   const [image, setImage] = useState<HTMLCanvasElement | null>(null);
   const runner = useRef<LatestOnly<HTMLCanvasElement> | null>(null);
   const makeRef = useRef(make);
@@ -22,7 +22,7 @@ export function usePreviewImage(key: string, make: () => Promise<HTMLCanvasEleme
   }, []);
 
   useEffect(() => {
-    runner.current?.run(() => makeRef.current());
+    runner.current?.run((isCurrent) => makeRef.current(isCurrent));
   }, [key]);
 
   return image;
