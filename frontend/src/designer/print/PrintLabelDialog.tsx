@@ -6,7 +6,7 @@ import { useSettingsStore } from "../../stores/settingsStore";
 import { Button } from "../../widgets/Button";
 import { Modal } from "../../widgets/Modal";
 import { useDesignerStore } from "../designerStore";
-import { PrintPreview, printPreviewScale, scaleBadgeText } from "./interimPreview";
+import { PrintPreview, printPreviewScale, scaleBadgeText } from "../printPreview/PrintPreview";
 import { CopiesField } from "./CopiesField";
 import { DIALOG_COPIES_MAX, copiesDown, copiesUp } from "./copies";
 import {
@@ -115,7 +115,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
       <div className="print-columns">
         <div className="print-preview-column">
           <div className="print-preview-header">
-            <span className="print-name-badge" data-testid="label-name-badge">
+            <span className="print-name-badge" data-testid="label-name-badge" title={labelNameBadge(size)}>
               {labelNameBadge(size)}
             </span>
             <span className="print-scale-badge">{scaleBadgeText(scale)}</span>

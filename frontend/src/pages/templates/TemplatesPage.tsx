@@ -4,7 +4,7 @@ import { useNavigate } from "react-router-dom";
 import { downloadText } from "../../designer/exportImport/download";
 import { savedLabelFileName } from "../../designer/exportImport/labelFile";
 import { openCopy, openTemplate } from "../../designer/openLabel";
-import { LibraryThumbnail } from "./interimThumbnail";
+import { LibraryThumbnail } from "../../designer/thumbnail/LibraryThumbnail";
 import { PageHeading } from "../../shell/PageHeading";
 import { useSavedLabelStore } from "../../stores/savedLabelStore";
 import { LABEL_TEMPLATES } from "../../templates/catalogue";
