@@ -71,7 +71,8 @@ describe("what a resize stores", () => {
     { w: 10, h: 10, accepted: true },
     { w: 9.9, h: 40, accepted: false },
     { w: 40, h: 9, accepted: false },
-    { w: -40, h: 20, accepted: true },
+    { w: -40, h: 20, accepted: false },
+    { w: 40, h: -20, accepted: false },
   ])("a $w × $h px frame is accepted: $accepted", ({ w, h, accepted }) => {
     const old = { width: 50, height: 50 };
     const next = { width: w, height: h };

@@ -11,8 +11,9 @@ export interface Frame {
 /** Frames narrower or lower than this are refused while a handle is dragged. */
 export const MIN_FRAME_PX = 10;
 
+/** Refuses frames under the minimum, and turned-over ones (a handle pulled past the opposite side). */
 export function acceptFrame<B extends { width: number; height: number }>(oldBox: B, newBox: B): B {
-  return Math.abs(newBox.width) < MIN_FRAME_PX || Math.abs(newBox.height) < MIN_FRAME_PX ? oldBox : newBox;
+  return newBox.width < MIN_FRAME_PX || newBox.height < MIN_FRAME_PX ? oldBox : newBox;
 }
 
 /**
