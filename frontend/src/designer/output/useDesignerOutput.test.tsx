@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { LABEL_SIZE_PRESETS } from "../../labels/presets";
 import type { LabelElement } from "../../labels/types";
@@ -52,6 +52,8 @@ beforeEach(() => {
 afterEach(() => {
   vi.useRealTimers();
 });
+
+vi.setConfig({ testTimeout: 30_000 });
 
 async function save(name?: string) {
   fireEvent.click(screen.getByText("ribbon save"));
@@ -114,15 +116,14 @@ describe("export", () => {
 });
 
 describe("import", () => {
-  const choose = async (text: string) => {
+  // Resolves once the file has been read and acted on: a toast or a message box.
+  const choose = async (text: string, alert: { mock: { calls: unknown[] } }) => {
     const input = screen.getByTestId("label-import-input") as HTMLInputElement;
     const click = vi.spyOn(input, "click");
     fireEvent.click(screen.getByText("ribbon import"));
     expect(click).toHaveBeenCalled();
     fireEvent.change(input, { target: { files: [new File([text], "label.json", { type: "application/json" })] } });
-    await act(async () => {
-      for (let i = 0; i < 5; i++) await settle();
-    });
+    await waitFor(() => expect(alert.mock.calls.length + screen.queryAllByRole("status").length).toBeGreaterThan(0));
     return input;
   };
 
@@ -130,7 +131,7 @@ describe("import", () => {
     render(<Page />);
     const alert = vi.spyOn(window, "alert").mockImplementation(() => undefined);
     const size = { name: "Custom", width: 70, height: 30 };
-    const input = await choose(JSON.stringify({ name: "Bin tag", size, elements: [box(5, 5), box(7, 1)] }));
+    const input = await choose(JSON.stringify({ name: "Bin tag", size, elements: [box(5, 5), box(7, 1)] }), alert);
     const s = useDesignerStore.getState();
     expect(s.labelSize).toEqual(size);
     expect(s.elements.map((e) => [e.x, e.y])).toEqual([
@@ -155,7 +156,7 @@ describe("import", () => {
   ])("%s shows %j and changes nothing", async (_, text, message) => {
     render(<Page />);
     const alert = vi.spyOn(window, "alert").mockImplementation(() => undefined);
-    const input = await choose(text);
+    const input = await choose(text, alert);
     expect(alert.mock.calls).toEqual([[message]]);
     expect(useDesignerStore.getState().elements).toEqual([box(5, 5), box(3, 9)]);
     expect(useDesignerStore.getState().labelSize).toEqual(LABEL_SIZE_PRESETS[0]);

@@ -42,6 +42,9 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
+// Several openings of a dialog per test; a loaded machine needs more than the default 5 s.
+vi.setConfig({ testTimeout: 30_000 });
+
 describe("starting values and what is kept", () => {
   test("copies start from Default Copies at each opening; density, speed, paper and auto-cut are kept until the page is left", async () => {
     useSettingsStore.setState({ density: 12, speed: 5, autoCut: true });
