@@ -86,11 +86,13 @@ function summarise(data) {
   return { dark: dark / n, placeholder: placeholder / n };
 }
 
-// Polls `check` in the page once per animation frame until it holds.
+// Polls `check` in the page once per animation frame until it holds, then lets the
+// layers draw what changed (they draw on the next frame).
 async function frameUntil(page, what, check, arg) {
   await page.waitForFunction(check, arg, { polling: "raf", timeout: 15000 }).catch((error) => {
     throw new Error(`timed out waiting: ${what} (${error.message})`);
   });
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
 }
 
 describe("designer canvas", () => {
@@ -207,6 +209,21 @@ describe("designer canvas", () => {
     await drag(page, right, -(w * 4) - 30, 0);
     const [narrow] = await size();
     assert.equal(narrow, 5);
+
+    // A text keeps its font size: the frame's new corner is stored, the frame springs back.
+    await ribbon(page, "Toggle Snap to Grid (2mm)").click();
+    await palette(page, "Add Text").click(); // at (4, 4), on top
+    await drag(page, await at(page, 4, 4), 12, 12);
+    const moved = await position(page);
+    assert.ok(Number(moved.x) > 4 && Number(moved.y) > 4, `corner moved: ${JSON.stringify(moved)}`);
+    assert.equal(await field(page, "Font Size").inputValue(), "3");
+    const textScale = await page.evaluate(() => window.Konva.stages[0].find(".element-text").map((n) => [n.scaleX(), n.scaleY()]));
+    assert.deepEqual(textScale, [[1, 1]]);
+
+    // A line offers the frame only, no handles.
+    await palette(page, "Add Divider Line").click();
+    const anchors = await page.evaluate(() => window.Konva.stages[0].findOne("Transformer").enabledAnchors());
+    assert.deepEqual(anchors, []);
     await page.context().close();
   });
 
