@@ -11,6 +11,7 @@ import { after, before, describe, test } from "node:test";
 import { startCapturePrinter } from "./support/capture.mjs";
 import { artifactsDir, repoDir, tarvikPrint } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
+import { runWindow, startXvfb } from "./support/window.mjs";
 
 const run = promisify(execFile);
 const SITE_URL = "https://tarvik.com";
@@ -399,5 +400,60 @@ describe("designer output and the template library", () => {
     } finally {
       await page.context().close();
     }
+  });
+});
+
+describe("designer export in the studio window", () => {
+  let xvfb;
+  let home;
+
+  before(async () => {
+    xvfb = await startXvfb();
+    home = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-e2e-window-export-"));
+  });
+
+  after(async () => {
+    await xvfb?.stop();
+    if (home) await fs.rm(home, { recursive: true, force: true });
+  });
+
+  test("an exported label reaches a file on disk through the host's save handling", async () => {
+    const saved = path.join(home, "saved");
+    await fs.mkdir(saved);
+    const run = await runWindow({
+      display: xvfb.display,
+      env: {
+        XDG_DATA_HOME: path.join(home, "data"),
+        XDG_CACHE_HOME: path.join(home, "cache"),
+        XDG_CONFIG_HOME: path.join(home, "config"),
+        TARVIK_SAVE_DIALOG_ANSWER: saved,
+      },
+      script: `
+        const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+        const until = async (find, what) => {
+          for (const end = Date.now() + 15000; Date.now() < end; await wait(50)) {
+            const found = find();
+            if (found) return found;
+          }
+          throw new Error("not found: " + what);
+        };
+        const byText = (selector, text) => [...document.querySelectorAll(selector)].find((e) => e.textContent.includes(text));
+        (await until(() => document.querySelector('a[href="/templates"]'), "library link")).click();
+        (await until(() => byText('[role="tab"]', "Preset Templates"), "templates tab")).click();
+        const card = await until(() => document.querySelector('article[aria-label="Warehouse Bin & Rack Locator"]'), "card");
+        [...card.querySelectorAll("button")].find((b) => b.textContent.includes("Use Template")).click();
+        (await until(() => document.querySelector('button[aria-label="Export label as JSON file"]'), "export button")).click();
+        await until(() => byText('[role="status"]', "Exported label JSON!"), "toast");
+        await wait(2000);
+        return location.pathname;`,
+    });
+    assert.equal(run.code, 0, run.stdout + run.stderr);
+    assert.equal(run.failure, null);
+    assert.equal(run.result, "/designer");
+    assert.match(run.stdout, /^save dialog: label-70x30mm\.json$/m);
+    const file = JSON.parse(await fs.readFile(path.join(saved, "label-70x30mm.json"), "utf8"));
+    assert.equal(file.name, "Custom Label");
+    assert.deepEqual(file.size, { name: "70×30mm (Warehouse Bin)", width: 70, height: 30 });
+    assert.deepEqual(file.elements.map((e) => e.id), ["frame", "location", "caption", "scan"]);
   });
 });
