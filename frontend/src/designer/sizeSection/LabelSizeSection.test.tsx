@@ -54,6 +54,12 @@ describe("Label Size & Feed", () => {
     fireEvent.change(h, { target: { value: "4000" } });
     fireEvent.blur(h);
     expect(useDesignerStore.getState().labelSize).toEqual({ name: "Custom", width: 70, height: 30 });
+
+    // choosing "Custom" again: 80 × 60, fields empty
+    fireEvent.change(select(), { target: { value: "40×30mm (Jewelry / Price)" } });
+    fireEvent.change(select(), { target: { value: "Custom" } });
+    expect(useDesignerStore.getState().labelSize).toEqual({ name: "Custom", width: 80, height: 60 });
+    expect((screen.getByLabelText("W (mm)") as HTMLInputElement).value).toBe("");
   });
 
   test("the fields start empty again when the section is shown again", () => {

@@ -15,7 +15,13 @@ export function LabelSizeSection() {
 
   const choosePreset = (name: string) => {
     const preset = LABEL_SIZE_PRESETS.find((p) => p.name === name);
-    if (preset) setLabelSize({ ...preset });
+    if (!preset) return;
+    setLabelSize({ ...preset });
+    // Choosing "Custom" starts from its own 80 × 60 with empty fields.
+    if (preset.name === "Custom") {
+      setWidthText("");
+      setHeightText("");
+    }
   };
 
   const applyCustom = () => {
