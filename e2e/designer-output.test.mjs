@@ -74,6 +74,27 @@ const library = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("t
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 
+// A 4 x 6 label of 1 000 elements; the last one, a 20 mm box at (10, 10), is the one dragged.
+function bigLabel() {
+  const elements = [];
+  for (let i = 0; i < 999; i++) {
+    const x = 4 + (i % 9) * 10;
+    const y = 4 + Math.floor(i / 9) * 1.3;
+    const k = i % 20;
+    if (k < 12) elements.push({ id: `t${i}`, type: "text", x, y, rotation: 0, content: `ITEM ${i}`, fontSize: "1", bold: false, width: 9, height: 2 });
+    else if (k < 16) elements.push({ id: `b${i}`, type: "box", x, y, rotation: 0, width: 8, height: 1, thickness: 1 });
+    else if (k < 19) elements.push({ id: `l${i}`, type: "line", x, y, rotation: 0, width: 8, thickness: 1 });
+    else elements.push({ id: `c${i}`, type: "barcode", x, y, rotation: 0, content: String(100000 + i), barcodeType: "CODE128", width: 8, height: 1.2, showText: false });
+  }
+  elements.push({ id: "drag-me", type: "box", x: 10, y: 10, rotation: 0, width: 20, height: 20, thickness: 2 });
+  return { name: "Thousand", size: { name: '101.6×152.4mm (4"×6" Shipping)', width: 101.6, height: 152.4 }, elements };
+}
+
+const percentile = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
+};
+
 describe("designer output and the template library", () => {
   let studio;
   let printer;
@@ -397,6 +418,66 @@ describe("designer output and the template library", () => {
         assert.deepEqual(messages.slice(before), [message], name);
         await page.getByRole("button", { name: "Print Label (18)" }).waitFor();
       }
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  test("figures: importing a 1 000-element label, opening the print dialog with it, dragging one element", async (t) => {
+    const page = await openPage("/designer");
+    try {
+      const file = path.join(dir, "thousand.json");
+      await fs.writeFile(file, JSON.stringify(bigLabel(), null, 2));
+      await page.getByRole("button", { name: "Print Label (0)" }).waitFor();
+
+      const [chooser] = await Promise.all([
+        page.waitForEvent("filechooser"),
+        page.getByRole("button", { name: "Import label from JSON file" }).click(),
+      ]);
+      const importStart = Date.now();
+      await chooser.setFiles(file);
+      await page.getByText('Imported "Thousand"!').waitFor();
+      await page.getByRole("button", { name: "Print Label (1000)" }).waitFor();
+      const importMs = Date.now() - importStart;
+
+      const dialogStart = Date.now();
+      await page.getByRole("button", { name: "Print Label (1000)" }).click();
+      await page.getByRole("dialog", { name: "Print Label" }).getByTestId("print-preview-paper").waitFor();
+      const dialogMs = Date.now() - dialogStart;
+      await page.keyboard.press("Escape");
+      await page.getByRole("dialog", { name: "Print Label" }).waitFor({ state: "hidden" });
+
+      // Frame times while the last element (snapped to 10, 10; 20 mm square) is dragged across the page.
+      const pageBox = await page.getByLabel("Label page").boundingBox();
+      const fromX = pageBox.x + 20 * 4;
+      const fromY = pageBox.y + 20 * 4;
+      await page.evaluate(() => {
+        window.__frames = [];
+        const tick = (now) => {
+          window.__frames.push(now);
+          if (!window.__stopFrames) requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+      });
+      await page.mouse.move(fromX, fromY);
+      await page.mouse.down();
+      for (let i = 1; i <= 120; i++) await page.mouse.move(fromX + i * 2, fromY + i * 3);
+      await page.mouse.up();
+      const frames = await page.evaluate(() => {
+        window.__stopFrames = true;
+        return window.__frames;
+      });
+      const gaps = frames.slice(1).map((f, i) => f - frames[i]);
+      const figures = {
+        importMs,
+        openPrintDialogMs: dialogMs,
+        dragFrames: gaps.length,
+        dragFrameMedianMs: Number(percentile(gaps, 0.5).toFixed(1)),
+        dragFrameP95Ms: Number(percentile(gaps, 0.95).toFixed(1)),
+      };
+      t.diagnostic(`1 000-element label in Chromium: ${JSON.stringify(figures)}`);
+      console.log(`figures (1 000 elements, Chromium): ${JSON.stringify(figures)}`);
+      assert.ok(gaps.length > 10, "frames were drawn during the drag");
     } finally {
       await page.context().close();
     }
