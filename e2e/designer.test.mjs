@@ -168,9 +168,24 @@ describe("designer canvas", () => {
     await page.mouse.click(empty.x, empty.y);
     await noSelection(page).waitFor();
 
+    // While an element moves, the page and the other elements are not redrawn: only
+    // the layer it is lifted to is.
+    await palette(page, "Add Divider Line").click();
+    await palette(page, "Add Barcode").click();
+    await page.mouse.click(empty.x, empty.y);
+    await noSelection(page).waitFor();
+    await page.evaluate(() => {
+      window.layerDraws = [0, 0, 0];
+      window.Konva.stages[0].getLayers().forEach((layer, i) => layer.on("draw.count", () => window.layerDraws[i]++));
+    });
+
     // 7.3 mm right and 3.1 mm down at 4 px/mm: 11.3, 7.1 snap to 12, 8.
     await drag(page, await at(page, 6, 6), 29.2, 12.4);
     await noSelection(page).waitFor();
+    const [page0, others, moving] = await page.evaluate(() => window.layerDraws);
+    assert.equal(page0, 0, "page layer redrawn during a drag");
+    assert.ok(others <= 3, `other elements redrawn ${others} times`);
+    assert.ok(moving >= 5, `moving layer drawn ${moving} times`);
     const moved = await at(page, 14, 10);
     await page.mouse.click(moved.x, moved.y);
     assert.deepEqual(await position(page), { x: "12.0", y: "8.0" });
