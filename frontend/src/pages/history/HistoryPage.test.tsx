@@ -87,16 +87,28 @@ describe("HistoryPage", () => {
     expect(useDesignerStore.getState().elements).toEqual([]);
   });
 
-  it("reads the queue when it opens; stuck jobs turn the queue card red with a Clear button", async () => {
+  it("reads the queue when it opens; stuck jobs turn the queue card red with a Clear button that empties it", async () => {
+    let queue = [{ id: 7, document_name: "Tarvik Label Print", status: "error", pages: 1 }];
     const host = await renderHistory({
-      handlers: { get_printer_queue: () => [{ id: 7, document_name: "Tarvik Label Print", status: "error", pages: 1 }] },
+      handlers: {
+        get_printer_queue: () => queue,
+        clear_printer_jobs: () => {
+          queue = [];
+          return null;
+        },
+        list_printer_devices: () => [zebra],
+      },
     });
     expect(host.argsOf("get_printer_queue")).toEqual([{ printerName: "Zebra" }]);
     expect(screen.getByText("⚠️ Stuck Queue Jobs")).toBeInTheDocument();
     expect(screen.getByText("Active Printer").previousSibling).toHaveTextContent("Zebra");
     expect(screen.getByTitle("Zebra Label ZD420")).toHaveTextContent(/^Zebra$/);
     expect(screen.getByText("⚠️ Stuck Queue Jobs").closest(".stat-card")).toHaveClass("stat-card-error");
-    expect(screen.getByRole("button", { name: "Clear" })).toBeInTheDocument();
+    await userEvent.click(screen.getByRole("button", { name: "Clear" }));
+    await act(settle);
+    expect(host.argsOf("clear_printer_jobs")).toEqual([{ printerName: "Zebra" }]);
+    expect(screen.getByText("Windows Spooler Queue")).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: "Clear" })).toBeNull();
   });
 
   it("without a device: None, Offline, and the plain queue card", async () => {

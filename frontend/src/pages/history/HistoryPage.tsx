@@ -47,6 +47,13 @@ export function HistoryPage() {
     }
   };
 
+  // The count would otherwise keep showing the cleared jobs until the next "Refresh Queue".
+  const clearQueue = async () => {
+    const printer = usePrinterStore.getState();
+    await printer.clearPrinterQueue();
+    await printer.fetchQueue();
+  };
+
   const edit = (job: PrintJobRecord) => {
     if (job.document) openCopy(job.document);
     navigate("/designer");
@@ -94,7 +101,7 @@ export function HistoryPage() {
             <>
               {queueCount}
               {queueCount > 0 ? (
-                <Button variant="destructive" size="sm" onClick={() => void usePrinterStore.getState().clearPrinterQueue()}>
+                <Button variant="destructive" size="sm" onClick={() => void clearQueue()}>
                   Clear
                 </Button>
               ) : null}
