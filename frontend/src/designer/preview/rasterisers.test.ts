@@ -81,7 +81,7 @@ describe("barcode rasteriser", () => {
 });
 
 describe("turns", () => {
-  it("a request superseded while waiting for its turn is dropped undrawn", async () => {
+  it("a request superseded before it is drawn is dropped undrawn", async () => {
     let current = true;
     const first = rasteriseBarcode(barcode("111", "CODE128"), () => current);
     const second = rasteriseBarcode(barcode("222", "CODE128"));
@@ -91,12 +91,6 @@ describe("turns", () => {
     expect(written).toHaveLength(1);
   });
 
-  it("a failure does not hold up the requests after it", async () => {
-    const bad = rasteriseBarcode(barcode("ABC", "EAN13"));
-    const good = rasteriseQr(qrRequest(qrInputs({ type: "qrcode", content: "x", size: 10 }, 4)));
-    await expect(bad).rejects.toThrow();
-    await expect(good).resolves.toBeInstanceOf(HTMLCanvasElement);
-  });
 });
 
 describe("QR rasteriser", () => {

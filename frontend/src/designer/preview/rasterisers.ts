@@ -44,28 +44,14 @@ export function bwipOptions(req: BarcodeRequest) {
   };
 }
 
-// Previews are drawn one per task: a zoom with many barcodes leaves the page
-// responsive, and a request superseded while it waits is dropped undrawn.
-let queue: Promise<unknown> = Promise.resolve();
-
-function nextTask(): Promise<void> {
-  return new Promise((resolve) => {
-    const channel = new MessageChannel(); // unlike setTimeout, not clamped to 4 ms when chained
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      resolve();
-    };
-    channel.port2.postMessage(null);
-  });
-}
-
-function inTurn<T>(isCurrent: () => boolean, draw: () => T | Promise<T>): Promise<T> {
-  const mine = queue.then(nextTask).then(() => {
+// A request superseded while the rasteriser loaded is dropped undrawn. Drawing
+// the previews of a zoom in slices, one task each, kept the page responsive but
+// took about half as long again until all were shown, so they are drawn at once.
+function unlessSuperseded<T>(isCurrent: () => boolean, draw: () => T): Promise<T> {
+  return Promise.resolve().then(() => {
     if (!isCurrent()) throw new Error("preview superseded");
     return draw();
   });
-  queue = mine.catch(() => undefined);
-  return mine;
 }
 
 const always = () => true;
@@ -81,7 +67,7 @@ interface BitmapSource {
 
 export async function rasteriseBarcode(req: BarcodeRequest, isCurrent: () => boolean = always): Promise<HTMLCanvasElement> {
   const bwip = await loadBwip();
-  return inTurn(isCurrent, () => drawBarcode(bwip, req));
+  return unlessSuperseded(isCurrent, () => drawBarcode(bwip, req));
 }
 
 function drawBarcode(bwip: Bwip, req: BarcodeRequest): HTMLCanvasElement {
@@ -99,9 +85,14 @@ function drawBarcode(bwip: Bwip, req: BarcodeRequest): HTMLCanvasElement {
 
 export async function rasteriseQr(req: QrRequest, isCurrent: () => boolean = always): Promise<HTMLCanvasElement> {
   const qr = await loadQr();
-  return inTurn(isCurrent, async () => {
+  return unlessSuperseded(isCurrent, () => {
     const canvas = document.createElement("canvas");
-    await qr.toCanvas(canvas, req.text, { width: req.width, margin: req.margin, errorCorrectionLevel: req.errorCorrectionLevel });
+    // Given a callback, qrcode draws and calls it before returning.
+    let failure: unknown = null;
+    qr.toCanvas(canvas, req.text, { width: req.width, margin: req.margin, errorCorrectionLevel: req.errorCorrectionLevel }, (e) => {
+      failure = e ?? null;
+    });
+    if (failure) throw failure;
     return canvas;
   });
 }
