@@ -259,12 +259,13 @@ describe("designer output and the template library", () => {
         await page.getByRole("article", { name: t.name, exact: true }).getByRole("button", { name: "Use Template" }).click();
         await page.waitForURL(/\/designer$/);
         assert.equal(await page.getByRole("button", { name: "Undo", exact: true }).isDisabled(), true);
+        await page.getByLabel("Label page").screenshot({ path: path.join(artifactsDir, `template-${t.id}-canvas.png`) });
         await page.getByRole("button", { name: `Print Label (${t.elements.length})` }).click();
+        await page.getByTestId("print-preview-paper").screenshot({ path: path.join(artifactsDir, `template-${t.id}-preview.png`) });
         const { job, entry } = await printNow(page, 1);
         assert.deepEqual(entry.document, { size: t.size, elements: t.elements }, `${t.id} opened as an exact copy`);
         const expected = await invokedJob(t, { copies: 1, density: 10, speed: 4, paperType: "gap", autoCut: false });
         assert.ok(job.equals(expected), `${t.id} printed as invoke prints it`);
-        await page.locator(".designer-page").screenshot({ path: path.join(artifactsDir, `template-${t.id}.png`) });
       }
     } finally {
       await page.context().close();
