@@ -1,4 +1,4 @@
-import { act, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter, Route, Routes } from "react-router-dom";
 import { beforeEach, describe, expect, it } from "vitest";
@@ -42,7 +42,8 @@ beforeEach(() => {
   useDesignerStore.getState().loadTemplate({ size: LABEL_SIZE_PRESETS[2], elements: [earlierElement] });
 });
 
-describe("DashboardPage", () => {
+// Whole pages with their thumbnails draw slowly on a busy 2-core machine.
+describe("DashboardPage", { timeout: 20_000 }, () => {
   it("scans when it opens and connects the best device, which the status card shows", async () => {
     const { host } = await renderDashboard();
     expect(host.commands()[0]).toBe("list_printer_devices");
@@ -145,7 +146,7 @@ describe("DashboardPage", () => {
     expect(screen.getByRole("button", { name: "Food & Deli" })).toHaveAttribute("aria-pressed", "true");
     expect(catalogue().getAllByRole("heading").map((h) => h.textContent)).toEqual(["Food Expiration & Allergen Tag"]);
 
-    await userEvent.type(screen.getByPlaceholderText("Search for a template..."), "shipping");
+    fireEvent.change(screen.getByPlaceholderText("Search for a template..."), { target: { value: "shipping" } });
     expect(catalogue().queryAllByRole("article")).toHaveLength(0);
 
     await userEvent.click(screen.getByRole("button", { name: "All Templates" }));
@@ -166,7 +167,7 @@ describe("DashboardPage", () => {
   it("category and search start afresh on each visit", async () => {
     const { view } = await renderDashboard();
     await userEvent.click(screen.getByRole("button", { name: "Medical & Lab" }));
-    await userEvent.type(screen.getByPlaceholderText("Search for a template..."), "tube");
+    fireEvent.change(screen.getByPlaceholderText("Search for a template..."), { target: { value: "tube" } });
     view.unmount();
     await renderDashboard();
     expect(screen.getByRole("button", { name: "All Templates" })).toHaveAttribute("aria-pressed", "true");

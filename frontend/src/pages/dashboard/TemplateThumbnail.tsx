@@ -1,3 +1,4 @@
+import { memo } from "react";
 import type { LabelElement, LabelSize } from "../../labels/types";
 import {
   QR_FINDER_STROKE,
@@ -14,8 +15,11 @@ const SANS = 'system-ui, "Segoe UI", "Work Sans", sans-serif';
 const MONO = "ui-monospace, Menlo, Consolas, monospace";
 const INK = "#000";
 
-/** A quick sketch of a built-in template, in millimetres stretched over at most maxW by maxH pixels. */
-export function TemplateThumbnail({
+/**
+ * A quick sketch of a built-in template, in millimetres stretched over at most maxW by maxH pixels.
+ * Memoised: the catalogue redraws on every keystroke of its search, the templates never change.
+ */
+export const TemplateThumbnail = memo(function TemplateThumbnail({
   size,
   elements,
   maxW,
@@ -42,7 +46,7 @@ export function TemplateThumbnail({
       ))}
     </svg>
   );
-}
+});
 
 function ThumbnailElement({ el }: { el: LabelElement }) {
   switch (el.type) {

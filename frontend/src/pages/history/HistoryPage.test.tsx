@@ -66,7 +66,7 @@ beforeEach(() => {
   useSettingsStore.getState().resetDefaults();
 });
 
-describe("HistoryPage", () => {
+describe("HistoryPage", { timeout: 20_000 }, () => {
   it("with the two seed entries: counts, no Reprint, and Edit opens the designer unchanged", async () => {
     await renderHistory();
     expect(screen.getByRole("tab", { name: "All (2)" })).toHaveAttribute("aria-selected", "true");

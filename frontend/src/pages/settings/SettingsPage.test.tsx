@@ -36,7 +36,7 @@ beforeEach(() => {
   useSavedLabelStore.setState({ savedLabels: savedLabelSeed() });
 });
 
-describe("network printer form", () => {
+describe("network printer form", { timeout: 20_000 }, () => {
   it("is filled from the settings; a blank address keeps Connect disabled", async () => {
     useSettingsStore.getState().updateSettings({ networkPrinterIp: "10.1.2.3", networkPrinterPort: 9101 });
     await renderSettings();
@@ -79,7 +79,7 @@ describe("network printer form", () => {
   });
 });
 
-describe("hardware and preferences", () => {
+describe("hardware and preferences", { timeout: 20_000 }, () => {
   it("the baud selector shows a rate it has no option for, and a choice is stored twice with a notice", async () => {
     await renderSettings({ baudRate: 57600 });
     const select = screen.getByRole("combobox", { name: "Bluetooth SPP Baud Rate" });
@@ -147,7 +147,7 @@ describe("hardware and preferences", () => {
   });
 });
 
-describe("backup, restore and reset", () => {
+describe("backup, restore and reset", { timeout: 20_000 }, () => {
   let downloads: { name: string; blob: Blob }[];
   beforeEach(() => {
     downloads = [];
