@@ -7,7 +7,7 @@ TARVIK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TARVIK_BUILD_PACKAGES=(
   cmake g++ make pkg-config
   nlohmann-json3-dev libfmt-dev libglib2.0-dev libcups2-dev libserialport-dev
-  libwebkit2gtk-4.1-dev libcpp-httplib-dev
+  libwebkit2gtk-4.1-dev libcpp-httplib-dev libcsv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Debian packages the tests need on top: a private cupsd, pseudo-terminals,

@@ -5,6 +5,7 @@
 
 #include "app/app_info.h"
 #include "app/invoke_cli.h"
+#include "app/print_cli.h"
 #include "app/serve/browser_mode.h"
 #include "app/window_loader.h"
 #include "platform/platform.h"
@@ -22,6 +23,13 @@ void print_help(std::ostream& out) {
       << "                                       0 takes any free port); --open opens it in the browser\n"
       << "  tarvik-print invoke COMMAND [ARGS]   run one command; ARGS is a JSON object, or - to read it\n"
       << "                                       from standard input\n"
+      << "  tarvik-print print LABEL.json [--data ROWS.csv] [--serial START[,STEP[,WIDTH]]]\n"
+      << "                                       [--quantity-column NAME]\n"
+      << "                                       (--printer QUEUE | --tcp HOST:PORT | --serial-port PATH[,BAUD])\n"
+      << "                                       [--copies N] [--density N] [--speed N]\n"
+      << "                                       [--paper gap|continuous|black] [--cut]\n"
+      << "                                       print a label file, once or once per row of a CSV file\n"
+      << "                                       (tarvik-print print --help says more)\n"
       << "  tarvik-print --version               print the application description\n"
       << "  tarvik-print --help                  print this text\n";
 }
@@ -53,6 +61,10 @@ int main(int argc, char** argv) {
     std::string args = argc == 4 ? argv[3] : "";
     return tarvik::app::run_invoke(argv[2], argc == 4 ? &args : nullptr, std::cin, std::cout, std::cerr,
                                    tarvik::platform::system_platform());
+  }
+  if (first == "print") {
+    return tarvik::app::run_print(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr,
+                                  tarvik::platform::system_platform());
   }
   if (first.empty()) return tarvik::app::open_studio_window(tarvik::platform::system_platform());
   if (first == "serve") {

@@ -22,6 +22,7 @@ const std::vector<Command>& command_table() {
       {"probe_printer_connection", probe_printer_connection},
       {"get_printer_queue", get_printer_queue},
       {"install_printer_driver", install_printer_driver},
+      {"print_batch", print_batch},
   };
   return table;
 }

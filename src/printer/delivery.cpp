@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <string>
 #include <thread>
 
 #include <fmt/format.h>
@@ -23,7 +24,56 @@ constexpr auto settle_before_write = 50ms;
 constexpr auto pause_after_chunk = 20ms;
 constexpr auto settle_after_flush = 100ms;
 
-Status deliver_spooler(const SpoolerTarget& target, std::span<const std::uint8_t> bytes, platform::Platform& p) {
+Status closed_stream() { return fail("The print job was already ended."); }
+
+class SpoolerStream : public RawStream {
+ public:
+  SpoolerStream(std::string name, std::unique_ptr<platform::SpoolerPrinter> printer, std::size_t total)
+      : name_(std::move(name)), printer_(std::move(printer)), total_(total) {}
+  ~SpoolerStream() override { end(); }
+
+  Status write(std::span<const std::uint8_t> bytes) override {
+    if (!printer_) return closed_stream();
+    // The spooler takes a 32-bit count; a larger piece can never be written whole.
+    auto count =
+        static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size(), std::numeric_limits<std::uint32_t>::max()));
+    std::uint32_t written = 0;
+    bool wrote = printer_->write(bytes.data(), count, written);
+    written_ += written;
+    if (wrote && written == bytes.size()) return ok();
+    end();
+    return short_write();
+  }
+
+  Status finish() override {
+    if (!printer_) return closed_stream();
+    end();
+    if (written_ == total_) return ok();
+    return short_write();
+  }
+
+ private:
+  // The job is always ended once started, whatever the writes did.
+  void end() {
+    if (!printer_) return;
+    printer_->end_page();
+    printer_->end_document();
+    printer_->close();
+    printer_.reset();
+  }
+
+  Status short_write() const {
+    return fail(fmt::format("Failed to write all raw bytes to printer '{}' (wrote {}/{} bytes).", name_, written_,
+                            total_));
+  }
+
+  std::string name_;
+  std::unique_ptr<platform::SpoolerPrinter> printer_;
+  std::size_t total_;
+  std::size_t written_ = 0;
+};
+
+Result<std::unique_ptr<RawStream>> open_spooler(const SpoolerTarget& target, std::size_t total, platform::Platform& p) {
   const auto& name = target.printer_name;
   auto printer = p.spooler.open_printer(name);
   if (!printer) {
@@ -38,37 +88,114 @@ Status deliver_spooler(const SpoolerTarget& target, std::span<const std::uint8_t
     printer->close();
     return fail(fmt::format("Failed to start print page for '{}'.", name));
   }
-  // The spooler takes a 32-bit count; a larger buffer can never be written whole.
-  auto count = static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size(), std::numeric_limits<std::uint32_t>::max()));
-  std::uint32_t written = 0;
-  bool wrote = printer->write(bytes.data(), count, written);
-  printer->end_page();
-  printer->end_document();
-  printer->close();
-  if (wrote && written == bytes.size()) return ok();
-  return fail(fmt::format("Failed to write all raw bytes to printer '{}' (wrote {}/{} bytes).", name, written,
-                          bytes.size()));
+  return std::unique_ptr<RawStream>(new SpoolerStream(name, std::move(printer), total));
 }
 
-Status deliver_tcp(const TcpTarget& target, std::span<const std::uint8_t> bytes, platform::Platform& p) {
+class TcpStream : public RawStream {
+ public:
+  explicit TcpStream(std::unique_ptr<platform::Connection> connection) : connection_(std::move(connection)) {}
+
+  Status write(std::span<const std::uint8_t> bytes) override {
+    if (!connection_) return closed_stream();
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+      auto outcome = connection_->send(bytes.data() + offset, std::min(bytes.size() - offset, max_send));
+      if (outcome.interrupted) continue;
+      if (outcome.error) return close_with(fmt::format("Failed to send data: {}", *outcome.error));
+      if (outcome.accepted == 0) return close_with("Failed to send data: failed to write whole buffer");
+      offset += outcome.accepted;
+    }
+    return ok();
+  }
+
+  Status finish() override {
+    if (!connection_) return closed_stream();
+    connection_.reset();  // no shutdown handshake, no reply read
+    return ok();
+  }
+
+ private:
+  Status close_with(std::string text) {
+    connection_.reset();
+    return fail(std::move(text));
+  }
+
+  std::unique_ptr<platform::Connection> connection_;
+};
+
+Result<std::unique_ptr<RawStream>> open_tcp(const TcpTarget& target, platform::Platform& p) {
   auto text = tcp_address_text(target);
   auto address = p.network.parse_address(text);
   if (!address) return fail(fmt::format("Invalid address {}: {}", text, address.error()));
   auto connection = p.network.connect(*address, connect_timeout);
   if (!connection) return fail(fmt::format("Failed to connect to printer at {}: {}", text, connection.error()));
-
-  std::size_t offset = 0;
-  while (offset < bytes.size()) {
-    auto outcome = (*connection)->send(bytes.data() + offset, std::min(bytes.size() - offset, max_send));
-    if (outcome.interrupted) continue;
-    if (outcome.error) return fail(fmt::format("Failed to send data: {}", *outcome.error));
-    if (outcome.accepted == 0) return fail("Failed to send data: failed to write whole buffer");
-    offset += outcome.accepted;
-  }
-  return ok();
+  return std::unique_ptr<RawStream>(new TcpStream(std::move(connection).value()));
 }
 
-Status deliver_serial(const SerialTarget& target, std::span<const std::uint8_t> bytes, platform::Platform& p) {
+class SerialStream : public RawStream {
+ public:
+  SerialStream(std::string base, std::unique_ptr<platform::SerialPort> port)
+      : base_(std::move(base)), port_(std::move(port)) {
+    pending_.reserve(serial_chunk);
+  }
+
+  // Small paced chunks keep slow printers' receive buffers from overflowing; a
+  // piece's tail waits for the next piece so that chunks stay 128 bytes long.
+  Status write(std::span<const std::uint8_t> bytes) override {
+    if (!port_) return closed_stream();
+    if (!pending_.empty()) {
+      auto take = std::min(serial_chunk - pending_.size(), bytes.size());
+      pending_.insert(pending_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+      bytes = bytes.subspan(take);
+      if (pending_.size() < serial_chunk) return ok();
+      auto sent = send_chunk(pending_);
+      pending_.clear();
+      if (!sent) return sent;
+    }
+    while (bytes.size() >= serial_chunk) {
+      auto sent = send_chunk(bytes.first(serial_chunk));
+      if (!sent) return sent;
+      bytes = bytes.subspan(serial_chunk);
+    }
+    pending_.assign(bytes.begin(), bytes.end());
+    return ok();
+  }
+
+  Status finish() override {
+    if (!port_) return closed_stream();
+    if (!pending_.empty()) {
+      auto sent = send_chunk(pending_);
+      if (!sent) return sent;
+    }
+    auto flushed = port_->flush();
+    if (!flushed) return close_with(fmt::format("Failed to flush port '{}': {}", base_, flushed.error()));
+    std::this_thread::sleep_for(settle_after_flush);
+    port_.reset();
+    return ok();
+  }
+
+ private:
+  Status send_chunk(std::span<const std::uint8_t> chunk) {
+    auto written = port_->write_all(chunk.data(), chunk.size());
+    if (!written) {
+      return close_with(fmt::format("Failed to send data to '{}': {}. Check printer power and Bluetooth connection.",
+                                    base_, written.error()));
+    }
+    std::this_thread::sleep_for(pause_after_chunk);
+    return ok();
+  }
+
+  Status close_with(std::string text) {
+    port_.reset();
+    return fail(std::move(text));
+  }
+
+  std::string base_;
+  std::unique_ptr<platform::SerialPort> port_;
+  std::vector<std::uint8_t> pending_;
+};
+
+Result<std::unique_ptr<RawStream>> open_serial(const SerialTarget& target, platform::Platform& p) {
   auto base = base_port_name(target);
   auto baud = effective_baud_rate(target);
   auto port = p.serial.open(base, platform::SerialSettings{baud, serial_timeout});
@@ -81,34 +208,29 @@ Status deliver_serial(const SerialTarget& target, std::span<const std::uint8_t> 
   (void)(*port)->set_dtr(true);
   (void)(*port)->set_rts(true);
   std::this_thread::sleep_for(settle_before_write);
-
-  // Small paced chunks keep slow printers' receive buffers from overflowing.
-  for (std::size_t offset = 0; offset < bytes.size(); offset += serial_chunk) {
-    auto size = std::min(serial_chunk, bytes.size() - offset);
-    auto written = (*port)->write_all(bytes.data() + offset, size);
-    if (!written) {
-      return fail(fmt::format("Failed to send data to '{}': {}. Check printer power and Bluetooth connection.", base,
-                              written.error()));
-    }
-    std::this_thread::sleep_for(pause_after_chunk);
-  }
-  auto flushed = (*port)->flush();
-  if (!flushed) return fail(fmt::format("Failed to flush port '{}': {}", base, flushed.error()));
-  std::this_thread::sleep_for(settle_after_flush);
-  return ok();
+  return std::unique_ptr<RawStream>(new SerialStream(std::string(base), std::move(port).value()));
 }
 
 }  // namespace
 
-Status deliver_raw(const PrintTarget& target, std::span<const std::uint8_t> bytes, platform::Platform& platform) {
+Result<std::unique_ptr<RawStream>> open_raw_stream(const PrintTarget& target, std::size_t total_size,
+                                                   platform::Platform& platform) {
   return std::visit(
-      [&](const auto& t) -> Status {
+      [&](const auto& t) -> Result<std::unique_ptr<RawStream>> {
         using T = std::decay_t<decltype(t)>;
-        if constexpr (std::is_same_v<T, SpoolerTarget>) return deliver_spooler(t, bytes, platform);
-        if constexpr (std::is_same_v<T, TcpTarget>) return deliver_tcp(t, bytes, platform);
-        if constexpr (std::is_same_v<T, SerialTarget>) return deliver_serial(t, bytes, platform);
+        if constexpr (std::is_same_v<T, SpoolerTarget>) return open_spooler(t, total_size, platform);
+        if constexpr (std::is_same_v<T, TcpTarget>) return open_tcp(t, platform);
+        if constexpr (std::is_same_v<T, SerialTarget>) return open_serial(t, platform);
       },
       target);
+}
+
+Status deliver_raw(const PrintTarget& target, std::span<const std::uint8_t> bytes, platform::Platform& platform) {
+  auto stream = open_raw_stream(target, bytes.size(), platform);
+  if (!stream) return std::move(stream).take_error();
+  auto written = (*stream)->write(bytes);
+  if (!written) return written;
+  return (*stream)->finish();
 }
 
 }  // namespace tarvik::printer

@@ -12,14 +12,14 @@ CommandResult run(FakePlatform& fake, const char* command, const char* args = "{
   return dispatch(command, Json::parse(args), fake.platform);
 }
 
-TEST(CommandTable, ElevenCommandsInTheirOrder) {
+TEST(CommandTable, TheCommandsInTheirOrder) {
   std::vector<std::string_view> names;
   for (const auto& command : command_table()) names.push_back(command.name);
   EXPECT_EQ(names, (std::vector<std::string_view>{"list_printer_devices", "auto_detect_printer",
                                                   "open_bluetooth_settings", "print_raw", "print_document",
                                                   "test_print", "feed_label", "clear_printer_jobs",
                                                   "probe_printer_connection", "get_printer_queue",
-                                                  "install_printer_driver"}));
+                                                  "install_printer_driver", "print_batch"}));
 }
 
 TEST(ListPrinterDevicesCommand, RecordsFieldByField) {

@@ -248,7 +248,11 @@ size_t estimated_size(const LabelDocument& document) {
 std::string compile_tspl_job(const LabelDocument& document, const std::optional<PrintOptions>& options) {
   std::string out;
   out.reserve(estimated_size(document));
+  append_tspl_job(out, document, options);
+  return out;
+}
 
+void append_tspl_job(std::string& out, const LabelDocument& document, const std::optional<PrintOptions>& options) {
   out.append("SIZE ");
   append_mm(out, document.size.width);
   out.append(" mm,");
@@ -277,7 +281,6 @@ std::string compile_tspl_job(const LabelDocument& document, const std::optional<
   append_uint(out, copies == 0 ? 1 : copies);
   out.append(kEol);
   if (options && options->auto_cut.value_or(false)) out.append("CUT\r\n");
-  return out;
 }
 
 }  // namespace tarvik::tspl

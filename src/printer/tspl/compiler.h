@@ -11,4 +11,8 @@ namespace tarvik::tspl {
 // optional CUT, each line ended by CR LF. Cannot fail.
 std::string compile_tspl_job(const LabelDocument& document, const std::optional<PrintOptions>& options);
 
+// The same job appended to `out`, for runs that compile label after label into
+// one reused buffer.
+void append_tspl_job(std::string& out, const LabelDocument& document, const std::optional<PrintOptions>& options);
+
 }  // namespace tarvik::tspl

@@ -1,0 +1,245 @@
+#include "app/print_cli.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "printer/batch/batch_job.h"
+#include "printer/batch/csv_table.h"
+#include "printer/target.h"
+#include "printer/tspl/document.h"
+
+namespace tarvik::app {
+
+namespace {
+
+struct PrintRequest {
+  std::string label_path;
+  std::optional<std::string> data_path;
+  batch::SerialNumbering serial;
+  std::optional<std::string> quantity_column;
+  std::optional<printer::PrintTarget> target;
+  tspl::PrintOptions options;
+  bool help = false;
+};
+
+std::optional<std::uint32_t> whole_number(std::string_view text) {
+  std::uint32_t n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return n;
+}
+
+Result<std::uint32_t> number_in(std::string_view option, std::string_view text, std::uint32_t low,
+                                std::uint32_t high) {
+  auto n = whole_number(text);
+  if (!n || *n < low || *n > high) {
+    return fail(fmt::format("{} takes a whole number from {} to {}, not \"{}\"", option, low, high, text));
+  }
+  return *n;
+}
+
+// "HOST:PORT" with a numeric host, IPv6 in brackets: "192.168.1.50:9100", "[::1]:9100".
+Result<printer::PrintTarget> tcp_target(std::string_view text) {
+  auto colon = text.rfind(':');
+  auto usage = [&] { return fail(fmt::format("--tcp takes HOST:PORT, not \"{}\"", text)); };
+  if (colon == std::string_view::npos || colon == 0) return usage();
+  std::string_view host = text.substr(0, colon);
+  if (host.find(':') != std::string_view::npos && !(host.starts_with('[') && host.ends_with(']'))) return usage();
+  auto port = whole_number(text.substr(colon + 1));
+  if (!port || *port > 65535) return usage();
+  return printer::PrintTarget(printer::TcpTarget{std::string(host), static_cast<std::uint16_t>(*port)});
+}
+
+// "PATH[,BAUD]".
+Result<printer::PrintTarget> serial_target(std::string_view text) {
+  printer::SerialTarget target{std::string(text), std::nullopt};
+  auto comma = text.rfind(',');
+  if (comma != std::string_view::npos) {
+    auto baud = whole_number(text.substr(comma + 1));
+    if (!baud) return fail(fmt::format("--serial-port takes PATH[,BAUD], not \"{}\"", text));
+    target = {std::string(text.substr(0, comma)), *baud};
+  }
+  if (target.port_name.empty()) return fail("--serial-port needs a port");
+  return printer::PrintTarget(std::move(target));
+}
+
+Result<PrintRequest> parse_args(const std::vector<std::string>& args) {
+  PrintRequest request;
+  int targets = 0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      request.help = true;
+      return request;
+    }
+    if (!arg.starts_with("--")) {
+      if (!request.label_path.empty()) return fail(fmt::format("one label file only, \"{}\" is one too many", arg));
+      request.label_path = arg;
+      continue;
+    }
+    if (arg == "--cut") {
+      request.options.auto_cut = true;
+      continue;
+    }
+    std::string value;
+    if (auto eq = arg.find('='); eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg.resize(eq);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return fail(fmt::format("{} needs a value", arg));
+    }
+
+    if (arg == "--data") {
+      request.data_path = value;
+    } else if (arg == "--serial") {
+      auto serial = batch::parse_serial_numbering(value);
+      if (!serial) return std::move(serial).take_error();
+      request.serial = *serial;
+    } else if (arg == "--quantity-column") {
+      request.quantity_column = value;
+    } else if (arg == "--printer" || arg == "--tcp" || arg == "--serial-port") {
+      ++targets;
+      if (arg == "--printer") {
+        if (value.empty()) return fail("--printer needs a queue name");
+        request.target = printer::SpoolerTarget{value};
+      } else {
+        auto target = arg == "--tcp" ? tcp_target(value) : serial_target(value);
+        if (!target) return std::move(target).take_error();
+        request.target = std::move(target).value();
+      }
+    } else if (arg == "--copies") {
+      auto n = number_in(arg, value, 1, 4294967295u);
+      if (!n) return std::move(n).take_error();
+      request.options.copies = *n;
+    } else if (arg == "--density") {
+      auto n = number_in(arg, value, 1, 15);
+      if (!n) return std::move(n).take_error();
+      request.options.density = *n;
+    } else if (arg == "--speed") {
+      auto n = number_in(arg, value, 1, 6);
+      if (!n) return std::move(n).take_error();
+      request.options.speed = *n;
+    } else if (arg == "--paper") {
+      if (value != "gap" && value != "continuous" && value != "black") {
+        return fail(fmt::format("--paper takes gap, continuous or black, not \"{}\"", value));
+      }
+      request.options.paper_type = value;
+    } else {
+      return fail(fmt::format("unknown option \"{}\"", arg));
+    }
+  }
+  if (request.label_path.empty()) return fail("which label file? Give LABEL.json");
+  if (targets != 1) return fail("give one printer: --printer QUEUE, --tcp HOST:PORT or --serial-port PATH[,BAUD]");
+  return request;
+}
+
+Result<std::string> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(fmt::format("Cannot read \"{}\".", path));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return fail(fmt::format("Cannot read \"{}\".", path));
+  return text.str();
+}
+
+// A label file as the designer exports it ({name, size, elements, exportedAt})
+// or a saved label from the library: either way an object with "size" and "elements".
+Result<tspl::LabelDocument> read_label_file(const std::string& path) {
+  auto text = read_file(path);
+  if (!text) return std::move(text).take_error();
+  auto value = json::Json::parse(*text, nullptr, false);
+  if (value.is_discarded()) return fail(fmt::format("\"{}\" is not a JSON file.", path));
+  if (!value.is_object() || !value.contains("size") || !value.contains("elements")) {
+    return fail(fmt::format("\"{}\" is not a label file: it needs \"size\" and \"elements\".", path));
+  }
+  auto document = tspl::read_label_document(value);
+  if (!document) return fail(fmt::format("\"{}\" is not a valid label: {}", path, document.error()));
+  return document;
+}
+
+}  // namespace
+
+void print_print_help(std::ostream& out) {
+  out << "Usage: tarvik-print print LABEL.json [--data ROWS.csv] [--serial START[,STEP[,WIDTH]]]\n"
+         "                          [--quantity-column NAME]\n"
+         "                          (--printer QUEUE | --tcp HOST:PORT | --serial-port PATH[,BAUD])\n"
+         "                          [--copies N] [--density N] [--speed N] [--paper gap|continuous|black] [--cut]\n"
+         "\n"
+         "Prints a label file exported by the designer or the library. With --data, prints it once per row of\n"
+         "the CSV file, as one job: {{Column Name}} in a text, barcode or QR code stands for that column of the\n"
+         "row, {{#}} for the serial number, {{{{ and }}}} for literal braces. Every row is checked first;\n"
+         "nothing is sent when one fails.\n"
+         "\n"
+         "  --data ROWS.csv           header row, then one row per label; comma, semicolon or tab; UTF-8\n"
+         "  --serial START[,STEP[,WIDTH]]\n"
+         "                            {{#}} counts from START by STEP (default 1,1), zero-padded to WIDTH\n"
+         "  --quantity-column NAME    copies of each row from that column (blank or 0: 1)\n"
+         "  --printer QUEUE           a CUPS queue\n"
+         "  --tcp HOST:PORT           a network printer by numeric address, e.g. 192.168.1.50:9100, [::1]:9100\n"
+         "  --serial-port PATH[,BAUD] a serial or Bluetooth port, 9600 baud unless given\n"
+         "  --copies N                copies of each label (without --quantity-column)\n"
+         "  --density N               darkness, 1 to 15\n"
+         "  --speed N                 speed, 1 to 6\n"
+         "  --paper gap|continuous|black\n"
+         "                            the label stock (default gap)\n"
+         "  --cut                     cut after printing\n"
+         "\n"
+         "Exit status: 0 printed; 1 the label, the data or the printer failed; 2 a wrong command line.\n";
+}
+
+int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              platform::Platform& platform) {
+  auto request = parse_args(args);
+  if (!request) {
+    err << "tarvik-print print: " << request.error() << "\n(tarvik-print print --help lists the options)\n";
+    return 2;
+  }
+  if (request->help) {
+    print_print_help(out);
+    return 0;
+  }
+
+  batch::BatchJob job;
+  auto document = read_label_file(request->label_path);
+  if (!document) {
+    err << "tarvik-print print: " << document.error() << "\n";
+    return 1;
+  }
+  job.document = std::move(document).value();
+  job.options = request->options;
+  job.serial = request->serial;
+  job.quantity_column = request->quantity_column;
+  if (request->data_path) {
+    auto text = read_file(*request->data_path);
+    if (!text) {
+      err << "tarvik-print print: " << text.error() << "\n";
+      return 1;
+    }
+    auto table = batch::read_csv(*text);
+    if (!table) {
+      err << "tarvik-print print: " << *request->data_path << ": " << table.error() << "\n";
+      return 1;
+    }
+    job.data = std::move(table).value();
+  } else {
+    // One label: no columns, but {{#}} still counts from the serial start.
+    job.data.rows.emplace_back();
+  }
+
+  auto printed = batch::print_batch(job, *request->target, platform);
+  if (!printed) {
+    err << "tarvik-print print: " << printed.error() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tarvik::app

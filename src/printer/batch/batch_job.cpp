@@ -1,0 +1,171 @@
+#include "printer/batch/batch_job.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "printer/batch/quantity.h"
+#include "printer/delivery.h"
+#include "printer/tspl/compiler.h"
+
+namespace tarvik::batch {
+
+namespace {
+
+// Rows named one by one in an error; the rest are counted.
+constexpr std::size_t max_rows_named = 5;
+
+std::string* content_of(tspl::LabelElement& element) {
+  return std::visit(
+      [](auto& e) -> std::string* {
+        if constexpr (requires { e.content; }) {
+          return &e.content;
+        } else {
+          return nullptr;
+        }
+      },
+      element);
+}
+
+std::string placeholder(std::string_view name) { return "{{" + std::string(name) + "}}"; }
+
+}  // namespace
+
+Result<CheckedRun> CheckedRun::check(const BatchJob& job) {
+  const DataTable& data = job.data;
+  if (data.rows.empty()) return fail("There are no rows to print.");
+
+  CheckedRun run(job);
+  std::vector<std::string> problems;
+
+  std::vector<std::string> unknown;
+  for (std::size_t i = 0; i < run.document_.elements.size(); ++i) {
+    std::string* content = content_of(run.document_.elements[i]);
+    if (!content) continue;
+    ContentTemplate parsed = parse_placeholders(*content);
+    if (!parsed.changed) continue;
+    BoundContent bound{i, {}};
+    for (auto& segment : parsed.segments) {
+      BoundSegment b{segment.kind, std::move(segment.text), 0};
+      if (b.kind == Segment::Kind::serial) run.uses_serial_ = true;
+      if (b.kind == Segment::Kind::column) {
+        auto column = data.column(b.text);
+        if (!column) {
+          std::string name = placeholder(b.text);
+          if (std::find(unknown.begin(), unknown.end(), name) == unknown.end()) unknown.push_back(name);
+          continue;
+        }
+        b.column = *column;
+      }
+      bound.segments.push_back(std::move(b));
+    }
+    run.contents_.push_back(std::move(bound));
+  }
+  if (!unknown.empty()) problems.push_back(fmt::format("No column provides {}.", fmt::join(unknown, ", ")));
+
+  std::optional<std::size_t> quantity_column;
+  if (job.quantity_column) {
+    quantity_column = data.column(*job.quantity_column);
+    if (!quantity_column) {
+      problems.push_back(fmt::format("No column \"{}\" holds the quantities.", trim_name(*job.quantity_column)));
+    }
+  }
+  if (run.uses_serial_ && !serial_value(job.serial, data.rows.size() - 1)) {
+    problems.push_back("The serial numbers run out of range.");
+  }
+
+  std::size_t failing = 0;
+  run.quantities_.assign(data.rows.size(), 0);
+  for (std::size_t r = 0; r < data.rows.size(); ++r) {
+    const auto& row = data.rows[r];
+    std::optional<std::string> problem;
+    for (const auto& content : run.contents_) {
+      for (const auto& segment : content.segments) {
+        if (segment.kind == Segment::Kind::column && !row[segment.column]) {
+          problem = fmt::format("no value for {}", placeholder(segment.text));
+          break;
+        }
+      }
+      if (problem) break;
+    }
+    if (!problem && quantity_column) {
+      const auto& cell = row[*quantity_column];
+      auto quantity = read_quantity(cell ? *cell : std::string_view());
+      if (quantity) {
+        run.quantities_[r] = *quantity;
+      } else {
+        problem = quantity.error();
+      }
+    }
+    if (!problem) continue;
+    if (++failing <= max_rows_named) problems.push_back(fmt::format("Row {}: {}.", r + 1, *problem));
+  }
+  if (failing > max_rows_named) {
+    std::size_t more = failing - max_rows_named;
+    problems.push_back(fmt::format("{} more {} cannot print.", more, more == 1 ? "row" : "rows"));
+  }
+  if (!problems.empty()) return fail(fmt::format("Nothing was printed. {}", fmt::join(problems, " ")));
+
+  std::string scratch;
+  for (std::size_t r = 0; r < data.rows.size(); ++r) {
+    scratch.clear();
+    run.append_row(scratch, r);
+    run.total_bytes_ += scratch.size();
+  }
+  return run;
+}
+
+void CheckedRun::append_row(std::string& out, std::size_t row) {
+  const auto& cells = job_->data.rows[row];
+  std::string serial;
+  if (uses_serial_) serial = format_serial(*serial_value(job_->serial, row), job_->serial.width);
+  for (const auto& content : contents_) {
+    std::string& text = *content_of(document_.elements[content.element]);
+    text.clear();
+    for (const auto& segment : content.segments) {
+      switch (segment.kind) {
+        case Segment::Kind::text: text.append(segment.text); break;
+        case Segment::Kind::column: text.append(*cells[segment.column]); break;
+        case Segment::Kind::serial: text.append(serial); break;
+      }
+    }
+  }
+  if (quantities_[row] == 0) {
+    tspl::append_tspl_job(out, document_, job_->options);
+    return;
+  }
+  tspl::PrintOptions options = job_->options.value_or(tspl::PrintOptions{});
+  options.copies = quantities_[row];
+  tspl::append_tspl_job(out, document_, options);
+}
+
+Status CheckedRun::compile(const std::function<Status(std::span<const std::uint8_t>)>& sink, std::size_t piece_size) {
+  std::string piece;
+  piece.reserve(piece_size + 4096);
+  auto send = [&]() -> Status {
+    auto sent = sink({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()});
+    piece.clear();
+    return sent;
+  };
+  for (std::size_t r = 0; r < rows(); ++r) {
+    append_row(piece, r);
+    if (piece.size() < piece_size) continue;
+    auto sent = send();
+    if (!sent) return sent;
+  }
+  if (piece.empty()) return ok();
+  return send();
+}
+
+Status print_batch(const BatchJob& job, const printer::PrintTarget& target, platform::Platform& platform) {
+  auto run = CheckedRun::check(job);
+  if (!run) return std::move(run).take_error();
+  auto stream = printer::open_raw_stream(target, run->total_bytes(), platform);
+  if (!stream) return std::move(stream).take_error();
+  auto compiled = run->compile([&](std::span<const std::uint8_t> piece) { return (*stream)->write(piece); });
+  if (!compiled) return compiled;
+  return (*stream)->finish();
+}
+
+}  // namespace tarvik::batch

@@ -1,0 +1,78 @@
+#pragma once
+
+// A run of labels: one document printed once per row of data, its placeholders
+// filled from the row and the serial number. Every row is checked before the
+// first byte leaves, and the run is compiled row by row into a stream, so memory
+// does not grow with the number of labels.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "printer/batch/data_table.h"
+#include "printer/batch/placeholders.h"
+#include "printer/batch/serial_number.h"
+#include "printer/target.h"
+#include "printer/tspl/document.h"
+#include "util/result.h"
+
+namespace tarvik::batch {
+
+struct BatchJob {
+  tspl::LabelDocument document;
+  std::optional<tspl::PrintOptions> options;
+  DataTable data;
+  SerialNumbering serial;
+  // Column whose value is the number of copies of each row.
+  std::optional<std::string> quantity_column;
+};
+
+// A job whose every row was found printable. Refers to the job, which must
+// outlive it.
+class CheckedRun {
+ public:
+  // Fails with one text naming every placeholder no column provides and the
+  // first rows that cannot print.
+  static Result<CheckedRun> check(const BatchJob& job);
+
+  std::size_t rows() const { return quantities_.size(); }
+  // Length of the whole run, the sum of every row's job.
+  std::size_t total_bytes() const { return total_bytes_; }
+
+  // Appends row `row`'s job: what print_document sends for the row's document.
+  void append_row(std::string& out, std::size_t row);
+
+  // Compiles the run in order, handing pieces of about `piece_size` bytes to
+  // `sink`; stops at the first piece the sink refuses.
+  Status compile(const std::function<Status(std::span<const std::uint8_t>)>& sink, std::size_t piece_size = 65536);
+
+ private:
+  struct BoundSegment {
+    Segment::Kind kind;
+    std::string text;
+    std::size_t column = 0;
+  };
+  struct BoundContent {
+    std::size_t element;
+    std::vector<BoundSegment> segments;
+  };
+
+  explicit CheckedRun(const BatchJob& job) : job_(&job), document_(job.document) {}
+
+  const BatchJob* job_;
+  tspl::LabelDocument document_;  // the working copy each row's contents are written into
+  std::vector<BoundContent> contents_;
+  std::vector<std::uint32_t> quantities_;  // copies of each row; 0 leaves the options' copies
+  bool uses_serial_ = false;
+  std::size_t total_bytes_ = 0;
+};
+
+// Checks the run, then sends it to the target as one job over one connection.
+Status print_batch(const BatchJob& job, const printer::PrintTarget& target, platform::Platform& platform);
+
+}  // namespace tarvik::batch

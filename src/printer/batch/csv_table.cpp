@@ -1,0 +1,176 @@
+#include "printer/batch/csv_table.h"
+
+#include <csv.h>
+
+#include <memory>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "printer/batch/placeholders.h"
+
+namespace tarvik::batch {
+
+namespace {
+
+constexpr std::string_view bom = "\xEF\xBB\xBF";
+
+bool valid_utf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    std::size_t extra;
+    std::uint32_t cp;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= s.size()) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF.
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Collects libcsv's fields and records, naming each record by the line it starts on.
+struct Reader {
+  DataTable table;
+  std::vector<std::optional<std::string>> row;
+  std::size_t line = 0;       // the physical line being fed, from 1
+  std::size_t row_start = 0;  // line where the record in progress began
+  bool in_row = false;
+  bool header_done = false;
+  std::optional<std::string> error;
+
+  void field(const char* data, std::size_t size) {
+    if (error) return;
+    row.emplace_back(std::string(data ? data : "", size));
+  }
+
+  void end_row() {
+    in_row = false;
+    if (error) return;
+    if (!header_done) {
+      std::unordered_set<std::string_view> seen;
+      for (auto& name : row) table.columns.push_back(std::move(*name));
+      for (const auto& name : table.columns) {
+        if (!seen.insert(trim_name(name)).second) {
+          error = fmt::format("Column \"{}\" appears twice in the header.", trim_name(name));
+          break;
+        }
+      }
+      header_done = true;
+    } else if (row.size() != table.columns.size()) {
+      error = fmt::format("Line {} has {} {}; the header has {}.", row_start, row.size(),
+                          row.size() == 1 ? "field" : "fields", table.columns.size());
+    } else {
+      table.rows.push_back(std::move(row));
+    }
+    row = {};
+  }
+};
+
+void on_field(void* data, std::size_t size, void* reader) {
+  static_cast<Reader*>(reader)->field(static_cast<const char*>(data), size);
+}
+
+void on_row(int, void* reader) { static_cast<Reader*>(reader)->end_row(); }
+
+int no_space(unsigned char) { return 0; }
+
+struct ParserDeleter {
+  void operator()(csv_parser* p) const {
+    csv_free(p);
+    delete p;
+  }
+};
+
+// The next physical line, its break included: ends at "\n", "\r\n" or a lone "\r".
+std::string_view next_line(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') return text.substr(0, i + 1);
+    if (text[i] == '\r') {
+      bool crlf = i + 1 < text.size() && text[i + 1] == '\n';
+      return text.substr(0, i + (crlf ? 2 : 1));
+    }
+  }
+  return text;
+}
+
+bool blank(std::string_view line) { return line.find_first_not_of("\r\n") == std::string_view::npos; }
+
+}  // namespace
+
+char detect_separator(std::string_view text) {
+  if (text.starts_with(bom)) text.remove_prefix(bom.size());
+  std::size_t comma = 0, semicolon = 0, tab = 0;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n' || c == '\r') break;
+    comma += c == ',';
+    semicolon += c == ';';
+    tab += c == '\t';
+  }
+  if (semicolon > comma && semicolon >= tab) return ';';
+  if (tab > comma && tab > semicolon) return '\t';
+  return ',';
+}
+
+Result<DataTable> read_csv(std::string_view text) {
+  if (text.starts_with(bom)) text.remove_prefix(bom.size());
+  std::unique_ptr<csv_parser, ParserDeleter> parser(new csv_parser);
+  // Strict: a stray quote or a quote never closed is an error naming its line,
+  // not a value silently read some other way.
+  if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) return fail("Could not start reading the CSV data.");
+  csv_set_delim(parser.get(), static_cast<unsigned char>(detect_separator(text)));
+  // Spaces are part of the values, as in the studio's reader.
+  csv_set_space_func(parser.get(), no_space);
+
+  Reader reader;
+  while (!text.empty() && !reader.error) {
+    std::string_view line = next_line(text);
+    text.remove_prefix(line.size());
+    ++reader.line;
+    if (!valid_utf8(line)) return fail(fmt::format("Line {} is not UTF-8 text.", reader.line));
+    if (!reader.in_row && !blank(line)) {
+      reader.in_row = true;
+      reader.row_start = reader.line;
+    }
+    if (csv_parse(parser.get(), line.data(), line.size(), on_field, on_row, &reader) != line.size()) {
+      if (csv_error(parser.get()) == CSV_EPARSE) {
+        return fail(fmt::format("Line {}: a quote out of place (a value holding quotes must be quoted as a whole, "
+                                "its quotes doubled).",
+                                reader.line));
+      }
+      return fail(fmt::format("Line {} could not be read: {}.", reader.line, csv_strerror(csv_error(parser.get()))));
+    }
+  }
+  if (reader.error) return fail(*reader.error);
+  if (csv_fini(parser.get(), on_field, on_row, &reader) != 0) {
+    return fail(fmt::format("Line {}: a quoted value is never closed.", reader.row_start));
+  }
+  if (reader.error) return fail(*reader.error);
+  if (!reader.header_done) return fail("The CSV data has no header row.");
+  return std::move(reader.table);
+}
+
+}  // namespace tarvik::batch
