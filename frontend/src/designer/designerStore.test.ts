@@ -1,6 +1,6 @@
 import { LABEL_SIZE_PRESETS } from "../labels/presets";
 import type { LabelElement } from "../labels/types";
-import { type AlignMode, type NewElement, createDesignerStore, turnedSize } from "./designerStore";
+import { type AlignMode, type NewElement, createDesignerStore, selectedElement, turnedSize } from "./designerStore";
 import { openBlank, openCopy, openTemplate } from "./openLabel";
 import { pxToMm, roundHalfUp } from "./units";
 
@@ -242,5 +242,18 @@ describe("opening a label", () => {
     store.getState().undo();
     expect(store.getState().elements).toHaveLength(1);
     expect(store.getState().labelSize).toEqual(LABEL_SIZE_PRESETS[1]);
+  });
+});
+
+describe("records that are not elements", () => {
+  it("operations and the selection survive list entries that are not objects", () => {
+    const store = createDesignerStore();
+    store.getState().loadTemplate({ size: LABEL_SIZE_PRESETS[0], elements: [null, text(4, 4) as LabelElement] as unknown as LabelElement[] });
+    store.getState().setSelectedElement("none");
+    expect(selectedElement(store.getState())).toBeUndefined();
+    store.getState().updateElement("none", { x: 2 });
+    store.getState().removeElement("none");
+    store.getState().bringToFront("none");
+    expect(store.getState().elements).toHaveLength(2);
   });
 });

@@ -145,7 +145,7 @@ export function createDesignerStore() {
       return out;
     };
 
-    const indexOf = (id: string) => get().elements.findIndex((e) => e.id === id);
+    const indexOf = (id: string) => get().elements.findIndex((e) => e?.id === id);
 
     return {
       elements: [],
@@ -181,7 +181,7 @@ export function createDesignerStore() {
         if (indexOf(id) < 0) return;
         const selectedElementId = get().selectedElementId === id ? null : get().selectedElementId;
         commit(
-          get().elements.filter((e) => e.id !== id),
+          get().elements.filter((e) => e?.id !== id),
           { selectedElementId },
         );
       },
@@ -285,5 +285,5 @@ export const useDesignerStore = createDesignerStore();
 /** The selected element, or undefined when nothing (or an id no longer in the list) is selected. */
 export function selectedElement(state: Pick<DesignerState, "elements" | "selectedElementId">): LabelElement | undefined {
   if (state.selectedElementId === null) return undefined;
-  return state.elements.find((e) => e.id === state.selectedElementId);
+  return state.elements.find((e) => e?.id === state.selectedElementId);
 }
