@@ -78,7 +78,8 @@ export function createJobHistoryStore() {
     },
 
     deleteJob: (id) => {
-      const jobs = get().jobs.filter((j) => j.id !== id);
+      // Entries restored from elsewhere may be null or no objects at all; they are left alone.
+      const jobs = get().jobs.filter((j) => (typeof j === "object" && j !== null ? j.id : undefined) !== id);
       writeJson(STORAGE_KEYS.jobHistory, jobs);
       set({ jobs });
     },
