@@ -2,7 +2,7 @@ import { Activity, Loader2 } from "lucide-react";
 import type { PrinterDevice } from "../bridge/types";
 import { usePrinterStore } from "../stores/printerStore";
 import { Button } from "../widgets/Button";
-import { BAUD_RATES, baudRateOptionText } from "./devicePresentation";
+import { baudRateChoices, baudRateOptionText } from "./devicePresentation";
 import { healthMessage, healthPillText, healthPillTone } from "./health";
 
 export function HealthPanel({
@@ -76,7 +76,7 @@ export function HealthPanel({
                 retest();
               }}
             >
-              {BAUD_RATES.map((rate) => (
+              {baudRateChoices(baudRate).map((rate) => (
                 <option key={rate} value={rate}>
                   {baudRateOptionText(rate)}
                 </option>

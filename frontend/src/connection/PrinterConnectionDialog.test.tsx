@@ -147,4 +147,15 @@ describe("PrinterConnectionDialog", () => {
     expect(localStorage.getItem("tarvik_printer_baud_rate")).toBe("38400");
     expect(screen.getByRole("option", { name: "9600 baud (Default)" })).toBeInTheDocument();
   });
+
+  it("shows a rate in force that none of its options names instead of pretending 9600", async () => {
+    const port = device({ id: "serial-/dev/ttyUSB0", name: "USB Serial", deviceType: "serial", portName: "/dev/ttyUSB0", isLikelyPrinter: true });
+    const host = fakeHost({ list_printer_devices: () => [port], probe_printer_connection: () => ({ reachable: true, jobCount: 0, statusText: "", error: null }), get_printer_queue: () => [] }).install();
+    usePrinterStore.setState({ ...idle, connectedDevice: port, baudRate: 4800 });
+    render(<PrinterConnectionDialog open onClose={() => undefined} />);
+    await act(settle);
+    expect(host.commands()).toContain("list_printer_devices");
+    expect((screen.getByRole("combobox") as HTMLSelectElement).value).toBe("4800");
+    expect(screen.getByRole("option", { name: "4800 baud" })).toBeInTheDocument();
+  });
 });

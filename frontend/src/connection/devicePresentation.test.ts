@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { device } from "../test/fakeHost";
 import {
+  baudRateChoices,
   baudRateOptionText,
   connectedTypeBadgeText,
   connectionCountText,
@@ -51,4 +52,13 @@ describe("device texts", () => {
   it("marks the first baud rate as the default", () => {
     expect([9600, 19200, 115200].map(baudRateOptionText)).toEqual(["9600 baud (Default)", "19200 baud", "115200 baud"]);
   });
+});
+
+describe("baud rate choices", () => {
+  it.each([
+    [9600, [9600, 19200, 38400, 57600, 115200]],
+    [57600, [9600, 19200, 38400, 57600, 115200]],
+    [4800, [4800, 9600, 19200, 38400, 57600, 115200]],
+    [250000, [9600, 19200, 38400, 57600, 115200, 250000]],
+  ])("rate in force %s is offered", (current, want) => expect(baudRateChoices(current)).toEqual(want));
 });

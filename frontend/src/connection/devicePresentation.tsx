@@ -7,6 +7,13 @@ export function baudRateOptionText(rate: number): string {
   return rate === BAUD_RATES[0] ? `${rate} baud (Default)` : `${rate} baud`;
 }
 
+/** The dialog's rates, plus the rate in force when none of them is it, so the selector never hides it. */
+export function baudRateChoices(current: number): number[] {
+  const rates: number[] = [...BAUD_RATES];
+  if (!Number.isFinite(current) || rates.includes(current)) return rates;
+  return [...rates, current].sort((a, b) => a - b);
+}
+
 export function isLabelPrinter(device: PrinterDevice): boolean {
   return device.category !== "system" && device.isLikelyPrinter;
 }
