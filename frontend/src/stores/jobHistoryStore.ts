@@ -1,5 +1,6 @@
 import { create } from "zustand";
-import type { LabelDocument } from "../labels/types";
+import type { SerialNumbering } from "../labels/placeholders";
+import type { LabelDocument, PrintOptions } from "../labels/types";
 import { isoBefore, newId, nowIso } from "./ids";
 import { STORAGE_KEYS, readJson, writeJson } from "./storage";
 
@@ -17,6 +18,16 @@ export interface PrintJobRecord {
   status: "success" | "failed";
   errorMessage?: string;
   document?: LabelDocument;
+  /** A run of labels from data: what "Reprint" sends again, exactly. */
+  batch?: PrintBatch;
+}
+
+/** The rows of a run of labels and how they print. */
+export interface PrintBatch {
+  rows: Record<string, string>[];
+  serial: SerialNumbering;
+  quantityColumn: string | null;
+  options?: PrintOptions;
 }
 
 /** What addJob takes: a record whose id and timestamp may be left to it. */

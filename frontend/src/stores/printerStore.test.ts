@@ -460,3 +460,69 @@ describe("web preview mode", () => {
     expect(s().lastError).toBe("Test print failed: no host");
   });
 });
+
+describe("printBatch: a run of labels from data", () => {
+  const document: LabelDocument = {
+    size: { name: "Bin", width: 58, height: 40 },
+    elements: [{ id: "t", type: "text", x: 1, y: 1, content: "{{Location}} #{{#}}", fontSize: "2", bold: false, width: 10, height: 4 }],
+  };
+  const batch = {
+    rows: [{ Location: "A-01", Qty: "2" }, { Location: "A-02", Qty: "" }, { Location: "B-07", Qty: "1" }],
+    serial: { start: 100, step: 1, width: 6 },
+    quantityColumn: "Qty",
+  };
+
+  it("sends the rows, serial and quantity column in one call and writes one history entry for the run", async () => {
+    localStorage.setItem(DEVICE_KEY, JSON.stringify(spooler));
+    const { s, host, history, chime } = setup({ print_batch: () => null });
+    await s().printBatch(document, { copies: 1, density: 9 }, batch);
+    expect(host.commands()).toEqual(["print_batch"]);
+    expect(host.argsOf("print_batch")[0]).toEqual({
+      target: { type: "spooler", printerName: "Zebra" },
+      document,
+      options: { copies: 1, density: 9 },
+      rows: batch.rows,
+      serial: { start: 100, step: 1, width: 6 },
+      quantityColumn: "Qty",
+    });
+    expect(s().lastSuccessMessage).toBe("Printed successfully to Zebra!");
+    expect(chime).toHaveBeenCalledTimes(1);
+    expect(history).toEqual([
+      {
+        title: "Bin × 3 rows",
+        printerName: "Zebra",
+        printerType: "spooler",
+        copies: 1,
+        size: { width: 58, height: 40, name: "Bin" },
+        elementsCount: 1,
+        status: "success",
+        document,
+        batch: { ...batch, options: { copies: 1, density: 9 } },
+      },
+    ]);
+  });
+
+  it("a refused run records one failed entry and rejects with the host's text", async () => {
+    localStorage.setItem(DEVICE_KEY, JSON.stringify(serial));
+    const refusal = "Nothing was printed. No column provides {{Location}}.";
+    const { s, history, chime } = setup({
+      print_batch: () => {
+        throw refusal;
+      },
+    });
+    await expect(s().printBatch({ ...document, size: { name: "", width: 58, height: 40 } }, undefined, batch)).rejects.toBe(refusal);
+    expect(s().lastError).toBe(`Print error: ${refusal}`);
+    expect(history).toHaveLength(1);
+    expect(history[0]).toMatchObject({ title: "58×40mm Label × 3 rows", status: "failed", errorMessage: refusal });
+    expect(chime).not.toHaveBeenCalled();
+    expect(s().isPrinting).toBe(false);
+  });
+
+  it("without a device sends nothing", async () => {
+    const { s, host, history } = setup();
+    await s().printBatch(document, undefined, batch);
+    expect(s().lastError).toBe("No printer connected. Select a printer from the dashboard.");
+    expect(host.calls).toEqual([]);
+    expect(history).toEqual([]);
+  });
+});

@@ -6,7 +6,7 @@ import type { LabelDocument, PrintOptions } from "../labels/types";
 import { messageBox } from "../widgets/systemBoxes";
 import { playPrintChime } from "./chime";
 import { buildHistoryRecord } from "./historyRecord";
-import { type NewPrintJob, useJobHistoryStore } from "./jobHistoryStore";
+import { type NewPrintJob, type PrintBatch, useJobHistoryStore } from "./jobHistoryStore";
 import { DEFAULT_TCP_PORT, buildPrintTarget, queuePrinterName } from "./printTarget";
 import { useSettingsStore } from "./settingsStore";
 import { STORAGE_KEYS, isPlainObject, readJson, readKey, removeKey, writeJson, writeKey } from "./storage";
@@ -39,6 +39,8 @@ export interface PrinterState {
   feedLabel: () => Promise<void>;
   clearPrinterQueue: (printerName?: string) => Promise<void>;
   printDocument: (document: LabelDocument, options?: PrintOptions) => Promise<void>;
+  /** One label per row of data, sent as one job; one history entry for the run. */
+  printBatch: (document: LabelDocument, options: PrintOptions | undefined, batch: PrintBatch) => Promise<void>;
   printRawBase64: (base64: string) => Promise<void>;
   installPrinterDriver: () => Promise<void>;
   clearError: () => void;
@@ -312,6 +314,45 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
         if (deps.soundOn()) deps.chime();
         deps.addHistory(buildHistoryRecord(document, options, device, { status: "success" }));
+      } finally {
+        set({ isPrinting: false });
+      }
+    },
+
+    printBatch: async (document, options, batch) => {
+      const device = get().connectedDevice;
+      if (!device) {
+        set({ lastError: "No printer connected. Select a printer from the dashboard." });
+        return;
+      }
+      const record = (outcome: Parameters<typeof buildHistoryRecord>[3]): NewPrintJob => {
+        const job = buildHistoryRecord(document, options, device, outcome);
+        return {
+          ...job,
+          title: `${job.title} × ${String(batch.rows.length)} rows`,
+          batch: { ...batch, options: options ?? undefined },
+        };
+      };
+      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+      try {
+        try {
+          await deps.call("print_batch", {
+            target: buildPrintTarget(device, "whole-name", get().baudRate),
+            document,
+            options: options ?? null,
+            rows: batch.rows,
+            serial: batch.serial,
+            quantityColumn: batch.quantityColumn,
+          });
+        } catch (error) {
+          const text = errorText(error);
+          set({ lastError: `Print error: ${text}` });
+          deps.addHistory(record({ status: "failed", errorMessage: text }));
+          throw text;
+        }
+        set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
+        if (deps.soundOn()) deps.chime();
+        deps.addHistory(record({ status: "success" }));
       } finally {
         set({ isPrinting: false });
       }

@@ -119,6 +119,35 @@ describe("HistoryPage", { timeout: 20_000 }, () => {
     expect(screen.queryByRole("button", { name: "Clear" })).toBeNull();
   });
 
+  it("Reprint of a run of labels sends the same rows, serial, quantities and options again", async () => {
+    const batch = {
+      rows: [{ Name: "Tea" }, { Name: "Coffee" }],
+      serial: { start: 7, step: 2, width: 3 },
+      quantityColumn: null,
+      options: { copies: 2, density: 5, speed: 3, paperType: "black", autoCut: false },
+    };
+    const host = await renderHistory({
+      jobs: [printed({ title: "Shelf Tag × 2 rows", batch })],
+      handlers: { print_batch: () => null },
+    });
+    useSettingsStore.getState().updateSettings({ density: 13, autoCut: true });
+    await userEvent.click(screen.getByRole("button", { name: "Reprint" }));
+    await act(settle);
+    expect(host.commands()).not.toContain("print_document");
+    expect(host.argsOf("print_batch")).toEqual([
+      {
+        target: { type: "spooler", printerName: "Zebra" },
+        document: doc,
+        options: batch.options,
+        rows: batch.rows,
+        serial: batch.serial,
+        quantityColumn: null,
+      },
+    ]);
+    expect(screen.getByRole("status")).toHaveTextContent('Reprinted "Shelf Tag × 2 rows" successfully!');
+    expect(useJobHistoryStore.getState().jobs[0]).toMatchObject({ title: "58×40mm (Retail / Barcode) × 2 rows", batch });
+  });
+
   it("Reprint sends the stored document with the entry's copies and today's settings, then adds a new entry on top", async () => {
     let release: () => void = () => undefined;
     const host = await renderHistory({

@@ -18,7 +18,9 @@ export async function reprintJob(job: PrintJobRecord): Promise<string> {
   const printer = usePrinterStore.getState();
   if (!printer.connectedDevice) return "Please connect a thermal printer first.";
   try {
-    await printer.printDocument(job.document, reprintOptions(job, useSettingsStore.getState()));
+    // A run of labels repeats exactly: the same rows, serial numbers, quantities and options.
+    if (job.batch) await printer.printBatch(job.document, job.batch.options, job.batch);
+    else await printer.printDocument(job.document, reprintOptions(job, useSettingsStore.getState()));
     return `Reprinted "${job.title}" successfully!`;
   } catch (error) {
     return `Reprint failed: ${errorText(error)}`;

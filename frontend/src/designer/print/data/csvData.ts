@@ -1,0 +1,113 @@
+// A CSV file for a run of labels, read the way the host reads one: a header row,
+// comma, semicolon or tab (whichever the header line holds most of outside
+// quotes; a comma on a tie), quoted values with separators, doubled quotes and
+// line breaks, UTF-8 with or without a byte-order mark, values kept exactly, a
+// row with the wrong number of fields an error naming its line.
+
+import Papa from "papaparse";
+import { trimName } from "../../../labels/placeholders";
+
+export interface CsvData {
+  columns: string[];
+  rows: Record<string, string>[];
+}
+
+export type CsvResult = { ok: true; data: CsvData } | { ok: false; error: string };
+
+export function detectSeparator(text: string): "," | ";" | "\t" {
+  let comma = 0;
+  let semicolon = 0;
+  let tab = 0;
+  let quoted = false;
+  for (const c of text.replace(/^\uFEFF/, "")) {
+    if (c === '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c === "\n" || c === "\r") break;
+    if (c === ",") comma += 1;
+    else if (c === ";") semicolon += 1;
+    else if (c === "\t") tab += 1;
+  }
+  if (semicolon > comma && semicolon >= tab) return ";";
+  if (tab > comma && tab > semicolon) return "\t";
+  return ",";
+}
+
+/** A chosen file's bytes: refused when they are not UTF-8, else read as above. */
+export function readCsvBytes(bytes: ArrayBuffer): CsvResult {
+  let text: string;
+  try {
+    text = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+  } catch {
+    return { ok: false, error: "The file is not UTF-8 text." };
+  }
+  return readCsv(text);
+}
+
+const lineOf = (text: string, offset: number) => {
+  let line = 1;
+  for (let i = 0; i < offset && i < text.length; i += 1) {
+    if (text[i] === "\n" || (text[i] === "\r" && text[i + 1] !== "\n")) line += 1;
+  }
+  return line;
+};
+
+export function readCsv(input: string): CsvResult {
+  const text = input.replace(/^\uFEFF/, "");
+  let columns: string[] | null = null;
+  const rows: Record<string, string>[] = [];
+  let error: string | null = null;
+  let rowStart = 0;
+
+  Papa.parse<string[]>(text, {
+    delimiter: detectSeparator(text),
+    quoteChar: '"',
+    escapeChar: '"',
+    step: (result, parser) => {
+      const fields = result.data;
+      const start = rowStart;
+      rowStart = result.meta.cursor;
+      // Where the record begins: past the line breaks that ended the one before.
+      let at = start;
+      while (text[at] === "\r" || text[at] === "\n") at += 1;
+      const line = lineOf(text, at);
+      const quoteError = result.errors.find((e) => e.type === "Quotes");
+      if (quoteError) {
+        error =
+          quoteError.code === "MissingQuotes"
+            ? `Line ${String(line)}: a quoted value is never closed.`
+            : `Line ${String(line)}: a quote out of place (a value holding quotes must be quoted as a whole, its quotes doubled).`;
+        parser.abort();
+        return;
+      }
+      // A blank line (a stray "\r" included, when the file mixes line ends) is no record.
+      if (fields.length === 1 && /^\r?$/.test(fields[0])) return;
+      if (!columns) {
+        columns = fields;
+        const seen = new Set<string>();
+        for (const name of columns.map(trimName)) {
+          if (seen.has(name)) {
+            error = `Column "${name}" appears twice in the header.`;
+            parser.abort();
+            return;
+          }
+          seen.add(name);
+        }
+        return;
+      }
+      if (fields.length !== columns.length) {
+        const n = fields.length;
+        error = `Line ${String(line)} has ${String(n)} ${n === 1 ? "field" : "fields"}; the header has ${String(columns.length)}.`;
+        parser.abort();
+        return;
+      }
+      const row: Record<string, string> = {};
+      columns.forEach((name, i) => {
+        row[name] = fields[i];
+      });
+      rows.push(row);
+    },
+  });
+  if (error) return { ok: false, error };
+  if (!columns) return { ok: false, error: "The CSV data has no header row." };
+  return { ok: true, data: { columns, rows } };
+}
