@@ -210,3 +210,76 @@ describe("Print Now", () => {
     expect(useJobHistoryStore.getState().jobs).toEqual([]);
   });
 });
+
+describe("Data: a run of labels from a CSV file", () => {
+  const text = (id: string, content: string) => ({ id, type: "text" as const, x: 4, y: 4, content, fontSize: "3", bold: false, width: 40, height: 8, rotation: 0 });
+  const csv = "\uFEFFLocation;Zone;Qty\nA-01;Cold;2\nA-02;\"Dry; top\";\nB-07;Frozen;1\n";
+
+  const loadCsv = async (d: HTMLElement, content: string, name = "bins.csv") => {
+    const input = within(d).getByLabelText("CSV file");
+    fireEvent.change(input, { target: { files: [new File([content], name, { type: "text/csv" })] } });
+    await act(settle);
+  };
+  const preview = (d: HTMLElement) => within(d).getByTestId("print-preview-paper");
+
+  test("columns and row count, rows stepped in the preview, a range and quantities, then one print_batch call", async () => {
+    const host = fakeHost({ print_batch: () => null }).install();
+    const elements = [text("t1", "{{Location}} #{{#}}"), text("t2", "Zone {{ Zone }}")];
+    useDesignerStore.setState({ elements, copies: 1 });
+    render(<Harness />);
+    const d = await openDialog();
+    await loadCsv(d, csv);
+
+    expect(within(d).getByText("bins.csv")).toBeInTheDocument();
+    expect(within(d).getByText("3 rows")).toBeInTheDocument();
+    expect(within(d).getByTestId("data-columns")).toHaveTextContent("LocationZoneQty");
+    expect(preview(d)).toHaveTextContent("A-01 #1");
+    fireEvent.change(within(d).getByLabelText("Serial start"), { target: { value: "41" } });
+    fireEvent.change(within(d).getByLabelText("Digits"), { target: { value: "4" } });
+    fireEvent.click(within(d).getByRole("button", { name: "Next row" }));
+    expect(within(d).getByTestId("data-preview-row")).toHaveTextContent("Row 2 of 3");
+    expect(preview(d)).toHaveTextContent("A-02 #0042");
+    expect(preview(d)).toHaveTextContent("Zone Dry; top");
+
+    fireEvent.click(within(d).getByRole("radio", { name: "Rows" }));
+    fireEvent.change(within(d).getByLabelText("First row"), { target: { value: "2" } });
+    fireEvent.change(within(d).getByLabelText("Quantity column"), { target: { value: "Qty" } });
+    expect(within(d).getByTestId("data-preview-row")).toHaveTextContent("Row 1 of 2");
+    expect(preview(d)).toHaveTextContent("A-02 #0041");
+    fireEvent.click(within(d).getByRole("button", { name: "Print 2 labels" }));
+    await act(settle);
+
+    expect(host.argsOf("print_batch")).toEqual([
+      {
+        target: { type: "tcp", ip: "127.0.0.1", port: 9100 },
+        document: { size: LABEL_SIZE_PRESETS[0], elements },
+        options: { copies: 1, density: 10, speed: 4, paperType: "gap", autoCut: false },
+        rows: [
+          { Location: "A-02", Zone: "Dry; top", Qty: "" },
+          { Location: "B-07", Zone: "Frozen", Qty: "1" },
+        ],
+        serial: { start: 41, step: 1, width: 4 },
+        quantityColumn: "Qty",
+      },
+    ]);
+    expect(within(d).getByText("2 labels printed successfully!")).toBeInTheDocument();
+    const jobs = useJobHistoryStore.getState().jobs;
+    expect(jobs).toHaveLength(1);
+    expect(jobs[0].title).toBe(`${LABEL_SIZE_PRESETS[0].name} × 2 rows`);
+  });
+
+  test("placeholders no column provides are flagged and nothing can be printed; a bad file says why", async () => {
+    const host = fakeHost({ print_batch: () => null }).install();
+    useDesignerStore.setState({ elements: [text("t1", "{{Location}} {{Price}} {{SKU}}")], copies: 3 });
+    render(<Harness />);
+    const d = await openDialog();
+    await loadCsv(d, csv);
+    expect(within(d).getByRole("alert")).toHaveTextContent("No column provides {{Price}}, {{SKU}}.");
+    expect(within(d).getByRole("button", { name: "Print 9 labels" })).toBeDisabled();
+    expect(host.calls).toEqual([]);
+
+    await loadCsv(d, "A,B\n1,2\n3\n", "ragged.csv");
+    expect(within(d).getByRole("alert")).toHaveTextContent("ragged.csv: Line 3 has 1 field; the header has 2.");
+    expect(within(d).getByRole("button", { name: "Print Now" })).toBeEnabled();
+  });
+});

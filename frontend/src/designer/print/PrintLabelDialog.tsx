@@ -9,6 +9,8 @@ import { useDesignerStore } from "../designerStore";
 import { PrintPreview, printPreviewScale, scaleBadgeText } from "../printPreview/PrintPreview";
 import { CopiesField } from "./CopiesField";
 import { DIALOG_COPIES_MAX, copiesDown, copiesUp } from "./copies";
+import { DataSection } from "./data/DataSection";
+import { type DataRun, batchOf, batchSuccessText, labelCount, previewElements, runProblems } from "./data/dataRun";
 import {
   PAPER_OPTIONS,
   type PaperType,
@@ -41,6 +43,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   const [choices, setChoices] = useState<PrintChoices>(() => startingChoices(useSettingsStore.getState()));
   const [copies, setCopies] = useState(() => useDesignerStore.getState().copies);
   const [status, setStatus] = useState<Status>(null);
+  const [dataRun, setDataRun] = useState<DataRun | null>(null);
   const closeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   const size = useDesignerStore((s) => s.labelSize);
@@ -70,15 +73,22 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
     setStatus(null);
     const { labelSize, elements: current } = useDesignerStore.getState();
     const printed = copies;
+    const run = dataRun;
     try {
-      await usePrinterStore
-        .getState()
-        .printDocument({ size: labelSize, elements: current }, { copies: printed, ...choices });
+      if (run) {
+        await usePrinterStore
+          .getState()
+          .printBatch({ size: labelSize, elements: current }, { copies: printed, ...choices }, batchOf(run));
+      } else {
+        await usePrinterStore
+          .getState()
+          .printDocument({ size: labelSize, elements: current }, { copies: printed, ...choices });
+      }
     } catch (error) {
       setStatus({ kind: "error", text: printFailureText(errorText(error)) });
       return;
     }
-    setStatus({ kind: "success", text: printSuccessText(printed) });
+    setStatus({ kind: "success", text: run ? batchSuccessText(labelCount(run, printed)) : printSuccessText(printed) });
     closeTimer.current = setTimeout(() => {
       onClose();
       setStatus(null);
@@ -86,6 +96,9 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   };
 
   const scale = printPreviewScale(size.width, size.height);
+  // With data, the preview shows the chosen row filled in, and bad data stops the print.
+  const blocked = dataRun ? runProblems(dataRun, elements).length > 0 : false;
+  const printText = dataRun ? `Print ${String(labelCount(dataRun, copies))} labels` : "Print Now";
   const footer = (
     <>
       <span className="print-footer-spacer" />
@@ -94,11 +107,11 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
       </Button>
       <Button
         className="print-now"
-        disabled={isPrinting}
+        disabled={isPrinting || blocked}
         icon={isPrinting ? <Loader2 size={15} className="spin" /> : <Printer size={15} />}
         onClick={() => void printNow()}
       >
-        {isPrinting ? "Printing…" : "Print Now"}
+        {isPrinting ? "Printing…" : printText}
       </Button>
     </>
   );
@@ -121,7 +134,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
             <span className="print-scale-badge">{scaleBadgeText(scale)}</span>
           </div>
           <div className="print-preview-stage">
-            <PrintPreview size={size} elements={elements} />
+            <PrintPreview size={size} elements={dataRun ? previewElements(dataRun, elements) : elements} />
           </div>
         </div>
 
@@ -222,6 +235,8 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
               onChange={(e) => choose({ autoCut: e.target.checked })}
             />
           </label>
+
+          <DataSection run={dataRun} onChange={setDataRun} elements={elements} />
 
           {status ? (
             <div className={`print-status print-status-${status.kind}`} role="status">
