@@ -56,3 +56,18 @@ describe("Button", () => {
     expect(button).toHaveClass("btn-destructive", "btn-lg");
   });
 });
+
+describe("Modal width", () => {
+  it.each([
+    [undefined, "560px"],
+    [460, "460px"],
+    [780, "780px"],
+  ])("owner cap %s gives %s", (maxWidth, want) => {
+    render(
+      <Modal open onClose={() => undefined} title="T" maxWidth={maxWidth}>
+        body
+      </Modal>,
+    );
+    expect(screen.getByRole("dialog").style.getPropertyValue("--modal-max-width")).toBe(want);
+  });
+});

@@ -1,6 +1,6 @@
 import * as Dialog from "@radix-ui/react-dialog";
 import { X } from "lucide-react";
-import type { ReactNode } from "react";
+import type { CSSProperties, ReactNode } from "react";
 import "./widgets.css";
 
 export interface ModalProps {
@@ -9,21 +9,21 @@ export interface ModalProps {
   title: ReactNode;
   description?: ReactNode;
   footer?: ReactNode;
-  /** Caps the width below the usual min(94vw, 560px). */
+  /** The owner's width cap in place of the usual 560 px (the print dialog needs room for two columns). */
   maxWidth?: number;
   children?: ReactNode;
 }
 
 /** The shared dialog frame: dimmed backdrop, focus kept inside, page scroll locked. */
 export function Modal({ open, onClose, title, description, footer, maxWidth, children }: ModalProps) {
-  const width = maxWidth ? `min(94vw, 560px, ${maxWidth}px)` : "min(94vw, 560px)";
+  const style = { "--modal-max-width": `${maxWidth ?? 560}px` } as CSSProperties;
   return (
     <Dialog.Root open={open} onOpenChange={(next) => (next ? undefined : onClose())}>
       <Dialog.Portal>
         <Dialog.Overlay className="modal-overlay" />
         <Dialog.Content
           className="modal"
-          style={{ width }}
+          style={style}
           // Without a description Radix wants the attribute explicitly unset.
           {...(description ? {} : { "aria-describedby": undefined })}
         >
