@@ -234,6 +234,22 @@ describe("opening a label", () => {
     expect(s.canUndo).toBe(true);
   });
 
+  it("openCopy lands as one change, with the history it would have step by step", () => {
+    const store = createDesignerStore();
+    const seen = vi.fn();
+    store.subscribe(seen);
+    const many = Array.from({ length: 40 }, (_, i) => ({ ...template.elements[0], id: `e${i}`, x: i }));
+    openCopy({ size: template.size, elements: many }, store);
+    expect(seen).toHaveBeenCalledTimes(1);
+    const s = store.getState();
+    expect(s.elements).toHaveLength(40);
+    expect(s.history).toHaveLength(30);
+    expect(s.history[29]).toEqual(s.elements);
+    expect(s.history[0]).toHaveLength(11);
+    s.undo();
+    expect(store.getState().elements).toHaveLength(39);
+  });
+
   it("openBlank empties the label of that size; undo brings the elements back on it", () => {
     const store = createDesignerStore();
     store.getState().addElement(text(4, 4));

@@ -116,6 +116,20 @@ export function alignedPosition(el: LabelElement, mode: AlignMode, page: LabelSi
 
 const clone = <T>(v: T): T => structuredClone(v);
 
+/** A deep copy of one element record: a spread suffices for flat records, the usual case. */
+function cloneRecord<T>(record: T): T {
+  if (typeof record !== "object" || record === null) return record;
+  for (const value of Object.values(record)) {
+    if (typeof value === "object" && value !== null) return structuredClone(record);
+  }
+  return { ...record };
+}
+
+/** Deep copies of an element list; structuredClone of a whole list is many times slower. */
+export function cloneElements(list: LabelElement[]): LabelElement[] {
+  return list.map(cloneRecord);
+}
+
 export function createDesignerStore() {
   return create<DesignerState>()((set, get) => {
     const startSize = { ...LABEL_SIZE_PRESETS[0] };
@@ -124,7 +138,7 @@ export function createDesignerStore() {
     const commit = (elements: LabelElement[], extra: Partial<DesignerState> = {}) => {
       const { history, historyIndex } = get();
       const kept = history.slice(0, historyIndex + 1);
-      kept.push(clone(elements));
+      kept.push(cloneElements(elements));
       while (kept.length > HISTORY_LIMIT) kept.shift();
       set({
         ...extra,
@@ -247,7 +261,7 @@ export function createDesignerStore() {
         const { history, historyIndex } = get();
         if (historyIndex <= 0) return;
         const index = historyIndex - 1;
-        set({ historyIndex: index, elements: clone(history[index]), canUndo: index > 0, canRedo: true });
+        set({ historyIndex: index, elements: cloneElements(history[index]), canUndo: index > 0, canRedo: true });
       },
 
       redo: () => {
@@ -256,19 +270,19 @@ export function createDesignerStore() {
         const index = historyIndex + 1;
         set({
           historyIndex: index,
-          elements: clone(history[index]),
+          elements: cloneElements(history[index]),
           canUndo: true,
           canRedo: index < history.length - 1,
         });
       },
 
       loadTemplate: (label) => {
-        const elements = clone(label.elements);
+        const elements = cloneElements(Array.isArray(label.elements) ? label.elements : []);
         get().setLabelSize(clone(label.size));
         set({
           elements,
           selectedElementId: null,
-          history: [clone(elements)],
+          history: [cloneElements(elements)],
           historyIndex: 0,
           canUndo: false,
           canRedo: false,
