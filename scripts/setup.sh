@@ -8,12 +8,14 @@ TARVIK_BUILD_PACKAGES=(
   cmake g++ make pkg-config
   nlohmann-json3-dev libfmt-dev libglib2.0-dev libcups2-dev libserialport-dev
   libwebkit2gtk-4.1-dev libcpp-httplib-dev libcsv-dev
+  libzint-dev libqrencode-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Debian packages the tests need on top: a private cupsd, pseudo-terminals,
-# a display for the window, a browser for the front end.
+# a display for the window, a browser for the front end, a barcode reader for
+# the rendered labels.
 TARVIK_TEST_PACKAGES=(
-  cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils
+  cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils zbar-tools
 )
 
 tarvik_apt_updated=0

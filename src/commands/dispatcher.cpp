@@ -5,6 +5,7 @@
 #include "commands/device_commands.h"
 #include "commands/print_commands.h"
 #include "commands/queue_commands.h"
+#include "commands/render_commands.h"
 #include "commands/system_commands.h"
 
 namespace tarvik::commands {
@@ -23,6 +24,7 @@ const std::vector<Command>& command_table() {
       {"get_printer_queue", get_printer_queue},
       {"install_printer_driver", install_printer_driver},
       {"print_batch", print_batch},
+      {"render_document", render_document},
   };
   return table;
 }

@@ -1,0 +1,55 @@
+#include "printer/tspl/render/bitmap.h"
+
+#include <algorithm>
+
+namespace tarvik::tspl::render {
+
+bool fill_rect(Bitmap& image, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+  if (w <= 0 || h <= 0) return true;
+  std::int64_t x0 = std::max<std::int64_t>(x, 0), y0 = std::max<std::int64_t>(y, 0);
+  std::int64_t x1 = std::min<std::int64_t>(x + w, image.width), y1 = std::min<std::int64_t>(y + h, image.height);
+  for (std::int64_t row = y0; row < y1; ++row) {
+    auto* line = image.dots.data() + row * image.width;
+    std::fill(line + x0, line + std::max(x0, x1), 1);
+  }
+  return x0 == x && y0 == y && x1 == x + w && y1 == y + h;
+}
+
+bool stamp(Bitmap& image, const Bitmap& shape, std::int64_t x, std::int64_t y, int rotation) {
+  bool inside = true;
+  for (int sy = 0; sy < shape.height; ++sy) {
+    for (int sx = 0; sx < shape.width; ++sx) {
+      if (!shape.at(sx, sy)) continue;
+      std::int64_t tx, ty;
+      switch (rotation) {
+        case 90: tx = x - 1 - sy; ty = y + sx; break;
+        case 180: tx = x - 1 - sx; ty = y - 1 - sy; break;
+        case 270: tx = x + sy; ty = y - 1 - sx; break;
+        default: tx = x + sx; ty = y + sy; break;
+      }
+      if (tx < 0 || ty < 0 || tx >= image.width || ty >= image.height) {
+        inside = false;
+        continue;
+      }
+      image.set(static_cast<int>(tx), static_cast<int>(ty));
+    }
+  }
+  return inside;
+}
+
+Bitmap turned_half(const Bitmap& image) {
+  Bitmap out = image;
+  std::reverse(out.dots.begin(), out.dots.end());
+  return out;
+}
+
+Bitmap mirrored(const Bitmap& image) {
+  Bitmap out = image;
+  for (int y = 0; y < out.height; ++y) {
+    auto* line = out.dots.data() + static_cast<size_t>(y) * out.width;
+    std::reverse(line, line + out.width);
+  }
+  return out;
+}
+
+}  // namespace tarvik::tspl::render

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "printer/tspl/render/bitmap.h"
+#include "util/result.h"
+
+namespace tarvik::tspl::render {
+
+// A 1-bit greyscale PNG: black dots black, the rest white.
+std::string encode_png(const Bitmap& image);
+
+// Reads any PNG back into dots: a pixel darker than half grey is black.
+Result<Bitmap> decode_png(std::string_view bytes);
+
+}  // namespace tarvik::tspl::render

@@ -1,0 +1,447 @@
+#include "printer/tspl/render/renderer.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "printer/tspl/render/job_reader.h"
+#include "printer/tspl/render/symbols.h"
+#include "printer/tspl/render/text.h"
+
+namespace tarvik::tspl::render {
+
+namespace {
+
+// Larger sizes are refused rather than drawn: no 203 dpi printer takes them and
+// a garbage SIZE must not allocate gigabytes.
+constexpr int kMaxWidth = 4096;
+constexpr int kMaxHeight = 16384;
+constexpr double kDotsPerMm = 8.0;
+constexpr double kDotsPerInch = 203.2;
+constexpr std::uint32_t kMaxMultiplier = 10;
+constexpr std::uint32_t kMaxBarWidth = 10;
+constexpr std::uint32_t kMaxQrCell = 10;
+
+std::optional<std::uint32_t> parse_uint(std::string_view s) {
+  std::uint32_t value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return value;
+}
+
+// "58 mm", "464 dot" or "2.28" (inches, TSPL's unit when none is named) in dots.
+std::optional<double> parse_length(std::string_view s) {
+  double factor = kDotsPerInch;
+  auto strip = [&s](std::string_view unit) {
+    if (s.size() >= unit.size() && s.substr(s.size() - unit.size()) == unit) {
+      s.remove_suffix(unit.size());
+      while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+      return true;
+    }
+    return false;
+  };
+  if (strip("mm")) {
+    factor = kDotsPerMm;
+  } else if (strip("dot")) {
+    factor = 1;
+  }
+  double value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !(value >= 0)) return std::nullopt;
+  return value * factor;
+}
+
+bool is_rotation(std::uint32_t r) { return r == 0 || r == 90 || r == 180 || r == 270; }
+
+}  // namespace
+
+// Runs one command line against the renderer's state. Every handler either draws
+// or says why it did not.
+struct CommandRunner {
+  Renderer& r;
+  int line;
+  const JobLine& job;
+
+  void note(std::string message) { r.note(line, fmt::format("{}: {}", job.command, message)); }
+
+  bool count_is(size_t low, size_t high) {
+    size_t n = job.arguments.size();
+    if (n >= low && n <= high) return true;
+    if (low == high) {
+      note(fmt::format("takes {} argument{}, got {}; skipped", low, low == 1 ? "" : "s", n));
+    } else {
+      note(fmt::format("takes {} to {} arguments, got {}; skipped", low, high, n));
+    }
+    return false;
+  }
+
+  // The unquoted numbers among the arguments at `indexes`; a note and nullopt
+  // when one is not a whole number.
+  template <size_t N>
+  std::optional<std::array<std::uint32_t, N>> numbers(const std::array<size_t, N>& indexes) {
+    std::array<std::uint32_t, N> out{};
+    for (size_t i = 0; i < N; ++i) {
+      const Argument& arg = job.arguments[indexes[i]];
+      auto value = arg.quoted ? std::nullopt : parse_uint(arg.text);
+      if (!value) {
+        note(fmt::format("argument {} \"{}\" is not a whole number; skipped", indexes[i] + 1, printable(arg.text)));
+        return std::nullopt;
+      }
+      out[i] = *value;
+    }
+    return out;
+  }
+
+  std::int64_t at_x(std::uint32_t x) const { return r.reference_x_ + x; }
+  std::int64_t at_y(std::uint32_t y) const { return r.reference_y_ + y; }
+
+  void outside_unless(bool inside) {
+    if (!inside) note("drawn partly outside the label");
+  }
+
+  void size() {
+    if (!count_is(2, 2)) return;
+    auto w = parse_length(job.arguments[0].text);
+    auto h = parse_length(job.arguments[1].text);
+    if (!w || !h) {
+      note("width and height must be lengths in mm, dot or inches; skipped");
+      return;
+    }
+    long width = std::lround(*w), height = std::lround(*h);
+    if (width < 1 || height < 1 || width > kMaxWidth || height > kMaxHeight) {
+      note(fmt::format("{} x {} dots is beyond what the renderer draws (1 to {} x 1 to {}); skipped", width, height,
+                       kMaxWidth, kMaxHeight));
+      return;
+    }
+    if (width != r.width_ || height != r.height_) r.buffer_.reset();
+    r.width_ = static_cast<int>(width);
+    r.height_ = static_cast<int>(height);
+  }
+
+  void stock() {
+    if (!count_is(2, 2)) return;
+    if (!parse_length(job.arguments[0].text) || !parse_length(job.arguments[1].text)) {
+      note("expects two lengths; skipped");
+    }
+  }
+
+  void direction() {
+    if (!count_is(1, 2)) return;
+    auto d = numbers(std::array<size_t, 1>{0});
+    if (!d) return;
+    std::uint32_t mirror = 0;
+    if (job.arguments.size() == 2) {
+      auto m = numbers(std::array<size_t, 1>{1});
+      if (!m) return;
+      mirror = (*m)[0];
+    }
+    if ((*d)[0] > 1 || mirror > 1) {
+      note("direction and mirror must be 0 or 1; skipped");
+      return;
+    }
+    r.turned_ = (*d)[0] == 1;
+    r.mirrored_ = mirror == 1;
+  }
+
+  void reference() {
+    if (!count_is(2, 2)) return;
+    auto xy = numbers(std::array<size_t, 2>{0, 1});
+    if (!xy) return;
+    r.reference_x_ = (*xy)[0];
+    r.reference_y_ = (*xy)[1];
+  }
+
+  void density() {
+    if (!count_is(1, 1)) return;
+    auto d = numbers(std::array<size_t, 1>{0});
+    if (d && (*d)[0] > 15) note("density beyond 15; the printer may refuse it");
+  }
+
+  void speed() {
+    if (!count_is(1, 1)) return;
+    double value = 0;
+    const std::string& s = job.arguments[0].text;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) note("speed is not a number");
+  }
+
+  void cutter() {
+    if (!count_is(1, 1)) return;
+    const std::string& mode = job.arguments[0].text;
+    if (mode == "OFF") {
+      r.cutter_ = false;
+    } else if (mode == "ON" || mode == "BATCH" || parse_uint(mode)) {
+      // Cutting per batch or every n labels is shown as a cut after each label.
+      r.cutter_ = true;
+    } else {
+      note(fmt::format("mode \"{}\" is not OFF, ON, BATCH or a number; skipped", printable(mode)));
+    }
+  }
+
+  void text() {
+    if (!count_is(7, 8)) return;
+    auto n = numbers(std::array<size_t, 5>{0, 1, 3, 4, 5});
+    if (!n) return;
+    auto [x, y, rotation, xm, ym] = *n;
+    const Argument& font_name = job.arguments[2];
+    auto font = built_in_font(font_name.text);
+    if (!font) {
+      note(fmt::format("font \"{}\" is not one of the built-in fonts 1 to 5; skipped", printable(font_name.text)));
+      return;
+    }
+    if (!is_rotation(rotation)) {
+      note(fmt::format("rotation {} is not 0, 90, 180 or 270; skipped", rotation));
+      return;
+    }
+    if (xm < 1 || ym < 1 || xm > kMaxMultiplier || ym > kMaxMultiplier) {
+      note("multipliers must be 1 to 10; skipped");
+      return;
+    }
+    if (job.arguments.size() == 8 && !aligned_left(6)) return;
+    const Argument& content = job.arguments.back();
+    auto drawn = draw_text(content.text, *font, static_cast<int>(xm), static_cast<int>(ym));
+    if (drawn.unknown_characters) {
+      note("bytes outside printable ASCII drawn as boxes; the printer prints them from its code page");
+    }
+    outside_unless(stamp(r.buffer(line), drawn.image, at_x(x), at_y(y), static_cast<int>(rotation)));
+  }
+
+  bool aligned_left(size_t index) {
+    auto a = numbers(std::array<size_t, 1>{index});
+    if (!a) return false;
+    if ((*a)[0] > 1) {
+      note("alignment other than left is not drawn; skipped");
+      return false;
+    }
+    return true;
+  }
+
+  void barcode() {
+    if (!count_is(9, 10)) return;
+    auto n = numbers(std::array<size_t, 7>{0, 1, 3, 4, 5, 6, 7});
+    if (!n) return;
+    auto [x, y, height, readable, rotation, narrow, wide] = *n;
+    const std::string& type = job.arguments[2].text;
+    if (!known_barcode_type(type)) {
+      note(fmt::format("type \"{}\" is not drawn by the renderer; skipped", printable(type)));
+      return;
+    }
+    if (type == "ITF25") note("\"ITF25\" drawn as interleaved 2 of 5; printers name that type \"25\"");
+    if (type == "CODABAR") note("\"CODABAR\" drawn as Codabar; printers name that type \"CODA\"");
+    if (!is_rotation(rotation)) {
+      note(fmt::format("rotation {} is not 0, 90, 180 or 270; skipped", rotation));
+      return;
+    }
+    if (readable > 3) {
+      note("human-readable flag must be 0 to 3; skipped");
+      return;
+    }
+    if (narrow < 1 || wide < 1 || narrow > kMaxBarWidth || wide > kMaxBarWidth) {
+      note("narrow and wide bars must be 1 to 10 dots; skipped");
+      return;
+    }
+    if (height < 1 || height > static_cast<std::uint32_t>(kMaxHeight)) {
+      note("height out of range; skipped");
+      return;
+    }
+    if (job.arguments.size() == 10 && !aligned_left(8)) return;
+    const Argument& content = job.arguments.back();
+    auto symbol = draw_barcode({type, content.text, static_cast<int>(height), static_cast<int>(readable),
+                                static_cast<int>(narrow), static_cast<int>(wide)});
+    if (!symbol) {
+      note(fmt::format("\"{}\" cannot be encoded: {}; skipped", printable(content.text), symbol.error()));
+      return;
+    }
+    outside_unless(stamp(r.buffer(line), *symbol, at_x(x), at_y(y), static_cast<int>(rotation)));
+  }
+
+  void qrcode() {
+    // x, y, level, cell, mode, rotation, [model,] [mask,] content
+    if (!count_is(7, 9)) return;
+    auto n = numbers(std::array<size_t, 3>{0, 1, 3});
+    if (!n) return;
+    auto [x, y, cell] = *n;
+    const std::string& level = job.arguments[2].text;
+    if (level != "L" && level != "M" && level != "Q" && level != "H") {
+      note(fmt::format("error correction \"{}\" is not L, M, Q or H; skipped", printable(level)));
+      return;
+    }
+    if (cell < 1 || cell > kMaxQrCell) {
+      note("cell width must be 1 to 10; skipped");
+      return;
+    }
+    if (job.arguments[4].text != "A") {
+      note("only the automatic mode A is drawn; skipped");
+      return;
+    }
+    auto rotation = numbers(std::array<size_t, 1>{5});
+    if (!rotation) return;
+    if (!is_rotation((*rotation)[0])) {
+      note(fmt::format("rotation {} is not 0, 90, 180 or 270; skipped", (*rotation)[0]));
+      return;
+    }
+    for (size_t i = 6; i + 1 < job.arguments.size(); ++i) {
+      const std::string& extra = job.arguments[i].text;
+      if (extra == "M1") {
+        note("model 1 symbols are not drawn; skipped");
+        return;
+      }
+      bool mask = extra.size() == 2 && extra[0] == 'S' && extra[1] >= '0' && extra[1] <= '8';
+      if (extra != "M2" && !mask) {
+        note(fmt::format("argument \"{}\" is neither a model nor a mask; skipped", printable(extra)));
+        return;
+      }
+    }
+    const Argument& content = job.arguments.back();
+    auto symbol = draw_qr_code(content.text, level[0], static_cast<int>(cell));
+    if (!symbol) {
+      note(fmt::format("cannot be encoded: {}; skipped", symbol.error()));
+      return;
+    }
+    outside_unless(stamp(r.buffer(line), *symbol, at_x(x), at_y(y), static_cast<int>((*rotation)[0])));
+  }
+
+  void bar() {
+    if (!count_is(4, 4)) return;
+    auto n = numbers(std::array<size_t, 4>{0, 1, 2, 3});
+    if (!n) return;
+    auto [x, y, w, h] = *n;
+    outside_unless(fill_rect(r.buffer(line), at_x(x), at_y(y), w, h));
+  }
+
+  void box() {
+    if (!count_is(5, 6)) return;
+    auto n = numbers(std::array<size_t, 5>{0, 1, 2, 3, 4});
+    if (!n) return;
+    auto [x0, y0, x1, y1, t] = *n;
+    if (x1 < x0 || y1 < y0) {
+      note("the end lies before the start; skipped");
+      return;
+    }
+    if (job.arguments.size() == 6) note("rounded corners are drawn square");
+    Bitmap& image = r.buffer(line);
+    std::int64_t left = at_x(x0), top = at_y(y0), w = x1 - x0, h = y1 - y0;
+    bool inside = fill_rect(image, left, top, w, std::min<std::int64_t>(t, h));
+    inside = fill_rect(image, left, top + h - std::min<std::int64_t>(t, h), w, std::min<std::int64_t>(t, h)) && inside;
+    inside = fill_rect(image, left, top, std::min<std::int64_t>(t, w), h) && inside;
+    inside = fill_rect(image, left + w - std::min<std::int64_t>(t, w), top, std::min<std::int64_t>(t, w), h) && inside;
+    outside_unless(inside);
+  }
+
+  void print() {
+    if (!count_is(1, 2)) return;
+    auto sets = numbers(std::array<size_t, 1>{0});
+    if (!sets) return;
+    std::uint32_t copies = 1;
+    if (job.arguments.size() == 2) {
+      auto c = numbers(std::array<size_t, 1>{1});
+      if (!c) return;
+      copies = (*c)[0];
+    }
+    if ((*sets)[0] == 0 || copies == 0) {
+      note("prints nothing with 0 sets or copies");
+      return;
+    }
+    r.print(line, (*sets)[0], copies);
+  }
+
+  void no_arguments(void (CommandRunner::*then)()) {
+    if (count_is(0, 0)) (this->*then)();
+  }
+
+  void cls() { r.buffer(line).clear(); }
+
+  void cut() {
+    if (r.labels_.empty()) {
+      note("nothing printed to cut after");
+      return;
+    }
+    r.labels_.back().cut = true;
+  }
+
+  void formfeed() {
+    Bitmap blank = r.buffer(line);
+    blank.clear();
+    RenderedLabel label;
+    label.image = std::move(blank);
+    label.fed = true;
+    label.cut = r.cutter_;
+    label.line = line;
+    r.labels_.push_back(std::move(label));
+  }
+
+  void run() {
+    const std::string& c = job.command;
+    if (c == "SIZE") return size();
+    if (c == "GAP" || c == "BLINE") return stock();
+    if (c == "DIRECTION") return direction();
+    if (c == "REFERENCE") return reference();
+    if (c == "DENSITY") return density();
+    if (c == "SPEED") return speed();
+    if (c == "SET CUTTER") return cutter();
+    if (c == "CLS") return no_arguments(&CommandRunner::cls);
+    if (c == "TEXT") return text();
+    if (c == "BARCODE") return barcode();
+    if (c == "QRCODE") return qrcode();
+    if (c == "BAR") return bar();
+    if (c == "BOX") return box();
+    if (c == "PRINT") return print();
+    if (c == "CUT") return no_arguments(&CommandRunner::cut);
+    if (c == "FORMFEED") return no_arguments(&CommandRunner::formfeed);
+    r.note(line, fmt::format("unknown command \"{}\"; skipped", printable(c)));
+  }
+};
+
+void Renderer::note(int line, std::string message) { diagnostics_.push_back({line, std::move(message)}); }
+
+Bitmap& Renderer::buffer(int line) {
+  if (width_ == 0) {
+    note(line, "no SIZE before this line; the label is taken as 4 x 6 inches");
+    width_ = default_label_width;
+    height_ = default_label_height;
+  }
+  if (!buffer_) buffer_.emplace(width_, height_);
+  return *buffer_;
+}
+
+void Renderer::print(int line, std::uint32_t sets, std::uint32_t copies) {
+  RenderedLabel label;
+  label.image = buffer(line);
+  if (turned_) label.image = turned_half(label.image);
+  if (mirrored_) label.image = mirrored(label.image);
+  std::uint64_t total = std::uint64_t{sets} * copies;
+  label.copies = total > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(total);
+  label.cut = cutter_;
+  label.line = line;
+  labels_.push_back(std::move(label));
+}
+
+void Renderer::feed_line(std::string_view line, int number) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  bool blank = line.find_first_not_of(" \t") == std::string_view::npos;
+  if (blank) return;
+  auto job = read_job_line(line);
+  if (!job) {
+    note(number, fmt::format("{}; line skipped", job.error()));
+    return;
+  }
+  CommandRunner{*this, number, *job}.run();
+}
+
+std::vector<RenderedLabel> Renderer::take_labels() { return std::exchange(labels_, {}); }
+std::vector<Diagnostic> Renderer::take_diagnostics() { return std::exchange(diagnostics_, {}); }
+
+RenderResult render_tspl_job(std::string_view job) {
+  Renderer renderer;
+  int number = 0;
+  while (!job.empty()) {
+    size_t end = job.find('\n');
+    renderer.feed_line(job.substr(0, end), ++number);
+    job = end == std::string_view::npos ? std::string_view{} : job.substr(end + 1);
+  }
+  return {renderer.take_labels(), renderer.take_diagnostics()};
+}
+
+}  // namespace tarvik::tspl::render

@@ -1,0 +1,70 @@
+#pragma once
+
+// Draws TSPL jobs the way a 203 dpi label printer would print them: one image
+// per printed label at 8 dots per millimetre, and a diagnostic for every line it
+// did not understand or could only partly draw. Pure code: no platform calls.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printer/tspl/render/bitmap.h"
+
+namespace tarvik::tspl::render {
+
+struct Diagnostic {
+  int line = 0;  // 1-based line of the job
+  std::string message;
+  bool operator==(const Diagnostic&) const = default;
+};
+
+struct RenderedLabel {
+  Bitmap image;             // as it leaves the printer, DIRECTION applied
+  std::uint32_t copies = 1; // labels printed of this image (PRINT sets x copies)
+  bool cut = false;         // the cutter cuts after it
+  bool fed = false;         // a blank label fed by FORMFEED
+  int line = 0;             // the PRINT or FORMFEED line
+};
+
+struct RenderResult {
+  std::vector<RenderedLabel> labels;
+  std::vector<Diagnostic> diagnostics;
+};
+
+// The label size used when a job draws or prints before any SIZE: 4 x 6 inches.
+inline constexpr int default_label_width = 812;
+inline constexpr int default_label_height = 1218;
+
+// A printer's state across lines and jobs: label size, reference point,
+// direction, cutter and the image buffer, which PRINT leaves as it is (only CLS
+// clears it), as on the printer.
+class Renderer {
+ public:
+  // One line without its line end; `number` is used in diagnostics.
+  void feed_line(std::string_view line, int number);
+
+  std::vector<RenderedLabel> take_labels();
+  std::vector<Diagnostic> take_diagnostics();
+
+ private:
+  void note(int line, std::string message);
+  Bitmap& buffer(int line);
+  void print(int line, std::uint32_t sets, std::uint32_t copies);
+
+  std::optional<Bitmap> buffer_;
+  int width_ = 0, height_ = 0;  // dots, 0 until SIZE
+  std::int64_t reference_x_ = 0, reference_y_ = 0;
+  bool turned_ = false, mirrored_ = false;
+  bool cutter_ = false;
+  std::vector<RenderedLabel> labels_;
+  std::vector<Diagnostic> diagnostics_;
+  friend struct CommandRunner;
+};
+
+// A whole job from a fresh printer: lines end in LF or CR LF; a last line
+// without a line end counts too.
+RenderResult render_tspl_job(std::string_view job);
+
+}  // namespace tarvik::tspl::render
