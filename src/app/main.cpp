@@ -7,6 +7,7 @@
 #include "app/invoke_cli.h"
 #include "app/print_cli.h"
 #include "app/serve/browser_mode.h"
+#include "app/virtual_printer_cli.h"
 #include "app/window_loader.h"
 #include "platform/platform.h"
 
@@ -30,6 +31,10 @@ void print_help(std::ostream& out) {
       << "                                       [--paper gap|continuous|black] [--cut]\n"
       << "                                       print a label file, once or once per row of a CSV file\n"
       << "                                       (tarvik-print print --help says more)\n"
+      << "  tarvik-print virtual-printer [--port N] [--serial] [--out DIR] [--status BYTE]\n"
+      << "                                       a TSPL printer on 127.0.0.1 (port 9100 unless given) or,\n"
+      << "                                       with --serial, on a new pseudo-terminal; writes each label\n"
+      << "                                       it prints into DIR (default: here) as a PNG file\n"
       << "  tarvik-print --version               print the application description\n"
       << "  tarvik-print --help                  print this text\n";
 }
@@ -74,6 +79,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     return tarvik::app::run_browser_mode(options.value(), tarvik::platform::system_platform(), std::cout, std::cerr);
+  }
+  if (first == "virtual-printer") {
+    return tarvik::app::run_virtual_printer(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
   }
   print_help(std::cerr);
   return 2;

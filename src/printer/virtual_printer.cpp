@@ -1,0 +1,55 @@
+#include "printer/virtual_printer.h"
+
+namespace tarvik::printer {
+
+namespace {
+constexpr char kEsc = 0x1B;
+}
+
+VirtualPrinter::VirtualPrinter(std::uint8_t status, LabelSink on_label, DiagnosticSink on_diagnostic)
+    : status_(status), on_label_(std::move(on_label)), on_diagnostic_(std::move(on_diagnostic)) {}
+
+std::string VirtualPrinter::receive(std::string_view bytes) {
+  std::string answer;
+  for (char c : bytes) {
+    // Immediate commands (<ESC>! and one byte) are answered between any two
+    // bytes of a job, as printers do; only the status query has an answer here.
+    if (escape_ == 0 && c == kEsc) {
+      escape_ = 1;
+      continue;
+    }
+    if (escape_ == 1) {
+      if (c == '!') {
+        escape_ = 2;
+        continue;
+      }
+      escape_ = 0;
+      line_.push_back(kEsc);
+    } else if (escape_ == 2) {
+      escape_ = 0;
+      if (c == '?') answer.push_back(static_cast<char>(status_));
+      continue;
+    }
+    if (c == '\n') {
+      line_done();
+    } else {
+      line_.push_back(c);
+    }
+  }
+  return answer;
+}
+
+void VirtualPrinter::end_of_job() {
+  if (!line_.empty()) line_done();
+  escape_ = 0;
+  line_number_ = 0;
+}
+
+void VirtualPrinter::line_done() {
+  renderer_.feed_line(line_, ++line_number_);
+  line_.clear();
+  for (const auto& d : renderer_.take_diagnostics()) on_diagnostic_(d);
+  for (const auto& label : renderer_.take_labels()) on_label_(label);
+}
+
+}  // namespace tarvik::printer

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "printer/tspl/render/job_reader.h"
+#include "printer/tspl/render/png.h"
+#include "printer/tspl/render/renderer.h"
+
+namespace tarvik::tspl::render {
+namespace {
+
+// Lines as the printer receives them, each ended by CR LF.
+std::string job(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += line + "\r\n";
+  return out;
+}
+
+struct Box {
+  int x0, y0, x1, y1;  // black dots span [x0, x1) x [y0, y1)
+  bool operator==(const Box&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+  return os << "[" << b.x0 << "," << b.y0 << ")-(" << b.x1 << "," << b.y1 << ")";
+}
+
+Box black_bounds(const Bitmap& image) {
+  Box b{image.width, image.height, 0, 0};
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (!image.at(x, y)) continue;
+      b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+    }
+  }
+  return b;
+}
+
+long black_count(const Bitmap& image) { return std::count(image.dots.begin(), image.dots.end(), 1); }
+
+std::string messages(const std::vector<Diagnostic>& diagnostics) {
+  std::string out;
+  for (const auto& d : diagnostics) out += "line " + std::to_string(d.line) + ": " + d.message + "\n";
+  return out;
+}
+
+// Where the dots land: an 80 x 40 dot label (10 x 5 mm) with one drawing line.
+struct GeometryCase {
+  std::string name;
+  std::vector<std::string> setup;  // lines between SIZE and CLS
+  std::string draw;
+  Box bounds;
+  long count;  // -1: not pinned (a QR symbol's mask is the encoder's choice)
+  std::string diagnostic;  // empty: none
+};
+
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
+
+class Geometry : public ::testing::TestWithParam<GeometryCase> {};
+
+TEST_P(Geometry, BlackDotsFillExactlyTheExpectedArea) {
+  const auto& c = GetParam();
+  std::vector<std::string> lines = {"SIZE 10 mm,5 mm"};
+  lines.insert(lines.end(), c.setup.begin(), c.setup.end());
+  lines.insert(lines.end(), {"CLS", c.draw, "PRINT 1,1"});
+  auto result = render_tspl_job(job(lines));
+
+  ASSERT_EQ(result.labels.size(), 1u);
+  const Bitmap& image = result.labels[0].image;
+  EXPECT_EQ(image.width, 80);
+  EXPECT_EQ(image.height, 40);
+  EXPECT_EQ(black_bounds(image), c.bounds);
+  if (c.count >= 0) EXPECT_EQ(black_count(image), c.count);
+  EXPECT_EQ(messages(result.diagnostics), c.diagnostic);
+}
+
+// A byte outside ASCII draws the cell's hollow box: dots 1 .. cell-2 of the
+// cell, which shows exactly where a cell lands however it is turned.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Geometry,
+    ::testing::Values(
+        GeometryCase{"bar", {}, "BAR 8,4,16,3", {8, 4, 24, 7}, 48, ""},
+        GeometryCase{"box_outline_inside_its_corners", {}, "BOX 10,10,50,30,3", {10, 10, 50, 30}, 40 * 20 - 34 * 14, ""},
+        GeometryCase{"box_thicker_than_half_is_solid", {}, "BOX 0,0,10,6,4", {0, 0, 10, 6}, 60, ""},
+        GeometryCase{"reference_moves_the_origin", {"REFERENCE 5,6"}, "BAR 0,0,4,4", {5, 6, 9, 10}, 16, ""},
+        GeometryCase{"direction_1_turns_the_label", {"DIRECTION 1,0"}, "BAR 0,0,4,2", {76, 38, 80, 40}, 8, ""},
+        GeometryCase{"mirror_flips_left_to_right", {"DIRECTION 0,1"}, "BAR 0,0,4,2", {76, 0, 80, 2}, 8, ""},
+        GeometryCase{"text_cell_unturned", {}, "TEXT 40,20,\"1\",0,1,1,\"\xC3\"", {41, 21, 47, 31}, 28,
+                     "line 3: TEXT: bytes outside printable ASCII drawn as boxes; the printer prints them from its "
+                     "code page\n"},
+        GeometryCase{"text_cell_multiplied", {}, "TEXT 0,0,\"1\",0,2,3,\"\xC3\"", {2, 3, 14, 33}, 28 * 6,
+                     "line 3: TEXT: bytes outside printable ASCII drawn as boxes; the printer prints them from its "
+                     "code page\n"},
+        GeometryCase{"text_turned_90_hangs_left_of_the_point", {}, "TEXT 40,20,\"1\",90,1,1,\"\xC3\"",
+                     {29, 21, 39, 27}, 28,
+                     "line 3: TEXT: bytes outside printable ASCII drawn as boxes; the printer prints them from its "
+                     "code page\n"},
+        GeometryCase{"text_turned_180_ends_at_the_point", {}, "TEXT 40,20,\"1\",180,1,1,\"\xC3\"", {33, 9, 39, 19},
+                     28,
+                     "line 3: TEXT: bytes outside printable ASCII drawn as boxes; the printer prints them from its "
+                     "code page\n"},
+        GeometryCase{"text_turned_270_rises_from_the_point", {}, "TEXT 40,20,\"1\",270,1,1,\"\xC3\"",
+                     {41, 13, 51, 19}, 28,
+                     "line 3: TEXT: bytes outside printable ASCII drawn as boxes; the printer prints them from its "
+                     "code page\n"},
+        GeometryCase{"two_characters_two_cells", {}, "TEXT 0,0,\"2\",0,1,1,\"\xC3\xA9\"", {1, 1, 23, 19},
+                     2 * (2 * 10 + 2 * 16),
+                     "line 3: TEXT: bytes outside printable ASCII drawn as boxes; the printer prints them from its "
+                     "code page\n"},
+        GeometryCase{"clipped_at_the_edge", {}, "BAR 70,0,20,2", {70, 0, 80, 2}, 20,
+                     "line 3: BAR: drawn partly outside the label\n"},
+        GeometryCase{"qr_symbol_cell_width", {}, "QRCODE 2,2,L,1,A,0,\"1\"", {2, 2, 23, 23}, -1, ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Renderer, BuiltInFontCellsAdvanceByTheirWidthAndStayInTheirHeight) {
+  // Five fonts: 8x12, 12x20, 16x24, 24x32, 32x48 dot cells. "HH" spans two cells
+  // with the glyphs inside.
+  struct Cell {
+    const char* font;
+    int w, h;
+  };
+  for (const Cell& c : {Cell{"1", 8, 12}, Cell{"2", 12, 20}, Cell{"3", 16, 24}, Cell{"4", 24, 32}, Cell{"5", 32, 48}}) {
+    auto result = render_tspl_job(job({"SIZE 20 mm,10 mm", "CLS",
+                                       std::string("TEXT 0,0,\"") + c.font + "\",0,1,1,\"HH\"", "PRINT 1"}));
+    ASSERT_EQ(result.labels.size(), 1u) << c.font;
+    Box b = black_bounds(result.labels[0].image);
+    EXPECT_GE(b.x0, 0) << c.font;
+    EXPECT_LE(b.x1, 2 * c.w) << c.font;
+    EXPECT_GT(b.x1, c.w) << "second glyph in the second cell, font " << c.font;
+    EXPECT_LE(b.y1, c.h) << c.font;
+    EXPECT_GE(b.y1 - b.y0, c.h / 2) << "glyphs fill a good part of the cell, font " << c.font;
+    EXPECT_TRUE(result.diagnostics.empty()) << messages(result.diagnostics);
+  }
+}
+
+// Lines the renderer does not understand are reported with their number and
+// skipped; the rest of the job still prints.
+struct DiagnosticCase {
+  std::string name;
+  std::string line;  // line 3, after SIZE and CLS
+  std::string expected;
+};
+
+void PrintTo(const DiagnosticCase& c, std::ostream* os) { *os << c.name; }
+
+class Diagnostics : public ::testing::TestWithParam<DiagnosticCase> {};
+
+TEST_P(Diagnostics, ReportsTheLineAndPrintsTheRest) {
+  const auto& c = GetParam();
+  auto result = render_tspl_job(job({"SIZE 10 mm,5 mm", "CLS", c.line, "BAR 0,0,2,2", "PRINT 1"}));
+  EXPECT_EQ(messages(result.diagnostics), c.expected);
+  ASSERT_EQ(result.labels.size(), 1u);
+  EXPECT_TRUE(result.labels[0].image.at(0, 0)) << "the line after it still draws";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Diagnostics,
+    ::testing::Values(
+        DiagnosticCase{"unknown_command", "BITMAP 0,0,1,1,0,A", "line 3: unknown command \"BITMAP\"; skipped\n"},
+        DiagnosticCase{"unknown_set", "SET PEEL ON", "line 3: unknown command \"SET PEEL\"; skipped\n"},
+        DiagnosticCase{"garbage_bytes", "\x01\xFFZZ", "line 3: unknown command \"\\x01\\xFFZZ\"; skipped\n"},
+        DiagnosticCase{"lower_case_is_not_guessed", "bar 0,0,2,2", "line 3: unknown command \"bar\"; skipped\n"},
+        DiagnosticCase{"too_few_arguments", "BAR 1,2,3", "line 3: BAR: takes 4 arguments, got 3; skipped\n"},
+        DiagnosticCase{"not_a_number", "BAR 1,x,3,4",
+                       "line 3: BAR: argument 2 \"x\" is not a whole number; skipped\n"},
+        DiagnosticCase{"unclosed_quote", "TEXT 0,0,\"2\",0,1,1,\"open",
+                       "line 3: a quoted argument is not closed; line skipped\n"},
+        DiagnosticCase{"text_after_quote", "TEXT 0,0,\"2\",0,1,1,\"a\"b",
+                       "line 3: text follows a closing quote; line skipped\n"},
+        DiagnosticCase{"truetype_font", "TEXT 0,0,\"ROMAN.TTF\",0,12,12,\"A\"",
+                       "line 3: TEXT: font \"ROMAN.TTF\" is not one of the built-in fonts 1 to 5; skipped\n"},
+        DiagnosticCase{"odd_rotation", "TEXT 0,0,\"2\",45,1,1,\"A\"",
+                       "line 3: TEXT: rotation 45 is not 0, 90, 180 or 270; skipped\n"},
+        DiagnosticCase{"multiplier_zero", "TEXT 0,0,\"2\",0,0,1,\"A\"", "line 3: TEXT: multipliers must be 1 to 10; skipped\n"},
+        DiagnosticCase{"unknown_barcode_type", "BARCODE 0,0,\"MSI\",20,0,0,2,4,\"1\"",
+                       "line 3: BARCODE: type \"MSI\" is not drawn by the renderer; skipped\n"},
+        DiagnosticCase{"qr_manual_mode", "QRCODE 0,0,M,2,M,0,\"A1\"",
+                       "line 3: QRCODE: only the automatic mode A is drawn; skipped\n"},
+        DiagnosticCase{"qr_bad_level", "QRCODE 0,0,X,2,A,0,\"A1\"",
+                       "line 3: QRCODE: error correction \"X\" is not L, M, Q or H; skipped\n"},
+        DiagnosticCase{"box_backwards", "BOX 10,10,5,20,1", "line 3: BOX: the end lies before the start; skipped\n"},
+        DiagnosticCase{"cut_before_any_label", "CUT", "line 3: CUT: nothing printed to cut after\n"},
+        DiagnosticCase{"size_far_too_large", "SIZE 99999 mm,10 mm",
+                       "line 3: SIZE: 799992 x 80 dots is beyond what the renderer draws (1 to 4096 x 1 to 16384); "
+                       "skipped\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Renderer, BarcodeContentTheSymbologyRefusesIsReportedWithTheEncodersReason) {
+  auto result = render_tspl_job(job({"SIZE 10 mm,5 mm", "CLS", "BARCODE 0,0,\"EAN13\",20,1,0,2,4,\"ABC\"", "PRINT 1"}));
+  ASSERT_EQ(result.diagnostics.size(), 1u);
+  EXPECT_EQ(result.diagnostics[0].line, 3);
+  EXPECT_TRUE(result.diagnostics[0].message.starts_with("BARCODE: \"ABC\" cannot be encoded: "))
+      << result.diagnostics[0].message;
+  EXPECT_EQ(black_count(result.labels.at(0).image), 0);
+}
+
+TEST(Renderer, NamesOurJobsUseForTwoSymbologiesAreDrawnAndFlagged) {
+  auto result = render_tspl_job(job({"SIZE 40 mm,20 mm", "CLS", "BARCODE 0,0,\"ITF25\",40,0,0,2,4,\"123456\"",
+                                     "BARCODE 0,60,\"CODABAR\",40,0,0,2,4,\"A123B\"", "PRINT 1"}));
+  EXPECT_EQ(messages(result.diagnostics),
+            "line 3: BARCODE: \"ITF25\" drawn as interleaved 2 of 5; printers name that type \"25\"\n"
+            "line 4: BARCODE: \"CODABAR\" drawn as Codabar; printers name that type \"CODA\"\n");
+  ASSERT_EQ(result.labels.size(), 1u);
+  EXPECT_GT(black_count(result.labels[0].image), 0);
+}
+
+// Black runs along one row of the bars, in dots.
+std::vector<int> bar_runs(const Bitmap& image, int row) {
+  std::vector<int> runs;
+  int run = 0;
+  for (int x = 0; x < image.width; ++x) {
+    if (image.at(x, row)) {
+      ++run;
+    } else if (run) {
+      runs.push_back(run);
+      run = 0;
+    }
+  }
+  if (run) runs.push_back(run);
+  return runs;
+}
+
+struct BarWidthCase {
+  std::string name;
+  std::string line;
+  std::vector<int> allowed;  // every black run is one of these widths
+};
+
+void PrintTo(const BarWidthCase& c, std::ostream* os) { *os << c.name; }
+
+class BarWidths : public ::testing::TestWithParam<BarWidthCase> {};
+
+TEST_P(BarWidths, BarsAreMadeOfTheNarrowAndWideWidthsOfTheJob) {
+  const auto& c = GetParam();
+  auto result = render_tspl_job(job({"SIZE 100 mm,20 mm", "CLS", c.line, "PRINT 1"}));
+  ASSERT_EQ(result.labels.size(), 1u) << messages(result.diagnostics);
+  auto runs = bar_runs(result.labels[0].image, 10);
+  ASSERT_GT(runs.size(), 10u);
+  std::vector<int> seen;
+  for (int r : runs) {
+    EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), r), c.allowed.end()) << "run of " << r << " dots";
+    if (std::find(seen.begin(), seen.end(), r) == seen.end()) seen.push_back(r);
+  }
+  EXPECT_GE(seen.size(), 2u) << "both widths occur";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarWidths,
+    ::testing::Values(BarWidthCase{"code39_narrow_2_wide_5", "BARCODE 0,0,\"39\",40,0,0,2,5,\"ABC123\"", {2, 5}},
+                      BarWidthCase{"itf_narrow_3_wide_7", "BARCODE 0,0,\"25\",40,0,0,3,7,\"123456\"", {3, 7}},
+                      BarWidthCase{"codabar_narrow_1_wide_3", "BARCODE 0,0,\"CODA\",40,0,0,1,3,\"A123B\"", {1, 3}},
+                      // Module symbologies: bars of 1 to 4 modules of `narrow` dots; wide plays no part.
+                      BarWidthCase{"code128_module_3", "BARCODE 0,0,\"128\",40,0,0,3,9,\"TARVIK\"", {3, 6, 9, 12}},
+                      BarWidthCase{"ean13_module_2", "BARCODE 0,0,\"EAN13\",40,0,0,2,4,\"400638133393\"",
+                                   {2, 4, 6, 8}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Renderer, BarcodeHeightAndHumanReadableLine) {
+  auto bars_only = render_tspl_job(job({"SIZE 60 mm,20 mm", "CLS", "BARCODE 8,8,\"128\",50,0,0,2,4,\"AB\"", "PRINT 1"}));
+  auto readable = render_tspl_job(job({"SIZE 60 mm,20 mm", "CLS", "BARCODE 8,8,\"128\",50,1,0,2,4,\"AB\"", "PRINT 1"}));
+  Box bars = black_bounds(bars_only.labels.at(0).image);
+  EXPECT_EQ(bars.y0, 8);
+  EXPECT_EQ(bars.y1, 58) << "50 dots of bars";
+  EXPECT_EQ(bars.x0, 8);
+  // Code 128 "AB": start, 2 characters, check, stop = 4 x 11 + 13 modules.
+  EXPECT_EQ(bars.x1 - bars.x0, (4 * 11 + 13) * 2);
+  Box with_text = black_bounds(readable.labels.at(0).image);
+  EXPECT_GT(with_text.y1, 58 + 2) << "the line sits under the bars";
+  EXPECT_LE(with_text.y1, 58 + 2 + 20) << "in the 20-dot cell of font 2";
+}
+
+TEST(Renderer, PrintAndFeedMakeOneImageEachWithCopiesAndCuts) {
+  auto result = render_tspl_job(job({"SIZE 10 mm,5 mm", "CLS", "BAR 0,0,4,4", "PRINT 2,3", "CUT",
+                                     "BAR 10,0,4,4",  // no CLS: the first bar stays in the buffer
+                                     "PRINT 1", "SET CUTTER ON", "FORMFEED"}));
+  EXPECT_TRUE(result.diagnostics.empty()) << messages(result.diagnostics);
+  ASSERT_EQ(result.labels.size(), 3u);
+  EXPECT_EQ(result.labels[0].copies, 6u);
+  EXPECT_TRUE(result.labels[0].cut);
+  EXPECT_EQ(result.labels[0].line, 4);
+  EXPECT_EQ(black_count(result.labels[0].image), 16);
+  EXPECT_EQ(result.labels[1].copies, 1u);
+  EXPECT_FALSE(result.labels[1].cut);
+  EXPECT_EQ(black_count(result.labels[1].image), 32);
+  EXPECT_TRUE(result.labels[2].fed);
+  EXPECT_TRUE(result.labels[2].cut);
+  EXPECT_EQ(black_count(result.labels[2].image), 0);
+  EXPECT_EQ(result.labels[2].image.width, 80);
+}
+
+TEST(Renderer, SizeInInchesDotsAndMillimetres) {
+  struct Case {
+    const char* size;
+    int w, h;
+  };
+  for (const Case& c : {Case{"SIZE 58 mm,40 mm", 464, 320}, Case{"SIZE 101.6 mm,152.4 mm", 813, 1219},
+                        Case{"SIZE 4,6", 813, 1219}, Case{"SIZE 300 dot,200 dot", 300, 200}}) {
+    auto result = render_tspl_job(job({c.size, "CLS", "PRINT 1"}));
+    ASSERT_EQ(result.labels.size(), 1u) << c.size << messages(result.diagnostics);
+    EXPECT_EQ(result.labels[0].image.width, c.w) << c.size;
+    EXPECT_EQ(result.labels[0].image.height, c.h) << c.size;
+  }
+}
+
+TEST(Renderer, PrintWithoutSizeAssumesFourBySixAndSaysSo) {
+  auto result = render_tspl_job("CLS\r\nPRINT 1\r\n");
+  EXPECT_EQ(messages(result.diagnostics), "line 1: no SIZE before this line; the label is taken as 4 x 6 inches\n");
+  ASSERT_EQ(result.labels.size(), 1u);
+  EXPECT_EQ(result.labels[0].image.width, default_label_width);
+}
+
+TEST(Renderer, QuoteEscapeAndCommasInsideQuotes) {
+  auto line = read_job_line("TEXT 1,2,\"3\",0,1,1,\"a \\[\"]b\\[\"], c\"");
+  ASSERT_TRUE(line.ok()) << line.error();
+  EXPECT_EQ(line->command, "TEXT");
+  ASSERT_EQ(line->arguments.size(), 7u);
+  EXPECT_EQ(line->arguments[6].text, "a \"b\", c");
+  EXPECT_TRUE(line->arguments[6].quoted);
+  EXPECT_EQ(line->arguments[0].text, "1");
+}
+
+TEST(Renderer, TruncatedAndGarbageJobsNeverCrashAndSayWhatTheySkipped) {
+  std::string full = job({"SIZE 58 mm,40 mm", "CLS", "TEXT 10,10,\"3\",0,1,1,\"Hello\"",
+                          "BARCODE 10,50,\"128\",40,1,0,2,4,\"ABC\"", "QRCODE 200,10,M,4,A,0,\"https://tarvik.com\"",
+                          "BOX 1,1,400,300,3", "PRINT 1,1"});
+  for (size_t cut = 0; cut <= full.size(); ++cut) {
+    auto result = render_tspl_job(full.substr(0, cut));
+    EXPECT_LE(result.labels.size(), 1u);
+  }
+  std::string noise;
+  unsigned state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1103515245u + 12345u;
+    noise.push_back(static_cast<char>(state >> 16));
+  }
+  auto result = render_tspl_job(noise);
+  EXPECT_FALSE(result.diagnostics.empty());
+}
+
+TEST(Png, OneBitImageRoundTripsDotForDot) {
+  Bitmap image(13, 7);
+  image.set(0, 0);
+  image.set(12, 6);
+  image.set(5, 3);
+  std::string png = encode_png(image);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(static_cast<unsigned char>(png[24]), 1) << "bit depth 1";
+  auto back = decode_png(png);
+  ASSERT_TRUE(back.ok()) << back.error();
+  EXPECT_EQ(*back, image);
+  EXPECT_FALSE(decode_png("not a png").ok());
+  EXPECT_FALSE(decode_png(png.substr(0, png.size() / 2)).ok());
+}
+
+}  // namespace
+}  // namespace tarvik::tspl::render
