@@ -37,3 +37,15 @@ export interface QueueJob {
   status: string;
   pages: number;
 }
+
+/** `render_document`: the label as the printer will print it. */
+export interface RenderedLabel {
+  /** A 1-bit PNG, base64. */
+  png: string;
+  /** Dots, 8 per mm. */
+  width: number;
+  height: number;
+  copies: number;
+  /** Job lines the renderer skipped or drew only in part. */
+  diagnostics: { line: number; message: string }[];
+}

@@ -526,3 +526,37 @@ describe("printBatch: a run of labels from data", () => {
     expect(history).toEqual([]);
   });
 });
+
+describe("renderDocument: the printer output without printing", () => {
+  const doc: LabelDocument = { size: { name: "58 x 40", width: 58, height: 40 }, elements: [] };
+  const rendered = { png: "QUJD", width: 464, height: 320, copies: 1, diagnostics: [] };
+
+  it("asks the host for the rendering, needs no printer, prints nothing and keeps no history", async () => {
+    const { host, store, history, s } = setup({ render_document: () => rendered });
+    store.setState({ connectedDevice: null });
+    await expect(s().renderDocument(doc, { copies: 2 })).resolves.toEqual(rendered);
+    await expect(s().renderDocument(doc)).resolves.toEqual(rendered);
+    expect(host.argsOf("render_document")).toEqual([
+      { document: doc, options: { copies: 2 } },
+      { document: doc, options: null },
+    ]);
+    expect(history).toEqual([]);
+    expect(s().isPrinting).toBe(false);
+  });
+
+  it("rejects with the host's text and leaves the store's messages alone", async () => {
+    const { s } = setup({
+      render_document: () => {
+        throw "The label could not be rendered";
+      },
+    });
+    await expect(s().renderDocument(doc)).rejects.toBe("The label could not be rendered");
+    expect(s().lastError).toBeNull();
+  });
+
+  it("answers null in web preview without calling anything", async () => {
+    const { host, s } = setup({}, { isPreview: () => true });
+    await expect(s().renderDocument(doc)).resolves.toBeNull();
+    expect(host.calls).toEqual([]);
+  });
+});

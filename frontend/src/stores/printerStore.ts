@@ -1,7 +1,7 @@
 import { create } from "zustand";
 import { callHost, errorText, isWebPreview } from "../bridge/invoke";
 import { PREVIEW_SCAN_DELAY_MS, previewDevices, previewDiagnostic } from "../bridge/preview";
-import type { ConnectionDiagnostic, PrinterDevice, QueueJob } from "../bridge/types";
+import type { ConnectionDiagnostic, PrinterDevice, QueueJob, RenderedLabel } from "../bridge/types";
 import type { LabelDocument, PrintOptions } from "../labels/types";
 import { messageBox } from "../widgets/systemBoxes";
 import { playPrintChime } from "./chime";
@@ -42,6 +42,8 @@ export interface PrinterState {
   /** One label per row of data, sent as one job; one history entry for the run. */
   printBatch: (document: LabelDocument, options: PrintOptions | undefined, batch: PrintBatch) => Promise<void>;
   printRawBase64: (base64: string) => Promise<void>;
+  /** The label exactly as the printer will print it; null in web preview (no host to render). Rejects with the host's text. */
+  renderDocument: (document: LabelDocument, options?: PrintOptions) => Promise<RenderedLabel | null>;
   installPrinterDriver: () => Promise<void>;
   clearError: () => void;
   clearSuccessMessage: () => void;
@@ -356,6 +358,11 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
       } finally {
         set({ isPrinting: false });
       }
+    },
+
+    renderDocument: async (document, options) => {
+      if (deps.isPreview()) return null;
+      return deps.call<RenderedLabel>("render_document", { document, options: options ?? null });
     },
 
     printRawBase64: async (base64) => {

@@ -1,6 +1,6 @@
 import { AlertCircle, CheckCircle2, Loader2, Printer, Scissors } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import { errorText } from "../../bridge/invoke";
+import { errorText, isWebPreview } from "../../bridge/invoke";
 import { usePrinterStore } from "../../stores/printerStore";
 import { useSettingsStore } from "../../stores/settingsStore";
 import { Button } from "../../widgets/Button";
@@ -8,6 +8,7 @@ import { Modal } from "../../widgets/Modal";
 import { useDesignerStore } from "../designerStore";
 import { PrintPreview, printPreviewScale, scaleBadgeText } from "../printPreview/PrintPreview";
 import { CopiesField } from "./CopiesField";
+import { PrinterOutput } from "./PrinterOutput";
 import { DIALOG_COPIES_MAX, copiesDown, copiesUp } from "./copies";
 import { DataSection } from "./data/DataSection";
 import { type DataRun, batchOf, batchSuccessText, labelCount, previewElements, runProblems } from "./data/dataRun";
@@ -44,6 +45,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   const [copies, setCopies] = useState(() => useDesignerStore.getState().copies);
   const [status, setStatus] = useState<Status>(null);
   const [dataRun, setDataRun] = useState<DataRun | null>(null);
+  const [view, setView] = useState<"preview" | "output">("preview");
   const closeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   const size = useDesignerStore((s) => s.labelSize);
@@ -96,6 +98,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   };
 
   const scale = printPreviewScale(size.width, size.height);
+  const shownElements = dataRun ? previewElements(dataRun, elements) : elements;
   // With data, the preview shows the chosen row filled in, and bad data stops the print.
   const blocked = dataRun ? runProblems(dataRun, elements).length > 0 : false;
   const printText = dataRun ? `Print ${String(labelCount(dataRun, copies))} labels` : "Print Now";
@@ -131,10 +134,41 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
             <span className="print-name-badge" data-testid="label-name-badge" title={labelNameBadge(size)}>
               {labelNameBadge(size)}
             </span>
+            {/* The host draws the printer output; a browser preview has none. */}
+            {isWebPreview() ? null : (
+              <div className="print-view-tabs" role="tablist" aria-label="Preview view">
+                <button
+                  type="button"
+                  role="tab"
+                  className="print-view-tab"
+                  aria-selected={view === "preview"}
+                  onClick={() => setView("preview")}
+                >
+                  Preview
+                </button>
+                <button
+                  type="button"
+                  role="tab"
+                  className="print-view-tab"
+                  aria-selected={view === "output"}
+                  onClick={() => setView("output")}
+                >
+                  Printer output
+                </button>
+              </div>
+            )}
             <span className="print-scale-badge">{scaleBadgeText(scale)}</span>
           </div>
           <div className="print-preview-stage">
-            <PrintPreview size={size} elements={dataRun ? previewElements(dataRun, elements) : elements} />
+            {view === "output" && open && !isWebPreview() ? (
+              <PrinterOutput
+                document={{ size, elements: shownElements }}
+                options={{ copies, ...choices }}
+                scale={scale}
+              />
+            ) : (
+              <PrintPreview size={size} elements={shownElements} />
+            )}
           </div>
         </div>
 
