@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -122,6 +128,40 @@ TEST(VirtualPrinter, PrintOverItsPseudoTerminal) {
     auto image = printed(printer, name);
     EXPECT_TRUE(image == rendered_by_command(kDocument, "null")) << name;
   }
+}
+
+// Sends `bytes` over one connection and collects what comes back within a second.
+std::string exchange(int port, const std::string& bytes) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::send(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size())) {
+    pollfd p{fd, POLLIN, 0};
+    char buf[16];
+    while (::poll(&p, 1, 1000) > 0) {
+      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      answer.append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return answer;
+}
+
+TEST(VirtualPrinter, AnswersTheStatusQueryWithItsStatusByteEvenInsideAJob) {
+  VirtualPrinter printer({"--port", "0", "--status", "36"});
+  ASSERT_TRUE(printer.where.starts_with("127.0.0.1:")) << printer.process.seen();
+  int port = std::stoi(printer.where.substr(10));
+  EXPECT_EQ(exchange(port, "\x1b!?"), "\x24");
+  EXPECT_EQ(exchange(port, "SIZE 10 mm,5 mm\r\nCLS\r\nBAR 0,0,8,8\x1b!?\r\nPRINT 1\r\n"), "\x24");
+  EXPECT_EQ(printer.process.read_line(5s), "label-0001.png: 80 x 40 dots, 1 copy")
+      << "the query does not break the line it arrived in";
+  auto image = printed(printer, "label-0001.png");
+  EXPECT_EQ(std::count(image.dots.begin(), image.dots.end(), 1), 64);
 }
 
 TEST(VirtualPrinter, UsageErrors) {
