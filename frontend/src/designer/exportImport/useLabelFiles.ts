@@ -2,7 +2,7 @@ import { type ChangeEvent, useRef } from "react";
 import { messageBox } from "../../widgets/systemBoxes";
 import { useDesignerStore } from "../designerStore";
 import { openCopy } from "../openLabel";
-import { downloadText } from "./download";
+import { downloadText } from "../../widgets/download";
 import { PARSE_ERROR_TEXT, exportLabelName, labelFileName, labelFileText, readLabelFile } from "./labelFile";
 
 export const EXPORTED_TOAST_TEXT = "Exported label JSON!";

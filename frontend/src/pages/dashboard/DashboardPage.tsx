@@ -1,4 +1,5 @@
-import { ArrowRight, FileText, Layers, Plus, Search, Settings } from "lucide-react";
+import { ArrowRight, FileText, Layers, Plus, Settings } from "lucide-react";
+import { SearchBox } from "../../widgets/SearchBox";
 import { useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { PrinterConnectionDialog } from "../../connection/PrinterConnectionDialog";
@@ -129,15 +130,7 @@ export function DashboardPage({ templates = LABEL_TEMPLATES }: { templates?: rea
               </button>
             ))}
           </div>
-          <label className="search-box">
-            <Search size={15} />
-            <input
-              type="search"
-              placeholder="Search for a template..."
-              value={search}
-              onChange={(e) => setSearch(e.target.value)}
-            />
-          </label>
+          <SearchBox placeholder="Search for a template..." value={search} onChange={setSearch} />
         </div>
         <div className="catalogue-grid" data-testid="template-catalogue">
           {shown.map((t) => (

@@ -1,4 +1,5 @@
-import { CheckCircle2, Clock, Layers, Printer, RefreshCw, Search, Trash2 } from "lucide-react";
+import { CheckCircle2, Clock, Layers, Printer, RefreshCw, Trash2 } from "lucide-react";
+import { SearchBox } from "../../widgets/SearchBox";
 import { type ReactNode, useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { openCopy } from "../../designer/openLabel";
@@ -126,15 +127,7 @@ export function HistoryPage() {
             </button>
           ))}
         </div>
-        <label className="search-box">
-          <Search size={15} />
-          <input
-            type="search"
-            placeholder="Search history by name..."
-            value={search}
-            onChange={(e) => setSearch(e.target.value)}
-          />
-        </label>
+        <SearchBox placeholder="Search history by name..." value={search} onChange={setSearch} width={260} />
       </div>
 
       {shown.length === 0 ? (

@@ -29,7 +29,7 @@ import { Button } from "../../widgets/Button";
 import { confirmBox, messageBox } from "../../widgets/systemBoxes";
 import { SETTINGS_NOTICE_MS, usePageNotice } from "../../widgets/usePageNotice";
 import { type PartOutcome, backupFileName, backupText, planRestore, restoreMessage } from "./backup";
-import { downloadText } from "./download";
+import { downloadText } from "../../widgets/download";
 import { NetworkForm } from "./NetworkForm";
 import { baudSelectOptions, parseBaudChoice, parseDensity } from "./networkForm";
 import { SettingRow, SettingSection, Switch } from "./SettingRow";

@@ -1,7 +1,8 @@
-import { ArrowRight, Bookmark, Copy, FileDown, LayoutTemplate, PenLine, Plus, Search, Trash2 } from "lucide-react";
+import { ArrowRight, Bookmark, Copy, FileDown, LayoutTemplate, PenLine, Plus, Trash2 } from "lucide-react";
+import { SearchBox } from "../../widgets/SearchBox";
 import { type ReactNode, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { downloadText } from "../../designer/exportImport/download";
+import { downloadText } from "../../widgets/download";
 import { savedLabelFileName } from "../../designer/exportImport/labelFile";
 import { openCopy, openTemplate } from "../../designer/openLabel";
 import { LibraryThumbnail } from "../../designer/thumbnail/LibraryThumbnail";
@@ -112,15 +113,11 @@ export function TemplatesPage() {
         ) : (
           <span className="library-hint">Labels saved from the Designer canvas</span>
         )}
-        <label className="library-search">
-          <Search size={15} />
-          <input
-            type="search"
-            value={search}
-            placeholder={tab === "saved" ? "Search saved labels..." : "Search templates..."}
-            onChange={(e) => setSearch(e.target.value)}
-          />
-        </label>
+        <SearchBox
+          value={search}
+          placeholder={tab === "saved" ? "Search saved labels..." : "Search templates..."}
+          onChange={setSearch}
+        />
       </div>
 
       {tab === "saved" ? (
