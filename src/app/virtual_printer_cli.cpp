@@ -108,7 +108,7 @@ int run_virtual_printer(const std::vector<std::string>& args, std::ostream& out,
       static_cast<std::uint8_t>(options->status), [&files](const auto& label) { files.write(label); },
       [&out](const auto& d) { out << fmt::format("line {}: {}", d.line, d.message) << std::endl; });
   platform::StreamHandler handler{[&printer](std::string_view bytes) { return printer.receive(bytes); },
-                                  [&printer] { printer.end_of_job(); }};
+                                  [&printer] { printer.end_of_job(); }, [&printer] { printer.idle(); }};
   std::string folder = std::filesystem::absolute(options->out).lexically_normal().string();
 
   Status served = options->serial

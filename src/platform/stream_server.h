@@ -17,6 +17,8 @@ struct StreamHandler {
   std::function<std::string(std::string_view)> receive;
   // The peer closed its end (TCP only: a pseudo-terminal has no end of job).
   std::function<void()> closed;
+  // Nothing arrived for a fifth of a second (pseudo-terminal only).
+  std::function<void()> idle;
 };
 
 // Listens on 127.0.0.1:`port` (0: any free port) and serves one connection at a

@@ -41,14 +41,24 @@ std::string VirtualPrinter::receive(std::string_view bytes) {
 
 void VirtualPrinter::end_of_job() {
   if (!line_.empty()) line_done();
+  flush();
   escape_ = 0;
   line_number_ = 0;
 }
 
+void VirtualPrinter::idle() { flush(); }
+
+// A label is held back while the line after its PRINT may still be the CUT
+// that belongs to it.
 void VirtualPrinter::line_done() {
+  std::size_t before = renderer_.pending_labels();
   renderer_.feed_line(line_, ++line_number_);
   line_.clear();
   for (const auto& d : renderer_.take_diagnostics()) on_diagnostic_(d);
+  if (renderer_.pending_labels() == before) flush();
+}
+
+void VirtualPrinter::flush() {
   for (const auto& label : renderer_.take_labels()) on_label_(label);
 }
 

@@ -25,9 +25,12 @@ class VirtualPrinter {
   // The sender is gone (a closed connection): a last line without a line end
   // still counts, and line numbers start again for the next job.
   void end_of_job();
+  // Nothing arrived for a while: a label printed last is announced now.
+  void idle();
 
  private:
   void line_done();
+  void flush();
 
   std::uint8_t status_;
   LabelSink on_label_;

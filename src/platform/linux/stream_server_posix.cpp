@@ -103,9 +103,11 @@ Status serve_pseudo_terminal(const StreamHandler& handler, const std::function<v
     pollfd p{master, POLLIN, 0};
     int rc = ::poll(&p, 1, 200);
     if (rc < 0 && errno != EINTR) break;
+    if (rc == 0 && handler.idle) handler.idle();
     if (rc <= 0) continue;
     if (!(p.revents & POLLIN)) {
       // Nobody holds the device open: the master reports a hang-up until someone does.
+      if (handler.idle) handler.idle();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       continue;
     }

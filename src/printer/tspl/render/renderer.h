@@ -4,6 +4,7 @@
 // per printed label at 8 dots per millimetre, and a diagnostic for every line it
 // did not understand or could only partly draw. Pure code: no platform calls.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ class Renderer {
   void feed_line(std::string_view line, int number);
 
   std::vector<RenderedLabel> take_labels();
+  // Labels printed and not taken yet.
+  std::size_t pending_labels() const { return labels_.size(); }
   std::vector<Diagnostic> take_diagnostics();
 
  private:
