@@ -23,11 +23,16 @@ int run_invoke(const std::string& command, const std::string* args_text, std::is
     return 2;
   }
   auto result = commands::dispatch(command, args, platform);
+  // System texts (USB product strings, device URIs, queue descriptions) need not be
+  // valid UTF-8; a strict dump would throw and abort the process.
+  auto write = [&out](const json::Json& value) {
+    out << value.dump(-1, ' ', false, json::Json::error_handler_t::replace) << "\n";
+  };
   if (!result) {
-    out << json::Json(result.error()).dump() << "\n";
+    write(json::Json(result.error()));
     return 1;
   }
-  out << result.value().dump() << "\n";
+  write(result.value());
   return 0;
 }
 

@@ -30,7 +30,7 @@ class SpoolerStream : public RawStream {
  public:
   SpoolerStream(std::string name, std::unique_ptr<platform::SpoolerPrinter> printer, std::size_t total)
       : name_(std::move(name)), printer_(std::move(printer)), total_(total) {}
-  ~SpoolerStream() override { end(); }
+  ~SpoolerStream() override { (void)end(); }
 
   Status write(std::span<const std::uint8_t> bytes) override {
     if (!printer_) return closed_stream();
@@ -41,25 +41,33 @@ class SpoolerStream : public RawStream {
     bool wrote = printer_->write(bytes.data(), count, written);
     written_ += written;
     if (wrote && written == bytes.size()) return ok();
-    end();
+    (void)end();
     return short_write();
   }
 
   Status finish() override {
     if (!printer_) return closed_stream();
-    end();
-    if (written_ == total_) return ok();
+    auto ended = end();
+    if (written_ == total_ && ended) return ok();
+    // CUPS takes or refuses the whole job only when it ends: a refused job was
+    // never printed, so none of its bytes count as written.
+    if (!ended) {
+      return fail(fmt::format("Failed to write all raw bytes to printer '{}' (wrote 0/{} bytes). {}", name_, total_,
+                              ended.error()));
+    }
     return short_write();
   }
 
  private:
-  // The job is always ended once started, whatever the writes did.
-  void end() {
-    if (!printer_) return;
+  // The job is always ended once started, whatever the writes did; only the end
+  // of a fully written job is looked at.
+  Status end() {
+    if (!printer_) return ok();
     printer_->end_page();
-    printer_->end_document();
+    auto ended = printer_->end_document();
     printer_->close();
     printer_.reset();
+    return ended;
   }
 
   Status short_write() const {
@@ -84,7 +92,7 @@ Result<std::unique_ptr<RawStream>> open_spooler(const SpoolerTarget& target, std
     return fail(fmt::format("Failed to start print job for '{}'.", name));
   }
   if (!printer->start_page()) {
-    printer->end_document();
+    (void)printer->end_document();
     printer->close();
     return fail(fmt::format("Failed to start print page for '{}'.", name));
   }

@@ -205,6 +205,22 @@ TEST(SpoolerPrintPath, DocumentPassesThroughCupsByteForByte) {
   EXPECT_EQ(jobs[0].bytes, small_job);
 }
 
+TEST(SpoolerPrintPath, AJobRefusedAtItsEndIsAFailureAndNotLeftQueued) {
+  testing::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.ok()) << cupsd.error();
+  testing::QueueOptions refusing;
+  refusing.refuse_documents = true;
+  ASSERT_TRUE(cupsd.add_queue("Refusing", refusing)) << cupsd.error();
+
+  auto r = invoke("feed_label", R"({"target":{"type":"spooler","printerName":"Refusing"}})");
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_EQ(json::parse(r.out).get<std::string>(),
+            "Failed to write all raw bytes to printer 'Refusing' (wrote 0/10 bytes). Forbidden");
+  auto queue = invoke("get_printer_queue", R"({"printerName":"Refusing"})");
+  EXPECT_EQ(queue.out, "[]\n");
+  EXPECT_EQ(cupsd.run_tool({"lpstat", "-o", "Refusing"}).value_or("?"), "");
+}
+
 TEST(SpoolerPrintPath, UnknownQueue) {
   testing::PrivateCupsd cupsd;
   ASSERT_TRUE(cupsd.ok()) << cupsd.error();

@@ -31,9 +31,10 @@ class FakePrinter : public platform::SpoolerPrinter {
     spooler_.calls.push_back("end_page");
     return true;
   }
-  bool end_document() override {
+  Status end_document() override {
     spooler_.calls.push_back("end_document");
-    return true;
+    if (queue_.end_document_error) return fail(*queue_.end_document_error);
+    return ok();
   }
   void close() override { spooler_.calls.push_back("close"); }
   std::optional<std::vector<platform::SpoolerJobInfo>> list_jobs(std::uint32_t max_jobs) override {

@@ -26,6 +26,7 @@ struct FakeQueue {
   bool start_page_fails = false;
   bool write_fails = false;
   std::optional<std::uint32_t> written_override;  // report fewer bytes than offered
+  std::optional<std::string> end_document_error = std::nullopt;  // the spooler refuses the job at its end
   bool list_fails = false;
   std::vector<platform::SpoolerJobInfo> jobs;
   std::string received;  // bytes written to this printer
@@ -113,12 +114,19 @@ class FakeLauncher : public platform::Launcher {
   std::optional<std::string> start_error;
   Result<std::string> resource = std::string("/opt/tarvik/resources");
   std::vector<std::vector<std::string>> started;
+  std::optional<std::string> reveal_error;
+  std::vector<std::string> revealed;
 
   Status start_detached(const std::vector<std::string>& argv) override;
   Result<std::string> resource_dir() override { return resource; }
   std::vector<std::string> bluetooth_settings_command() override { return {"bluetooth-settings"}; }
   std::vector<std::string> installer_command(const std::string& path) override { return {"installer", path}; }
   std::string installer_file_name() override { return "printer-driver-installer"; }
+  Status reveal_in_folder(const std::string& path) override {
+    revealed.push_back(path);
+    if (reveal_error) return fail(*reveal_error);
+    return ok();
+  }
 };
 
 // ---- the whole ------------------------------------------------------------

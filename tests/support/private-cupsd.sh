@@ -6,6 +6,7 @@
 #   private-cupsd.sh stop DIR             stop the daemon started in DIR
 #   private-cupsd.sh add-queue DIR NAME [--default] [--hold] [--no-cancel] [--info TEXT] [--model TEXT] [--uri URI]
 #                                          --no-cancel: the queue refuses to cancel jobs (policy "nocancel")
+#                                          --refuse-documents: jobs are created, their documents refused (policy "nodocs")
 #   private-cupsd.sh submit DIR NAME FILE [--hold] [--title TEXT]   prints the job id
 #   private-cupsd.sh env DIR              prints CUPS_SERVER=...
 #
@@ -109,6 +110,20 @@ ErrorPolicy stop-printer
     Allow all
   </Limit>
 </Policy>
+<Policy nodocs>
+  JobPrivateAccess all
+  JobPrivateValues none
+  <Limit Send-Document Print-Job>
+    AuthType Default
+    Require user tarvik-nobody
+    Order deny,allow
+    Allow all
+  </Limit>
+  <Limit All>
+    Order deny,allow
+    Allow all
+  </Limit>
+</Policy>
 <Policy default>
   JobPrivateAccess all
   JobPrivateValues none
@@ -155,12 +170,13 @@ add_queue() {
   [ $# -ge 1 ] || die "add-queue needs a queue name"
   name=$1
   shift
-  default=no hold=no nocancel=no info= model= uri=
+  default=no hold=no nocancel=no nodocs=no info= model= uri=
   while [ $# -gt 0 ]; do
     case $1 in
       --default) default=yes ;;
       --hold) hold=yes ;;
       --no-cancel) nocancel=yes ;;
+      --refuse-documents) nodocs=yes ;;
       --info) info=$2; shift ;;
       --model) model=$2; shift ;;
       --uri) uri=$2; shift ;;
@@ -172,6 +188,7 @@ add_queue() {
   set -- -h "$sock" -p "$name" -E -v "$uri"
   [ -n "$info" ] && set -- "$@" -D "$info"
   [ $nocancel = yes ] && set -- "$@" -o printer-op-policy=nocancel
+  [ $nodocs = yes ] && set -- "$@" -o printer-op-policy=nodocs
   if [ -n "$model" ]; then
     # A PPD with no filters: raw documents still go straight to the backend.
     ppd="$dir/$name.ppd"

@@ -59,6 +59,7 @@ bool PrivateCupsd::add_queue(const std::string& name, const QueueOptions& option
   if (options.make_default) args.push_back("--default");
   if (options.hold) args.push_back("--hold");
   if (options.no_cancel) args.push_back("--no-cancel");
+  if (options.refuse_documents) args.push_back("--refuse-documents");
   if (!options.info.empty()) args.insert(args.end(), {"--info", options.info});
   if (!options.model.empty()) args.insert(args.end(), {"--model", options.model});
   if (!options.uri.empty()) args.insert(args.end(), {"--uri", options.uri});

@@ -15,6 +15,7 @@ struct QueueOptions {
   bool make_default = false;
   bool hold = false;  // disabled queue: submitted jobs stay pending
   bool no_cancel = false;  // the queue's policy refuses to cancel jobs
+  bool refuse_documents = false;  // the policy lets jobs be created but refuses their documents
   std::string info;   // printer-info
   std::string model;  // make-and-model, through a filterless PPD
   std::string uri;    // device URI; default capture:/NAME

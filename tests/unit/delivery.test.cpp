@@ -73,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         SpoolerCase{"write_failed", FakeQueue{.write_fails = true}, true, full_run,
                     "Failed to write all raw bytes to printer 'Label Printer' (wrote 0/5 bytes)."},
         SpoolerCase{"partial_write", FakeQueue{.written_override = 3}, true, full_run,
-                    "Failed to write all raw bytes to printer 'Label Printer' (wrote 3/5 bytes)."}),
+                    "Failed to write all raw bytes to printer 'Label Printer' (wrote 3/5 bytes)."},
+        // The spooler takes every byte, then refuses the job when it ends.
+        SpoolerCase{"refused_at_its_end", FakeQueue{.end_document_error = "Forbidden"}, true, full_run,
+                    "Failed to write all raw bytes to printer 'Label Printer' (wrote 0/5 bytes). Forbidden"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpoolerDeliveryEmpty, AnEmptyJobStartsAndEndsAndSucceeds) {

@@ -76,7 +76,7 @@ TEST(ListQueue, CapHoldsEvenWhenTheBackEndReturnsMore) {
     bool start_page() override { return false; }
     bool write(const std::uint8_t*, std::uint32_t, std::uint32_t&) override { return false; }
     bool end_page() override { return false; }
-    bool end_document() override { return false; }
+    Status end_document() override { return fail("refused"); }
     void close() override {}
     std::optional<std::vector<platform::SpoolerJobInfo>> list_jobs(std::uint32_t) override {
       return std::vector<platform::SpoolerJobInfo>(30);

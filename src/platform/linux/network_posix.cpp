@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -80,6 +81,8 @@ class PosixConnection final : public Connection {
       out.accepted = static_cast<std::size_t>(n);
     } else if (errno == EINTR) {
       out.interrupted = true;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      out.error = "connection timed out";  // SO_SNDTIMEO ran out with nothing accepted
     } else {
       out.error = system_text(errno);
     }
@@ -163,9 +166,12 @@ Result<std::unique_ptr<Connection>> PosixNetwork::connect(const SocketAddress& a
     if (err != 0) return fail_with(err == ETIMEDOUT ? "connection timed out" : system_text(err));
   }
 
-  // Sends block from here on; the caller paces and retries partial sends.
+  // Sends block from here on, but never longer than the stall limit without
+  // progress: a partial send returns what went, an empty one fails with EAGAIN.
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  timeval stall{static_cast<time_t>(send_stall_limit.count()), 0};
+  if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &stall, sizeof stall) != 0) return fail_with(system_text(errno));
   return std::unique_ptr<Connection>(std::make_unique<PosixConnection>(fd));
 }
 

@@ -180,19 +180,23 @@ class CupsPrinter final : public SpoolerPrinter {
 
   bool end_page() override { return sending_; }
 
-  bool end_document() override {
-    if (!sending_) return false;
+  Status end_document() override {
+    if (!sending_) return fail("no document was started");
     sending_ = false;
-    bool ok = ipp_ok(cupsFinishDocument(http_.get(), name_.c_str()));
+    ipp_status_t status = cupsFinishDocument(http_.get(), name_.c_str());
+    std::string reason = cupsLastErrorString();
     // CUPS refuses an empty document ("Empty print file"); an empty job prints nothing
     // either way, so it is withdrawn and counts as done.
     if (sent_ == 0) {
       cancel_job();
-      return true;
+      return ok();
     }
-    if (ok) job_id_ = 0;  // the job now belongs to the spooler
-    else cancel_job();
-    return ok;
+    if (!ipp_ok(status)) {
+      cancel_job();
+      return fail(reason.empty() ? ippErrorString(status) : reason);
+    }
+    job_id_ = 0;  // the job now belongs to the spooler
+    return ok();
   }
 
   void close() override {
