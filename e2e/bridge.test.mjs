@@ -28,8 +28,6 @@ function rawRequest(port, { method = "GET", path = "/", headers = {}, body } = {
   });
 }
 
-const tokenIn = (html) => /const token = "([0-9a-f]{64})"/.exec(html)?.[1];
-
 describe("browser mode", () => {
   let studio;
   let page;
@@ -55,7 +53,7 @@ describe("browser mode", () => {
     for (const src of scripts) {
       const res = await rawRequest(studio.server.port, {
         path: new URL(src).pathname,
-        headers: { Host: `127.0.0.1:${studio.server.port}` },
+        headers: { Host: `127.0.0.1:${studio.server.port}`, ...studio.server.headers },
       });
       assert.equal(res.status, 200, src);
       assert.match(res.headers["content-type"], /^text\/javascript/);
@@ -63,11 +61,23 @@ describe("browser mode", () => {
     // A public file arrives byte for byte.
     const icon = await rawRequest(studio.server.port, {
       path: "/tarvik-mark.png",
-      headers: { Host: `localhost:${studio.server.port}` },
+      headers: { Host: `localhost:${studio.server.port}`, ...studio.server.headers },
     });
     assert.equal(icon.status, 200);
     assert.equal(icon.headers["content-type"], "image/png");
     assert.deepEqual(icon.body, await fs.readFile(path.join(repoDir, "frontend", "public", "tarvik-mark.png")));
+  });
+
+  test("the fallback face Work Sans ships with the page in weights 300 to 700", async () => {
+    const weights = await page.evaluate(async () => {
+      const loaded = {};
+      for (const weight of [300, 400, 500, 600, 700]) {
+        const faces = await document.fonts.load(`${weight} 16px "Work Sans"`);
+        loaded[weight] = faces.filter((f) => f.family.replace(/['"]/g, "") === "Work Sans" && f.status === "loaded").map((f) => f.weight);
+      }
+      return loaded;
+    });
+    assert.deepEqual(weights, { 300: ["300"], 400: ["400"], 500: ["500"], 600: ["600"], 700: ["700"] });
   });
 
   test("client-side routes survive a reload; missing files are 404", async () => {
@@ -77,7 +87,7 @@ describe("browser mode", () => {
     await route.context().close();
     const missing = await rawRequest(studio.server.port, {
       path: "/assets/no-such-file.js",
-      headers: { Host: `127.0.0.1:${studio.server.port}` },
+      headers: { Host: `127.0.0.1:${studio.server.port}`, ...studio.server.headers },
     });
     assert.equal(missing.status, 404);
   });
@@ -125,37 +135,80 @@ describe("browser mode", () => {
     assert.deepEqual(answers, Array.from({ length: 12 }, (_, i) => `Command missing_${i} not found`));
   });
 
-  test("calls without this run's token, from another origin or for another host are refused", async () => {
-    const { port } = studio.server;
+  test("only the printed address opens the studio: the page and calls without its cookie are refused", async () => {
+    const { port, token, address, headers: withCookie } = studio.server;
     const ownHost = `127.0.0.1:${port}`;
-    const index = await rawRequest(port, { headers: { Host: ownHost } });
-    const token = tokenIn(index.body.toString());
-    assert.ok(token, "the served page carries the token");
+    const refusal = /^Tarvik Print: open the address that `tarvik-print serve` printed \(http:\/\/127\.0\.0\.1:\d+\/\?t=…\)/;
+
+    // Another local process fetching the page gets neither the page nor the key.
+    for (const pathname of ["/", "/designer", "/tarvik-mark.png", `/?t=${"0".repeat(64)}`]) {
+      const res = await rawRequest(port, { path: pathname, headers: { Host: ownHost } });
+      assert.equal(res.status, 403, pathname);
+      assert.match(res.body.toString(), refusal, pathname);
+      assert.ok(!res.body.toString().includes(token), pathname);
+      assert.equal(res.headers["set-cookie"], undefined, pathname);
+    }
+
+    // The printed address sets the run's cookie and sends the browser on without the key.
+    const first = await rawRequest(port, { path: new URL(address).pathname + new URL(address).search, headers: { Host: ownHost } });
+    assert.equal(first.status, 303);
+    assert.equal(first.headers.location, "/");
+    assert.deepEqual(first.headers["set-cookie"], [`tarvik-print-${port}=${token}; Path=/; HttpOnly; SameSite=Strict`]);
+    const deep = await rawRequest(port, { path: `/history?t=${token}`, headers: { Host: ownHost } });
+    assert.equal(deep.headers.location, "/history");
+    const sneaky = await rawRequest(port, { path: `//attacker.example/?t=${token}`, headers: { Host: ownHost } });
+    assert.equal(sneaky.headers.location, "/");
+    const index = await rawRequest(port, { headers: { Host: ownHost, ...withCookie } });
+    assert.equal(index.status, 200);
+    assert.ok(!index.body.toString().includes(token), "the page itself never holds the key");
+
     const call = JSON.stringify({ cmd: "get_printer_queu", args: {} });
     const post = (headers) => rawRequest(port, { method: "POST", path: "/invoke", headers: { "Content-Type": "application/json", ...headers }, body: call });
-
-    const accepted = await post({ Host: ownHost, "X-Tarvik-Token": token });
+    const accepted = await post({ Host: ownHost, ...withCookie });
     assert.equal(accepted.status, 200);
     assert.deepEqual(JSON.parse(accepted.body), { error: "Command get_printer_queu not found" });
 
     const refused = [
-      ["no token", { Host: ownHost }],
-      ["a wrong token", { Host: ownHost, "X-Tarvik-Token": "0".repeat(64) }],
-      ["a foreign Host", { Host: `attacker.example:${port}`, "X-Tarvik-Token": token }],
-      ["another port in Host", { Host: `127.0.0.1:${port + 1}`, "X-Tarvik-Token": token }],
-      ["a foreign Origin", { Host: ownHost, Origin: "http://attacker.example", "X-Tarvik-Token": token }],
+      ["no cookie", { Host: ownHost }],
+      ["the token as a header, as calls once carried it", { Host: ownHost, "X-Tarvik-Token": token }],
+      ["a wrong cookie", { Host: ownHost, Cookie: `tarvik-print-${port}=${"0".repeat(64)}` }],
+      ["another port's cookie name", { Host: ownHost, Cookie: `tarvik-print-${port + 1}=${token}` }],
+      ["a foreign Host", { Host: `attacker.example:${port}`, ...withCookie }],
+      ["another port in Host", { Host: `127.0.0.1:${port + 1}`, ...withCookie }],
+      ["a foreign Origin", { Host: ownHost, Origin: "http://attacker.example", ...withCookie }],
     ];
     for (const [name, headers] of refused) {
       const res = await post(headers);
       assert.equal(res.status, 403, name);
       assert.ok(!("ok" in JSON.parse(res.body)), name);
     }
-    // The page (and its token) is not handed to a rebound name either.
-    const rebound = await rawRequest(port, { headers: { Host: `attacker.example:${port}` } });
+    const noCookie = JSON.parse((await post({ Host: ownHost })).body);
+    assert.match(noCookie.error, refusal);
+
+    // The page is not handed to a rebound name either.
+    const rebound = await rawRequest(port, { path: `/?t=${token}`, headers: { Host: `attacker.example:${port}` } });
     assert.equal(rebound.status, 403);
-    assert.equal(tokenIn(rebound.body.toString()), undefined);
-    // Nor is the token ever printed.
-    assert.ok(!studio.server.stdout().includes(token) && !studio.server.stderr().includes(token));
+    assert.equal(rebound.headers["set-cookie"], undefined);
+    // The key is printed once, in the address line, and nowhere else.
+    assert.equal(studio.server.stdout(), `Tarvik Print is being served at ${address}\n`);
+    assert.ok(!studio.server.stderr().includes(token));
+  });
+
+  test("a browser that opens the printed address gets the studio; one that does not, the refusal", async () => {
+    const context = await studio.browser.newContext({ withoutAccess: true });
+    const stranger = await context.newPage();
+    const res = await stranger.goto(studio.server.url);
+    assert.equal(res.status(), 403);
+    assert.match(await stranger.textContent("body"), /open the address that `tarvik-print serve` printed/);
+
+    await stranger.goto(studio.server.address);
+    assert.equal(stranger.url(), studio.server.url, "the key leaves the address bar");
+    assert.equal(await stranger.title(), "Tarvik Print");
+    assert.equal(await stranger.evaluate(() => invoke("no_such_command", {}).catch((e) => e)), "Command no_such_command not found");
+    assert.equal(await stranger.evaluate(() => document.cookie), "", "the cookie is out of the page's reach");
+    await stranger.reload();
+    assert.equal(await stranger.title(), "Tarvik Print", "a reload keeps access for this run");
+    await context.close();
   });
 
   // Which link clicks go to the opener. `prevented` says whether the click's
@@ -260,12 +313,13 @@ describe("browser mode", () => {
 });
 
 describe("serve's own options", () => {
-  test("--open hands the served address to the opener", async () => {
+  test("--open hands the printed address, with its key, to the opener", async () => {
     const dir = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-open-"));
     const log = path.join(dir, "opened.txt");
     const server = await startServe({ args: ["--open"], env: { TARVIK_OPENER_LOG: log } });
     try {
-      assert.equal(await fs.readFile(log, "utf8"), `${server.url}\n`);
+      assert.equal(await fs.readFile(log, "utf8"), `${server.address}\n`);
+      assert.match(server.address, /^http:\/\/127\.0\.0\.1:\d+\/\?t=[0-9a-f]{64}$/);
     } finally {
       await server.stop();
       await fs.rm(dir, { recursive: true, force: true });

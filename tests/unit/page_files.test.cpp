@@ -106,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(PageScripts, BrowserScriptCarriesTheTokenAndWindowScriptUsesTheMessageHandler) {
-  std::string token(64, 'a');
-  std::string browser = browser_page_script(token);
-  EXPECT_NE(browser.find("const token = \"" + token + "\""), std::string::npos);
+TEST(PageScripts, BrowserScriptPostsWithItsCookieAndWindowScriptUsesTheMessageHandler) {
+  std::string browser = browser_page_script();
+  EXPECT_NE(browser.find("credentials: \"same-origin\""), std::string::npos);
+  EXPECT_EQ(browser.find("token"), std::string::npos) << "the page never holds the run's key";
   EXPECT_NE(browser.find("fetch(\"/invoke\""), std::string::npos);
   EXPECT_EQ(browser.find("</script"), std::string::npos) << "would end the inline script early";
   std::string window = window_page_script();

@@ -54,11 +54,13 @@ constexpr std::string_view window_send = R"js(
   const send = (message) => handler.postMessage(message).then((answer) => JSON.parse(answer));
 )js";
 
+// The run's cookie (HttpOnly, so never seen here) goes with every same-origin call.
 constexpr std::string_view browser_send = R"js(
   const send = (message) =>
     fetch("/invoke", {
       method: "POST",
-      headers: { "Content-Type": "application/json", "X-Tarvik-Token": token },
+      credentials: "same-origin",
+      headers: { "Content-Type": "application/json" },
       body: message,
     }).then(
       (response) => response.json().catch(() => ({ error: `Tarvik Print answered ${response.status}` })),
@@ -74,9 +76,7 @@ std::string wrap(std::string_view prelude, std::string_view send) {
 
 std::string window_page_script() { return wrap("", window_send); }
 
-std::string browser_page_script(std::string_view token) {
-  return wrap(fmt::format("  const token = \"{}\";\n", token), browser_send);
-}
+std::string browser_page_script() { return wrap("", browser_send); }
 
 std::string inject_script(std::string_view html, std::string_view script) {
   std::string tag = fmt::format("<script>{}</script>", script);

@@ -15,8 +15,8 @@ inline constexpr const char* window_message_handler = "tarvik";
 // come back as its reply.
 std::string window_page_script();
 
-// For browser mode: calls are POSTed to /invoke with the run's token.
-std::string browser_page_script(std::string_view token);
+// For browser mode: calls are POSTed to /invoke; the run's cookie authorises them.
+std::string browser_page_script();
 
 // The HTML with `script` placed as the first element of its <head> (before
 // any script of the page), or at the very start when there is no <head>.

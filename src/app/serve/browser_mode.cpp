@@ -19,12 +19,12 @@
 #include "app/bridge/embedded_files.h"
 #include "app/bridge/page_scripts.h"
 #include "app/serve/loopback_host.h"
+#include "app/serve/page_access.h"
 
 namespace tarvik::app {
 
 namespace {
 
-constexpr const char* token_header = "X-Tarvik-Token";
 // Far above any label job the front end sends, far below what would hurt.
 constexpr std::size_t max_call_size = 32 * 1024 * 1024;
 constexpr std::size_t worker_threads = 32;
@@ -56,7 +56,7 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
   }
 
   CommandQueue queue;  // outlives the server: no worker waits on a dropped call
-  Opener opener = system_opener();
+  Opener opener = system_opener(platform.launcher);
   httplib::Server server;
   server.set_payload_max_length(max_call_size);
   // A browser keeps several idle keep-alive connections, each holding a worker,
@@ -85,12 +85,35 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
     return 1;
   }
 
-  const std::string address = fmt::format("http://127.0.0.1:{}/", port);
-  const std::string page_script = browser_page_script(token.value());
+  const std::string address = tokened_address(port, token.value());
+  const std::string page_script = browser_page_script();
 
-  server.set_pre_routing_handler([port](const httplib::Request& req, httplib::Response& res) {
+  server.set_pre_routing_handler([port, &token](const httplib::Request& req, httplib::Response& res) {
     if (!is_own_host(req.get_header_value("Host"), port)) {
       refuse(res, 403, "Forbidden: this address is not served here");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // The printed address: its token becomes the run's cookie, and the browser is
+    // sent on to the same path without it, so the key leaves the address bar.
+    if (req.method == "GET" && req.has_param("t")) {
+      if (!same_token(req.get_param_value("t"), token.value()) &&
+          !carries_access_cookie(req.get_header_value("Cookie"), port, token.value())) {
+        res.status = 403;
+        res.set_content(access_refusal(port), "text/plain; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (same_token(req.get_param_value("t"), token.value()))
+        res.set_header("Set-Cookie", access_cookie(port, token.value()));
+      res.set_header("Cache-Control", "no-store");
+      res.set_redirect(redirect_path(req.path), 303);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (!carries_access_cookie(req.get_header_value("Cookie"), port, token.value())) {
+      if (req.method == "POST") refuse(res, 403, access_refusal(port));
+      else {
+        res.status = 403;
+        res.set_content(access_refusal(port), "text/plain; charset=utf-8");
+      }
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
@@ -99,10 +122,6 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
   server.Post("/invoke", [&](const httplib::Request& req, httplib::Response& res) {
     if (req.has_header("Origin") && !is_own_origin(req.get_header_value("Origin"), port)) {
       refuse(res, 403, "Forbidden: calls are taken from the studio's own page only");
-      return;
-    }
-    if (!same_token(req.get_header_value(token_header), token.value())) {
-      refuse(res, 403, "Forbidden: the call does not carry this run's token");
       return;
     }
     auto call = parse_bridge_call(req.body);
@@ -128,7 +147,7 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
     }
     res.set_header("X-Content-Type-Options", "nosniff");
     if (file->path == "index.html") {
-      // The page carries this run's token: never cached, never framed elsewhere.
+      // Never cached (a later run has another key), never framed elsewhere.
       res.set_header("Cache-Control", "no-store");
       res.set_header("X-Frame-Options", "DENY");
       res.set_content(inject_script(file->bytes, page_script), std::string(file->media_type));
