@@ -69,9 +69,14 @@ describe("sidebar", () => {
     ["tcp", "TCP Network • Ready"],
     ["spooler", "Direct Driver • Ready"],
     ["serial", "Bluetooth SPP • Ready"],
+    ["bluetooth", "Bluetooth SPP • Ready"],
+    [undefined, "Bluetooth SPP • Ready"],
   ])("printer card for a %s device, then after a disconnect", async (deviceType, line) => {
     fakeHost({ probe_printer_connection: () => ({ reachable: true, jobCount: 0, statusText: "", error: null }), get_printer_queue: () => [] }).install();
-    usePrinterStore.setState({ connectedDevice: device({ id: "d", name: "Dock Printer", deviceType }) });
+    const connected = device({ id: "d", name: "Dock Printer" });
+    if (deviceType === undefined) delete (connected as Partial<typeof connected>).deviceType;
+    else connected.deviceType = deviceType;
+    usePrinterStore.setState({ connectedDevice: connected });
     renderAt("/settings");
     const card = screen.getByTitle("Click to configure thermal printer connection");
     expect(card).toHaveTextContent(`Dock Printer${line}`);
@@ -99,6 +104,23 @@ describe("sidebar", () => {
     expect(host.commands()).toEqual(["list_printer_devices"]);
     await userEvent.keyboard("{Escape}");
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+});
+
+describe("the shell's own parts under a guard", () => {
+  it("a sidebar that fails to draw leaves Reload Studio reachable and the page working", async () => {
+    const log = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    fakeHost({ probe_printer_connection: () => ({ reachable: true, jobCount: 0, statusText: "", error: null }), get_printer_queue: () => [] }).install();
+    // A record that slipped past every check: its name cannot be drawn.
+    usePrinterStore.setState({ connectedDevice: device({ id: "d", name: { text: "Dock" } as never }) });
+    renderAt("/settings");
+    expect(screen.getByText("Something went wrong in this view")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Reload Studio" })).toBeInTheDocument();
+    expect(screen.getByRole("main")).toHaveTextContent("Settings");
+    expect(log).toHaveBeenCalled();
+    await act(settle);
+    act(() => usePrinterStore.setState({ connectedDevice: null }));
+    log.mockRestore();
   });
 });
 

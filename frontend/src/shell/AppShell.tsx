@@ -10,14 +10,22 @@ export function AppShell() {
   const { pathname } = useLocation();
   return (
     <div className="app-shell">
-      <Sidebar onOpenPrinterDialog={() => setDialogOpen(true)} />
+      {/* The shell's own parts are guarded too: a failure there must leave "Reload
+          Studio" within reach instead of a blank window. */}
+      <div className="shell-part">
+        <ViewErrorGuard>
+          <Sidebar onOpenPrinterDialog={() => setDialogOpen(true)} />
+        </ViewErrorGuard>
+      </div>
       <main className="main-area">
         {/* A failed page is forgotten when the user moves to another one. */}
         <ViewErrorGuard key={pathname}>
           <Outlet />
         </ViewErrorGuard>
       </main>
-      <PrinterConnectionDialog open={dialogOpen} onClose={() => setDialogOpen(false)} />
+      <ViewErrorGuard>
+        <PrinterConnectionDialog open={dialogOpen} onClose={() => setDialogOpen(false)} />
+      </ViewErrorGuard>
     </div>
   );
 }

@@ -1,9 +1,11 @@
+import type { PrinterDevice } from "../bridge/types";
 import { usePrinterStore } from "../stores/printerStore";
 
-export function printerCardStatusLine(deviceType: string | undefined): string {
-  if (deviceType === undefined) return "Click to connect";
-  if (deviceType === "spooler") return "Direct Driver • Ready";
-  if (deviceType === "tcp") return "TCP Network • Ready";
+/** Chosen by the device type alone; a device of any other type, or none given, is a serial port. */
+export function printerCardStatusLine(device: PrinterDevice | null): string {
+  if (!device) return "Click to connect";
+  if (device.deviceType === "spooler") return "Direct Driver • Ready";
+  if (device.deviceType === "tcp") return "TCP Network • Ready";
   return "Bluetooth SPP • Ready";
 }
 
@@ -19,7 +21,7 @@ export function PrinterCard({ onOpen }: { onOpen: () => void }) {
       <span className={`status-dot ${device ? "status-dot-on" : ""}`} aria-hidden />
       <span className="printer-card-text">
         <span className="printer-card-name">{device ? device.name : "No printer connected"}</span>
-        <span className="printer-card-status">{printerCardStatusLine(device?.deviceType)}</span>
+        <span className="printer-card-status">{printerCardStatusLine(device)}</span>
       </span>
     </button>
   );

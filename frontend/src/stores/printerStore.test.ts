@@ -50,11 +50,20 @@ describe("PrinterStore start values", () => {
     expect(setup().s().baudRate).toBe(rate);
   });
 
+  const bare = { id: "serial-COM3", name: "COM3" };
   it.each([
     ["an object", JSON.stringify(serial), serial],
     ["an array", "[]", null],
     ["null", "null", null],
     ["not JSON", "{", null],
+    ["a record with only id and name", JSON.stringify(bare), bare],
+    ["a record with null port and printer names", JSON.stringify({ ...serial, printerName: null, jobCount: null }), { ...serial, printerName: null, jobCount: null }],
+    ["a record whose name is an object", JSON.stringify({ ...serial, name: { text: "USB Serial" } }), null],
+    ["a record without a name", JSON.stringify({ id: "serial-COM3" }), null],
+    ["a record whose id is a number", JSON.stringify({ ...serial, id: 7 }), null],
+    ["a record whose deviceType is an array", JSON.stringify({ ...serial, deviceType: ["serial"] }), null],
+    ["a record whose port is text", JSON.stringify({ ...bare, deviceType: "tcp", ip: "10.0.0.5", port: "9100" }), null],
+    ["a record whose flags are text", JSON.stringify({ ...serial, isLikelyPrinter: "yes" }), null],
   ])("remembered device stored as %s", (_name, stored, expected) => {
     localStorage.setItem(DEVICE_KEY, stored);
     const { s } = setup();

@@ -70,9 +70,56 @@ const defaultDeps = (): PrinterStoreDeps => ({
   previewDelayMs: PREVIEW_SCAN_DELAY_MS,
 });
 
+type FieldRule = "string" | "boolean" | "number" | "text-or-null" | "number-or-null";
+
+// The remembered device is written by older versions or by hand too. The views
+// rely on these types, so a record with a field of another type is ignored as
+// if nothing were remembered, rather than breaking the sidebar on every start.
+const REQUIRED_DEVICE_FIELDS: Record<string, FieldRule> = { id: "string", name: "string" };
+const OPTIONAL_DEVICE_FIELDS: Record<string, FieldRule> = {
+  detail: "string",
+  deviceType: "string",
+  isLikelyPrinter: "boolean",
+  portName: "text-or-null",
+  printerName: "text-or-null",
+  jobCount: "number-or-null",
+  isRecommended: "boolean",
+  category: "string",
+  status: "string",
+  ip: "string",
+  port: "number",
+};
+
+function fitsRule(value: unknown, rule: FieldRule): boolean {
+  switch (rule) {
+    case "string":
+      return typeof value === "string";
+    case "boolean":
+      return typeof value === "boolean";
+    case "number":
+      return typeof value === "number" && Number.isFinite(value);
+    case "text-or-null":
+      return value === null || typeof value === "string";
+    case "number-or-null":
+      return value === null || (typeof value === "number" && Number.isFinite(value));
+  }
+}
+
+/** The stored record when it has the shape of a device, else null. */
+export function readRememberedDevice(value: unknown): PrinterDevice | null {
+  if (!isPlainObject(value)) return null;
+  for (const [key, rule] of Object.entries(REQUIRED_DEVICE_FIELDS)) {
+    if (!fitsRule(value[key], rule)) return null;
+  }
+  for (const [key, rule] of Object.entries(OPTIONAL_DEVICE_FIELDS)) {
+    if (value[key] !== undefined && !fitsRule(value[key], rule)) return null;
+  }
+  return value as unknown as PrinterDevice;
+}
+
 function loadConnectedDevice(): PrinterDevice | null {
   const stored = readJson(STORAGE_KEYS.lastDevice);
-  return stored && isPlainObject(stored.value) ? (stored.value as unknown as PrinterDevice) : null;
+  return stored ? readRememberedDevice(stored.value) : null;
 }
 
 /** The leading decimal integer of the stored text; 9600 when there is none or it is 0. */
