@@ -57,7 +57,9 @@ class SpoolerPrinter {
   // One write of the whole buffer; `written` receives the count the spooler accepted.
   virtual bool write(const std::uint8_t* data, std::uint32_t size, std::uint32_t& written) = 0;
   virtual bool end_page() = 0;
-  virtual bool end_document() = 0;
+  // Where the spooler accepts or refuses the job as a whole (CUPS answers the
+  // document only here); fails with the spooler's reason, the job withdrawn.
+  virtual Status end_document() = 0;
   virtual void close() = 0;
   // At most `max_jobs` jobs in the spooler's order; nullopt when the listing fails.
   virtual std::optional<std::vector<SpoolerJobInfo>> list_jobs(std::uint32_t max_jobs) = 0;
@@ -97,6 +99,11 @@ struct SendOutcome {
   bool interrupted = false;
   std::optional<std::string> error;  // system error text
 };
+
+// A printer that stops reading (paper jam, stalled print server) must not hold
+// the command thread for ever: a send that can hand over nothing for this long
+// fails with "connection timed out".
+inline constexpr std::chrono::seconds send_stall_limit{10};
 
 class Connection {
  public:
@@ -200,6 +207,12 @@ class Launcher {
   virtual std::vector<std::string> installer_command(const std::string& installer_path) = 0;
   // File name of the driver installer inside the resource directory.
   virtual std::string installer_file_name() = 0;
+  // Shows the file at the absolute `path` in the file manager: its folder opened
+  // with the file selected where the desktop offers that, else the folder opened.
+  // Fails with the system error text.
+  virtual Status reveal_in_folder(const std::string& path) {
+    return fail("showing a file in its folder is not available here: " + path);
+  }
 };
 
 // ---- the whole ------------------------------------------------------------

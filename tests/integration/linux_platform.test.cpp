@@ -11,15 +11,19 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "platform/linux/linux_platform.h"
+#include "printer/delivery.h"
 #include "support/capture_printer.h"
 #include "support/private_cupsd.h"
 #include "support/process.h"
@@ -210,6 +214,58 @@ TEST(PosixNetwork, ConnectTimesOutAgainstAFullBacklog) {
   close(listener);
   ASSERT_FALSE(connection.ok());
   EXPECT_EQ(connection.error(), "connection timed out");
+}
+
+// A printer that takes the connection and then never reads (a paper jam, a
+// stalled print server): the print fails after the stall limit, and the socket
+// is closed, which the printer sees once it reads again.
+TEST(PosixNetwork, ASendThatStallsTimesOutAndTheSocketIsClosed) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  int small = 4096;  // inherited by the accepted socket: a small window fills fast
+  ASSERT_EQ(setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
+
+  CupsSpooler spooler;
+  PosixNetwork network;
+  PosixSerial serial;
+  BluezBluetooth bluetooth;
+  PosixLauncher launcher;
+  Platform platform{spooler, network, serial, bluetooth, launcher, std::cerr};
+  const std::vector<std::uint8_t> job(32 * 1024 * 1024, 'x');
+  auto started = std::chrono::steady_clock::now();
+  auto status = printer::deliver_raw(printer::TcpTarget{"127.0.0.1", ntohs(a.sin_port)}, job, platform);
+  auto took = std::chrono::steady_clock::now() - started;
+
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(), "Failed to send data: connection timed out");
+  EXPECT_GE(took, send_stall_limit - 1s);
+  EXPECT_LT(took, send_stall_limit + 30s);
+
+  int peer = accept(listener, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  std::size_t drained = 0;
+  bool ended = false;
+  char buffer[65536];
+  for (;;) {
+    pollfd p{peer, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) break;
+    ssize_t n = read(peer, buffer, sizeof buffer);
+    if (n <= 0) {
+      ended = n == 0;
+      break;
+    }
+    drained += static_cast<std::size_t>(n);
+  }
+  close(peer);
+  close(listener);
+  EXPECT_TRUE(ended) << "the printer never saw the end of the connection";
+  EXPECT_LT(drained, job.size());
 }
 
 // ---- serial ----------------------------------------------------------------
@@ -414,11 +470,14 @@ TEST(BluezBluetooth, NoSystemBusMeansNoPairedDevices) {
   EXPECT_TRUE(BluezBluetooth().paired_devices().empty());
 }
 
-// A private bus (dbus-daemon) on which this test plays BlueZ: org.bluez with an
-// ObjectManager at "/" answering GetManagedObjects with a fixed set of objects.
-class FakeBluez {
+// A private bus (dbus-daemon) on which the test plays one service: `name` owning
+// `path` with the interface described by `xml`; each method call is answered
+// with what `answer` returns (a tuple), or an error when it returns nullptr.
+class FakeBusService {
  public:
-  explicit FakeBluez(GVariant* managed_objects) : objects_(g_variant_ref_sink(managed_objects)) {
+  using Answer = std::function<GVariant*(const std::string& method, GVariant* parameters)>;
+
+  FakeBusService(const char* name, const char* path, const char* xml, Answer answer) : answer_(std::move(answer)) {
     std::string config = dir_.path / "bus.conf";
     address_ = "unix:path=" + (dir_.path / "bus").string();
     write_file(config,
@@ -446,23 +505,20 @@ class FakeBluez {
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, &error);
     if (connection_) {
-      static const char* xml =
-          "<node><interface name='org.freedesktop.DBus.ObjectManager'>"
-          "<method name='GetManagedObjects'><arg type='a{oa{sa{sv}}}' direction='out'/></method>"
-          "</interface></node>";
       GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(xml, nullptr);
       static const GDBusInterfaceVTable vtable = {
-          [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+          [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant* parameters,
              GDBusMethodInvocation* invocation, gpointer self) {
-            auto* fake = static_cast<FakeBluez*>(self);
-            g_dbus_method_invocation_return_value(invocation, g_variant_new_tuple(&fake->objects_, 1));
+            GVariant* reply = static_cast<FakeBusService*>(self)->answer_(method, parameters);
+            if (reply) g_dbus_method_invocation_return_value(invocation, reply);
+            else g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed", "no");
           },
           nullptr, nullptr, {}};
-      g_dbus_connection_register_object(connection_, "/", info->interfaces[0], &vtable, this, nullptr, nullptr);
+      g_dbus_connection_register_object(connection_, path, info->interfaces[0], &vtable, this, nullptr, nullptr);
       g_dbus_node_info_unref(info);
       GVariant* reply = g_dbus_connection_call_sync(
           connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-          g_variant_new("(su)", "org.bluez", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+          g_variant_new("(su)", name, 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
       if (reply) {
         g_variant_unref(reply);
         ready_ = true;
@@ -478,7 +534,7 @@ class FakeBluez {
       g_main_context_pop_thread_default(context_);
     });
   }
-  ~FakeBluez() {
+  ~FakeBusService() {
     running_ = false;
     if (context_) g_main_context_wakeup(context_);
     if (loop_.joinable()) loop_.join();
@@ -487,7 +543,6 @@ class FakeBluez {
       g_object_unref(connection_);
     }
     if (context_) g_main_context_unref(context_);
-    g_variant_unref(objects_);
     if (daemon_ > 0) {
       kill(daemon_, SIGTERM);
       waitpid(daemon_, nullptr, 0);
@@ -498,7 +553,7 @@ class FakeBluez {
 
  private:
   TempDir dir_;
-  GVariant* objects_;
+  Answer answer_;
   std::string address_;
   pid_t daemon_ = -1;
   GMainContext* context_ = nullptr;
@@ -506,6 +561,25 @@ class FakeBluez {
   std::thread loop_;
   std::atomic<bool> running_{false};
   bool ready_ = false;
+};
+
+// BlueZ: an ObjectManager at "/" answering GetManagedObjects with a fixed set of objects.
+class FakeBluez {
+ public:
+  explicit FakeBluez(GVariant* managed_objects)
+      : objects_(g_variant_ref_sink(managed_objects)),
+        service_("org.bluez", "/",
+                 "<node><interface name='org.freedesktop.DBus.ObjectManager'>"
+                 "<method name='GetManagedObjects'><arg type='a{oa{sa{sv}}}' direction='out'/></method>"
+                 "</interface></node>",
+                 [this](const std::string&, GVariant*) { return g_variant_new_tuple(&objects_, 1); }) {}
+  ~FakeBluez() { g_variant_unref(objects_); }
+  bool ready() const { return service_.ready(); }
+  const std::string& address() const { return service_.address(); }
+
+ private:
+  GVariant* objects_;
+  FakeBusService service_;
 };
 
 GVariant* device_object(const char* address, std::optional<const char*> name, std::optional<const char*> alias,
@@ -554,6 +628,58 @@ TEST(BluezBluetooth, PairedDevicesComeFromBluezOverDBus) {
       {"0D0E0F101112", std::nullopt},
   };
   EXPECT_EQ(by_key, expected);
+}
+
+// ---- file manager ----------------------------------------------------------
+
+TEST(PosixLauncher, RevealAsksTheFileManagerOverDBusToShowTheFile) {
+  if (access("/usr/bin/dbus-daemon", X_OK) != 0) GTEST_SKIP() << "dbus-daemon is not installed";
+  TempDir dir;
+  write_file(dir.path / "shelf label.json", "{}");
+  std::mutex mutex;
+  std::vector<std::string> calls;
+  FakeBusService file_manager(
+      "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+      "<node><interface name='org.freedesktop.FileManager1'><method name='ShowItems'>"
+      "<arg type='as' name='URIs' direction='in'/><arg type='s' name='StartupId' direction='in'/>"
+      "</method></interface></node>",
+      [&](const std::string& method, GVariant* parameters) {
+        const gchar** uris = nullptr;
+        const gchar* startup = nullptr;
+        g_variant_get(parameters, "(^a&s&s)", &uris, &startup);
+        std::lock_guard lock(mutex);
+        for (auto** u = uris; u && *u; ++u) calls.push_back(method + " " + *u);
+        g_free(uris);
+        return g_variant_new("()");
+      });
+  ASSERT_TRUE(file_manager.ready());
+  ScopedEnv env("DBUS_SESSION_BUS_ADDRESS", file_manager.address());
+
+  auto shown = PosixLauncher().reveal_in_folder((dir.path / "shelf label.json").string());
+  ASSERT_TRUE(shown.ok()) << shown.error();
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(calls, std::vector<std::string>{"ShowItems file://" + dir.path.string() + "/shelf%20label.json"});
+}
+
+// Without a file manager on the bus the folder is opened instead, with xdg-open.
+TEST(PosixLauncher, RevealWithoutAFileManagerOpensTheFolder) {
+  TempDir dir;
+  write_file(dir.path / "labels" / "a.json", "{}");
+  fs::create_directories(dir.path / "bin");
+  const auto opened = dir.path / "opened.txt";
+  write_file(dir.path / "bin" / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + opened.string() + "'\n");
+  fs::permissions(dir.path / "bin" / "xdg-open", fs::perms::owner_all);
+  ScopedEnv path("PATH", (dir.path / "bin").string() + ":/usr/bin:/bin");
+  ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir.path / "no-bus").string());
+
+  auto shown = PosixLauncher().reveal_in_folder((dir.path / "labels" / "a.json").string());
+  ASSERT_TRUE(shown.ok()) << shown.error();
+  for (int i = 0; i < 100 && read_file(opened).empty(); ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(read_file(opened), (dir.path / "labels").string() + "\n");
+
+  auto missing = PosixLauncher().reveal_in_folder((dir.path / "labels" / "gone.json").string());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "No such file or directory");
 }
 
 // ---- spooler (private cupsd) -------------------------------------------------
@@ -707,6 +833,30 @@ TEST_F(CupsSpoolerTest, ADocumentClosedUnfinishedLeavesNoJobBehind) {
   auto jobs = printer->list_jobs(20);
   ASSERT_TRUE(jobs.has_value());
   EXPECT_TRUE(jobs->empty());
+}
+
+// CUPS answers a document only when it ends: a job refused there is a failure
+// with CUPS's reason, and it is withdrawn rather than left in the queue.
+TEST_F(CupsSpoolerTest, ADocumentRefusedAtItsEndFailsAndLeavesNoJobBehind) {
+  QueueOptions options;
+  options.refuse_documents = true;
+  add_queue("Refusing", options);
+  auto printer = spooler_.open_printer("Refusing");
+  ASSERT_NE(printer, nullptr);
+  ASSERT_TRUE(printer->start_document("Tarvik Label Print", "RAW"));
+  ASSERT_TRUE(printer->start_page());
+  std::uint32_t written = 0;
+  EXPECT_TRUE(printer->write(reinterpret_cast<const std::uint8_t*>("FORMFEED\r\n"), 10, written));
+  EXPECT_TRUE(printer->end_page());
+  auto ended = printer->end_document();
+  printer->close();
+  ASSERT_FALSE(ended.ok());
+  EXPECT_EQ(ended.error(), "Forbidden");
+
+  auto again = spooler_.open_printer("Refusing");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->list_jobs(20)->size(), 0u);
+  EXPECT_TRUE(cupsd_->captured_jobs().empty());
 }
 
 TEST_F(CupsSpoolerTest, ListsActiveJobsInOrderWithStatusAndTitle) {

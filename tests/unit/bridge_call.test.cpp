@@ -63,10 +63,15 @@ TEST_P(BridgeRouting, SendsOpenerCallsToTheOpenerAndTheRestToTheDispatcher) {
   const auto& c = GetParam();
   testing::FakePlatform fake;
   std::vector<std::string> launched;
-  Opener opener([&](const std::string& url) {
-    launched.push_back(url);
-    return ok();
-  });
+  Opener opener(
+      [&](const std::string& url) {
+        launched.push_back(url);
+        return ok();
+      },
+      [&](const std::string& path) {
+        launched.push_back("reveal " + path);
+        return ok();
+      });
   auto result = run_bridge_call({c.command, Json::parse(c.args)}, fake.platform, opener);
   if (c.error) {
     ASSERT_FALSE(result);
@@ -92,6 +97,17 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"opener_url_not_text", "plugin:opener|open_url", R"({"url":5})",
                   "invalid args `url` for command `open_url`: invalid type: integer `5`, expected a string", {},
                   false},
+        RouteCase{"reveal_a_file", "plugin:opener|reveal_item_in_dir", R"({"path":"/home/ann/labels/shelf.json"})",
+                  nullptr, {"reveal /home/ann/labels/shelf.json"}, false},
+        RouteCase{"reveal_a_relative_path", "plugin:opener|reveal_item_in_dir", R"({"path":"labels/shelf.json"})",
+                  "Not allowed to reveal labels/shelf.json", {}, false},
+        RouteCase{"reveal_a_path_with_a_line_break", "plugin:opener|reveal_item_in_dir",
+                  R"({"path":"/tmp/a
+--select"})", "Not allowed to reveal /tmp/a\n--select", {}, false},
+        RouteCase{"reveal_without_a_path", "plugin:opener|reveal_item_in_dir", R"({"url":"/tmp/a"})",
+                  "invalid args `path` for command `reveal_item_in_dir`: command reveal_item_in_dir missing required "
+                  "key path",
+                  {}, false},
         RouteCase{"other_plugin", "plugin:store|set", R"({"key":"a"})", "Command plugin:store|set not found", {},
                   false},
         // A command of the table named like a plug-in never reaches it either.
@@ -121,6 +137,19 @@ INSTANTIATE_TEST_SUITE_P(Table, OpenableUrls,
                                            UrlCase{"tarvik://localhost/", false}, UrlCase{"/relative", false},
                                            UrlCase{"https", false}, UrlCase{":https://x", false},
                                            UrlCase{"https://x\n--flag", false}, UrlCase{"", false}));
+
+// The real opener shows files through the platform's launcher and names the
+// file in its failure.
+TEST(SystemOpener, RevealsFilesThroughThePlatformLauncher) {
+  testing::FakePlatform fake;
+  Opener opener = system_opener(fake.launcher);
+  EXPECT_TRUE(opener.reveal_item_in_dir("/srv/labels/a.json"));
+  fake.launcher.reveal_error = "No such file or directory";
+  auto missing = opener.reveal_item_in_dir("/srv/labels/gone.json");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "Failed to reveal /srv/labels/gone.json: No such file or directory");
+  EXPECT_EQ(fake.launcher.revealed, (std::vector<std::string>{"/srv/labels/a.json", "/srv/labels/gone.json"}));
+}
 
 TEST(AnswerEnvelope, CarriesTheResultOrTheErrorText) {
   EXPECT_EQ(answer_envelope(Json::array({1, 2})), R"({"ok":[1,2]})");

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 namespace tarvik::app {
 
 Result<BridgeCall> parse_bridge_call(std::string_view message) {
@@ -23,24 +25,33 @@ Result<BridgeCall> parse_bridge_call(std::string_view message) {
 namespace {
 
 constexpr std::string_view plugin_prefix = "plugin:";
-constexpr std::string_view open_url_command = "plugin:opener|open_url";
+constexpr std::string_view opener_prefix = "plugin:opener|";
 
-commands::CommandResult run_opener(const BridgeCall& call, Opener& opener) {
-  auto url = call.args.find("url");
-  if (url == call.args.end()) {
-    return fail("invalid args `url` for command `open_url`: command open_url missing required key url");
+// The opener's calls take one text argument each, read with the bridge's texts.
+commands::CommandResult run_opener(std::string_view name, const char* key, const BridgeCall& call,
+                                   const std::function<Status(const std::string&)>& act) {
+  auto value = call.args.find(key);
+  if (value == call.args.end()) {
+    return fail(fmt::format("invalid args `{}` for command `{}`: command {} missing required key {}", key, name, name,
+                            key));
   }
-  auto text = json::read_string(*url);
-  if (!text) return fail(fmt::format("invalid args `url` for command `open_url`: {}", text.error()));
-  auto opened = opener.open_url(text.value());
-  if (!opened) return std::move(opened).take_error();
+  auto text = json::read_string(*value);
+  if (!text) return fail(fmt::format("invalid args `{}` for command `{}`: {}", key, name, text.error()));
+  auto done = act(text.value());
+  if (!done) return std::move(done).take_error();
   return json::Json(nullptr);
 }
 
 }  // namespace
 
 commands::CommandResult run_bridge_call(const BridgeCall& call, platform::Platform& platform, Opener& opener) {
-  if (call.command == open_url_command) return run_opener(call, opener);
+  if (call.command.starts_with(opener_prefix)) {
+    auto name = std::string_view(call.command).substr(opener_prefix.size());
+    if (name == "open_url")
+      return run_opener(name, "url", call, [&](const std::string& url) { return opener.open_url(url); });
+    if (name == "reveal_item_in_dir")
+      return run_opener(name, "path", call, [&](const std::string& path) { return opener.reveal_item_in_dir(path); });
+  }
   if (call.command.starts_with(plugin_prefix)) return fail(fmt::format("Command {} not found", call.command));
   return commands::dispatch(call.command, call.args, platform);
 }

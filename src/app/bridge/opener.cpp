@@ -20,16 +20,26 @@ bool is_openable_url(std::string_view url) {
   return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel";
 }
 
+bool is_revealable_path(std::string_view path) {
+  if (path.empty() || path.front() != '/') return false;
+  return std::none_of(path.begin(), path.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
 Status Opener::open_url(const std::string& url) {
   if (!is_openable_url(url)) return fail(fmt::format("Not allowed to open {}", url));
   return launch_(url);
 }
 
+Status Opener::reveal_item_in_dir(const std::string& path) {
+  if (!is_revealable_path(path) || !reveal_) return fail(fmt::format("Not allowed to reveal {}", path));
+  return reveal_(path);
+}
+
 namespace {
 
-Status append_to_log(const std::string& path, const std::string& url) {
+Status append_to_log(const std::string& path, const std::string& line) {
   std::ofstream log(path, std::ios::app);
-  if (!(log << url << '\n')) return fail(fmt::format("Failed to open {}: cannot write {}", url, path));
+  if (!(log << line << '\n')) return fail(fmt::format("Failed to open {}: cannot write {}", line, path));
   return ok();
 }
 
@@ -45,13 +55,18 @@ Status launch_default_handler(const std::string& url) {
 
 }  // namespace
 
-Opener system_opener() {
+Opener system_opener(platform::Launcher& launcher) {
   const char* log = std::getenv("TARVIK_OPENER_LOG");
   if (log && *log) {
     std::string path = log;
-    return Opener([path](const std::string& url) { return append_to_log(path, url); });
+    return Opener([path](const std::string& url) { return append_to_log(path, url); },
+                  [path](const std::string& file) { return append_to_log(path, "reveal " + file); });
   }
-  return Opener(launch_default_handler);
+  return Opener(launch_default_handler, [&launcher](const std::string& file) -> Status {
+    auto shown = launcher.reveal_in_folder(file);
+    if (!shown) return fail(fmt::format("Failed to reveal {}: {}", file, shown.error()));
+    return ok();
+  });
 }
 
 }  // namespace tarvik::app

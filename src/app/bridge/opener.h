@@ -1,13 +1,15 @@
 #pragma once
 
 // The opener: hands web, mail and telephone addresses to the system's default
-// handler. Only these four schemes ever leave the application, and an address
-// is passed as one value to the launcher, never through a shell.
+// handler, and shows files in the file manager. Only these four schemes ever
+// leave the application, and an address or path is passed as one value to the
+// launcher, never through a shell.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "util/result.h"
 
 namespace tarvik::app {
@@ -16,22 +18,31 @@ namespace tarvik::app {
 // (any letter case) and that carries no control characters.
 bool is_openable_url(std::string_view url);
 
+// True for an absolute path without control characters.
+bool is_revealable_path(std::string_view path);
+
 class Opener {
  public:
   using Launch = std::function<Status(const std::string& url)>;
-  explicit Opener(Launch launch) : launch_(std::move(launch)) {}
+  using Reveal = std::function<Status(const std::string& path)>;
+  explicit Opener(Launch launch, Reveal reveal = nullptr) : launch_(std::move(launch)), reveal_(std::move(reveal)) {}
 
   // Fails with "Not allowed to open {}" for any other address, or with the
   // launcher's text.
   Status open_url(const std::string& url);
+  // Shows the file in its folder. Fails with "Not allowed to reveal {}" for a
+  // path that is not absolute, or with the launcher's text.
+  Status reveal_item_in_dir(const std::string& path);
 
  private:
   Launch launch_;
+  Reveal reveal_;
 };
 
-// The real opener: the system's default handler for the address, or, when
-// TARVIK_OPENER_LOG names a file, one line per address appended to that file
-// (what the tests read; nothing is launched then).
-Opener system_opener();
+// The real opener: the system's default handler for the address and the
+// platform launcher's file manager for a file, or, when TARVIK_OPENER_LOG names
+// a file, one line per request appended to that file ("{url}" or "reveal
+// {path}"; what the tests read; nothing is launched then).
+Opener system_opener(platform::Launcher& launcher);
 
 }  // namespace tarvik::app

@@ -32,7 +32,7 @@ constexpr int minimum_width = 960;
 constexpr int minimum_height = 640;
 
 struct Studio {
-  explicit Studio(platform::Platform& p) : platform(p), opener(system_opener()) {}
+  explicit Studio(platform::Platform& p) : platform(p), opener(system_opener(p.launcher)) {}
 
   platform::Platform& platform;
   Opener opener;

@@ -73,6 +73,9 @@ class PosixLauncher final : public Launcher {
   std::vector<std::string> bluetooth_settings_command() override;
   std::vector<std::string> installer_command(const std::string& installer_path) override;
   std::string installer_file_name() override;
+  // org.freedesktop.FileManager1 ShowItems on the session bus; without a file
+  // manager there, `xdg-open` on the folder (file_manager_dbus.cpp).
+  Status reveal_in_folder(const std::string& path) override;
 };
 
 }  // namespace tarvik::platform::linux_impl
