@@ -18,6 +18,10 @@ TARVIK_TEST_PACKAGES=(
   cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils zbar-tools
 )
 
+# Only for scripts/fuzz.sh: clang with libFuzzer and the sanitizers. Not needed to
+# build or test.
+TARVIK_FUZZ_PACKAGES=(clang libclang-rt-dev)
+
 tarvik_apt_updated=0
 
 # Installs the packages among "$@" that are not installed yet.
