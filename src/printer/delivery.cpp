@@ -51,7 +51,7 @@ class SpoolerStream : public RawStream {
     if (written_ == total_ && ended) return ok();
     // CUPS takes or refuses the whole job only when it ends: a refused job was
     // never printed, so none of its bytes count as written.
-    if (!ended) {
+    if (!ended && written_ == total_) {
       return fail(fmt::format("Failed to write all raw bytes to printer '{}' (wrote 0/{} bytes). {}", name_, total_,
                               ended.error()));
     }
