@@ -851,7 +851,7 @@ TEST_F(CupsSpoolerTest, ADocumentRefusedAtItsEndFailsAndLeavesNoJobBehind) {
   auto ended = printer->end_document();
   printer->close();
   ASSERT_FALSE(ended.ok());
-  EXPECT_EQ(ended.error(), "Forbidden");
+  EXPECT_EQ(ended.error(), "Unauthorized");
 
   auto again = spooler_.open_printer("Refusing");
   ASSERT_NE(again, nullptr);

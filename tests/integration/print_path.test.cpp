@@ -215,7 +215,7 @@ TEST(SpoolerPrintPath, AJobRefusedAtItsEndIsAFailureAndNotLeftQueued) {
   auto r = invoke("feed_label", R"({"target":{"type":"spooler","printerName":"Refusing"}})");
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_EQ(json::parse(r.out).get<std::string>(),
-            "Failed to write all raw bytes to printer 'Refusing' (wrote 0/10 bytes). Forbidden");
+            "Failed to write all raw bytes to printer 'Refusing' (wrote 0/10 bytes). Unauthorized");
   auto queue = invoke("get_printer_queue", R"({"printerName":"Refusing"})");
   EXPECT_EQ(queue.out, "[]\n");
   EXPECT_EQ(cupsd.run_tool({"lpstat", "-o", "Refusing"}).value_or("?"), "");

@@ -102,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"reveal_a_relative_path", "plugin:opener|reveal_item_in_dir", R"({"path":"labels/shelf.json"})",
                   "Not allowed to reveal labels/shelf.json", {}, false},
         RouteCase{"reveal_a_path_with_a_line_break", "plugin:opener|reveal_item_in_dir",
-                  R"({"path":"/tmp/a
---select"})", "Not allowed to reveal /tmp/a\n--select", {}, false},
+                  R"({"path":"/tmp/a\n--select"})", "Not allowed to reveal /tmp/a\n--select", {}, false},
         RouteCase{"reveal_without_a_path", "plugin:opener|reveal_item_in_dir", R"({"url":"/tmp/a"})",
                   "invalid args `path` for command `reveal_item_in_dir`: command reveal_item_in_dir missing required "
                   "key path",
