@@ -5,7 +5,6 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -142,12 +141,15 @@ Result<PrintRequest> parse_args(const std::vector<std::string>& args) {
 }
 
 Result<std::string> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return fail(fmt::format("Cannot read \"{}\".", path));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return fail(fmt::format("Cannot read \"{}\".", path));
-  return text.str();
+  // Read in one piece: a large CSV file is not copied on the way.
+  auto size = in.tellg();
+  if (size < 0) return fail(fmt::format("Cannot read \"{}\".", path));
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), size)) return fail(fmt::format("Cannot read \"{}\".", path));
+  return text;
 }
 
 // A label file as the designer exports it ({name, size, elements, exportedAt})
@@ -231,7 +233,7 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
     job.data = std::move(table).value();
   } else {
     // One label: no columns, but {{#}} still counts from the serial start.
-    job.data.rows.emplace_back();
+    job.data.add_row(batch::Cells{});
   }
 
   auto printed = batch::print_batch(job, *request->target, platform);

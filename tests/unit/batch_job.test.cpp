@@ -106,7 +106,7 @@ TEST(BatchRun, ADocumentWithoutPlaceholdersPrintsAsToday) {
       {"type":"barcode","id":"b","x":1,"y":9,"content":"12345","barcodeType":"EAN8","height":8}]})";
   BatchJob job;
   job.document = document_of(plain);
-  job.data.rows.emplace_back();
+  job.data.add_row(Cells{});
   FakePlatform fake;
   ASSERT_TRUE(print_batch(job, printer::TcpTarget{"10.0.0.5", 9100}, fake.platform).ok());
   EXPECT_EQ(fake.network.last->sent, tspl::compile_tspl_job(document_of(plain), std::nullopt));
@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BatchRun, MemoryStaysFlatPiecesNotTheWholeRun) {
   BatchJob job = shelf_job();
-  for (int i = 0; i < 2000; ++i) job.data.rows.push_back(job.data.rows[i % 3]);
+  const auto three = job.data.rows();
+  for (int i = 0; i < 2000; ++i) job.data.add_row(three[i % 3]);
   auto run = CheckedRun::check(job);
   ASSERT_TRUE(run.ok()) << run.error();
   std::size_t total = 0, largest = 0, pieces = 0;

@@ -26,8 +26,8 @@ TEST_P(CsvReading, ColumnsAndRowsOrTheLine) {
     return;
   }
   ASSERT_TRUE(table.ok()) << table.error();
-  EXPECT_EQ(table->columns, c.columns);
-  EXPECT_EQ(table->rows, c.rows);
+  EXPECT_EQ(table->columns(), c.columns);
+  EXPECT_EQ(table->rows(), c.rows);
 }
 
 CsvCase read(const char* name, std::string text, std::vector<std::string> columns, Rows rows) {

@@ -34,7 +34,7 @@ std::string placeholder(std::string_view name) { return "{{" + std::string(name)
 
 Result<CheckedRun> CheckedRun::check(const BatchJob& job) {
   const DataTable& data = job.data;
-  if (data.rows.empty()) return fail("There are no rows to print.");
+  if (data.row_count() == 0) return fail("There are no rows to print.");
 
   CheckedRun run(job);
   std::vector<std::string> problems;
@@ -71,18 +71,17 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job) {
       problems.push_back(fmt::format("No column \"{}\" holds the quantities.", trim_name(*job.quantity_column)));
     }
   }
-  if (run.uses_serial_ && !serial_value(job.serial, data.rows.size() - 1)) {
+  if (run.uses_serial_ && !serial_value(job.serial, data.row_count() - 1)) {
     problems.push_back("The serial numbers run out of range.");
   }
 
   std::size_t failing = 0;
-  run.quantities_.assign(data.rows.size(), 0);
-  for (std::size_t r = 0; r < data.rows.size(); ++r) {
-    const auto& row = data.rows[r];
+  run.quantities_.assign(data.row_count(), 0);
+  for (std::size_t r = 0; r < data.row_count(); ++r) {
     std::optional<std::string> problem;
     for (const auto& content : run.contents_) {
       for (const auto& segment : content.segments) {
-        if (segment.kind == Segment::Kind::column && !row[segment.column]) {
+        if (segment.kind == Segment::Kind::column && !data.cell(r, segment.column)) {
           problem = fmt::format("no value for {}", placeholder(segment.text));
           break;
         }
@@ -90,8 +89,7 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job) {
       if (problem) break;
     }
     if (!problem && quantity_column) {
-      const auto& cell = row[*quantity_column];
-      auto quantity = read_quantity(cell ? *cell : std::string_view());
+      auto quantity = read_quantity(data.cell(r, *quantity_column).value_or(std::string_view()));
       if (quantity) {
         run.quantities_[r] = *quantity;
       } else {
@@ -108,7 +106,7 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job) {
   if (!problems.empty()) return fail(fmt::format("Nothing was printed. {}", fmt::join(problems, " ")));
 
   std::string scratch;
-  for (std::size_t r = 0; r < data.rows.size(); ++r) {
+  for (std::size_t r = 0; r < data.row_count(); ++r) {
     scratch.clear();
     run.append_row(scratch, r);
     run.total_bytes_ += scratch.size();
@@ -117,7 +115,7 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job) {
 }
 
 void CheckedRun::append_row(std::string& out, std::size_t row) {
-  const auto& cells = job_->data.rows[row];
+  const DataTable& data = job_->data;
   std::string serial;
   if (uses_serial_) serial = format_serial(*serial_value(job_->serial, row), job_->serial.width);
   for (const auto& content : contents_) {
@@ -126,7 +124,7 @@ void CheckedRun::append_row(std::string& out, std::size_t row) {
     for (const auto& segment : content.segments) {
       switch (segment.kind) {
         case Segment::Kind::text: text.append(segment.text); break;
-        case Segment::Kind::column: text.append(*cells[segment.column]); break;
+        case Segment::Kind::column: text.append(*data.cell(row, segment.column)); break;
         case Segment::Kind::serial: text.append(serial); break;
       }
     }

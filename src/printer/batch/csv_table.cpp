@@ -52,38 +52,52 @@ bool valid_utf8(std::string_view s) {
 // Collects libcsv's fields and records, naming each record by the line it starts on.
 struct Reader {
   DataTable table;
-  std::vector<std::optional<std::string>> row;
+  std::vector<std::string> header;
+  std::string row_text;                // the record's values back to back
+  std::vector<std::size_t> row_ends;   // where each value ends in row_text
   std::size_t line = 0;       // the physical line being fed, from 1
   std::size_t row_start = 0;  // line where the record in progress began
   bool in_row = false;
   bool header_done = false;
+  std::size_t text_size = 0;  // the whole file's, a bound for the values
   std::optional<std::string> error;
 
   void field(const char* data, std::size_t size) {
     if (error) return;
-    row.emplace_back(std::string(data ? data : "", size));
+    if (data) row_text.append(data, size);
+    row_ends.push_back(row_text.size());
   }
 
   void end_row() {
     in_row = false;
     if (error) return;
+    std::vector<std::string_view> values;
+    values.reserve(row_ends.size());
+    std::size_t begin = 0;
+    for (std::size_t end : row_ends) {
+      values.push_back(std::string_view(row_text).substr(begin, end - begin));
+      begin = end;
+    }
     if (!header_done) {
       std::unordered_set<std::string_view> seen;
-      for (auto& name : row) table.columns.push_back(std::move(*name));
-      for (const auto& name : table.columns) {
+      for (auto name : values) header.emplace_back(name);
+      for (const auto& name : header) {
         if (!seen.insert(trim_name(name)).second) {
           error = fmt::format("Column \"{}\" appears twice in the header.", trim_name(name));
           break;
         }
       }
+      table = DataTable(header);
+      table.reserve_text(text_size);
       header_done = true;
-    } else if (row.size() != table.columns.size()) {
-      error = fmt::format("Line {} has {} {}; the header has {}.", row_start, row.size(),
-                          row.size() == 1 ? "field" : "fields", table.columns.size());
+    } else if (values.size() != header.size()) {
+      error = fmt::format("Line {} has {} {}; the header has {}.", row_start, values.size(),
+                          values.size() == 1 ? "field" : "fields", header.size());
     } else {
-      table.rows.push_back(std::move(row));
+      table.add_row(values);
     }
-    row = {};
+    row_text.clear();
+    row_ends.clear();
   }
 };
 
@@ -146,6 +160,7 @@ Result<DataTable> read_csv(std::string_view text) {
   csv_set_space_func(parser.get(), no_space);
 
   Reader reader;
+  reader.text_size = text.size();
   while (!text.empty() && !reader.error) {
     std::string_view line = next_line(text);
     text.remove_prefix(line.size());

@@ -17,33 +17,79 @@ Result<std::string> read_cell(const json::Json& value) {
 
 }  // namespace
 
+DataTable::DataTable(std::vector<std::string> columns, const std::vector<Cells>& rows) : columns_(std::move(columns)) {
+  for (const auto& row : rows) add_row(row);
+}
+
+void DataTable::add_cell(std::optional<std::string_view> value) {
+  if (value) text_.append(*value);
+  cells_.push_back((static_cast<std::uint64_t>(text_.size()) << 1) | (value ? 1u : 0u));
+}
+
+void DataTable::add_row(const Cells& cells) {
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    add_cell(c < cells.size() && cells[c] ? std::optional<std::string_view>(*cells[c]) : std::nullopt);
+  }
+  ++rows_;
+}
+
+void DataTable::add_row(const std::vector<std::string_view>& cells) {
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    add_cell(c < cells.size() ? std::optional<std::string_view>(cells[c]) : std::nullopt);
+  }
+  ++rows_;
+}
+
+std::optional<std::string_view> DataTable::cell(std::size_t row, std::size_t column) const {
+  std::size_t i = row * columns_.size() + column;
+  std::uint64_t entry = cells_[i];
+  if (!(entry & 1)) return std::nullopt;
+  std::size_t end = entry >> 1;
+  std::size_t begin = i == 0 ? 0 : cells_[i - 1] >> 1;
+  return std::string_view(text_).substr(begin, end - begin);
+}
+
+std::vector<Cells> DataTable::rows() const {
+  std::vector<Cells> out(rows_);
+  for (std::size_t r = 0; r < rows_; ++r) {
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      auto value = cell(r, c);
+      out[r].push_back(value ? std::optional<std::string>(*value) : std::nullopt);
+    }
+  }
+  return out;
+}
+
 std::optional<std::size_t> DataTable::column(std::string_view name) const {
   name = trim_name(name);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (trim_name(columns[i]) == name) return i;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (trim_name(columns_[i]) == name) return i;
   }
   return std::nullopt;
 }
 
 Result<DataTable> read_rows(const json::Json& value) {
   if (!value.is_array()) return fail(json::invalid_type(value, "a sequence"));
-  DataTable table;
+  // The columns first, so that every row is laid out alike.
+  std::vector<std::string> columns;
   std::unordered_map<std::string, std::size_t> index;
-  table.rows.reserve(value.size());
   for (const auto& row : value) {
     if (!row.is_object()) return fail(json::invalid_type(row, "a map"));
-    std::vector<std::optional<std::string>> cells(table.columns.size());
+    for (auto it = row.begin(); it != row.end(); ++it) {
+      if (index.try_emplace(it.key(), columns.size()).second) columns.push_back(it.key());
+    }
+  }
+  DataTable table(std::move(columns));
+  Cells cells;
+  for (const auto& row : value) {
+    cells.assign(table.columns().size(), std::nullopt);
     for (auto it = row.begin(); it != row.end(); ++it) {
       auto cell = read_cell(it.value());
       if (!cell) return std::move(cell).take_error();
-      auto [pos, added] = index.try_emplace(it.key(), table.columns.size());
-      if (added) table.columns.push_back(it.key());
-      if (pos->second >= cells.size()) cells.resize(pos->second + 1);
-      cells[pos->second] = std::move(cell).value();
+      cells[index[it.key()]] = std::move(cell).value();
     }
-    table.rows.push_back(std::move(cells));
+    table.add_row(cells);
   }
-  for (auto& row : table.rows) row.resize(table.columns.size());
   return table;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
 // The rows of a run: named columns and, per row, a value or nothing for each.
-// Rows from a CSV file have every value; rows from JSON objects may leave keys out.
+// Rows from a CSV file have every value; rows from JSON objects may leave keys
+// out. The values sit back to back in one buffer, so a large file costs little
+// more than its own size.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/read.h"
@@ -13,12 +17,39 @@
 
 namespace tarvik::batch {
 
-struct DataTable {
-  std::vector<std::string> columns;
-  std::vector<std::vector<std::optional<std::string>>> rows;  // each as long as `columns`
+using Cells = std::vector<std::optional<std::string>>;
+
+class DataTable {
+ public:
+  DataTable() = default;
+  explicit DataTable(std::vector<std::string> columns) : columns_(std::move(columns)) {}
+  // For tables written out in full, as tests do.
+  DataTable(std::vector<std::string> columns, const std::vector<Cells>& rows);
+
+  const std::vector<std::string>& columns() const { return columns_; }
+  std::size_t row_count() const { return rows_; }
+
+  // Room for this many bytes of values, to spare the growing buffer's copies.
+  void reserve_text(std::size_t bytes) { text_.reserve(bytes); }
+
+  // Cells beyond `cells`' length are missing; more cells than columns are dropped.
+  void add_row(const Cells& cells);
+  void add_row(const std::vector<std::string_view>& cells);
+  // The value of one cell; nullopt when the row has none.
+  std::optional<std::string_view> cell(std::size_t row, std::size_t column) const;
+  // Every row written out; for tests and small tables.
+  std::vector<Cells> rows() const;
 
   // Index of the column whose name, without surrounding spaces, is `name`.
   std::optional<std::size_t> column(std::string_view name) const;
+
+ private:
+  void add_cell(std::optional<std::string_view> value);
+
+  std::vector<std::string> columns_;
+  std::size_t rows_ = 0;
+  std::string text_;                  // every value, back to back
+  std::vector<std::uint64_t> cells_;  // per cell: its end in text_ << 1, low bit set when present
 };
 
 // An array of objects, one per row; the columns are the keys in order of first
