@@ -18,8 +18,8 @@ const document = {
     { type: "text", id: "t2", x: 4, y: 12, content: "Ref. №42 — 2 × parcel", fontSize: "2", rotation: 90 },
     { type: "barcode", id: "b1", x: 4, y: 30, content: "TRK0001234567", barcodeType: "CODE128", height: 20 },
     { type: "qrcode", id: "q1", x: 60, y: 30, content: "https://example.com/t/0001234567", size: 30 },
-    { type: "line", id: "l1", x: 2, y: 60, width: 96, thickness: 0.5 },
-    { type: "box", id: "x1", x: 1, y: 1, width: 98, height: 148, thickness: 0.3 },
+    { type: "line", id: "l1", x: 2, y: 60, width: 96, thickness: 3 },
+    { type: "box", id: "x1", x: 1, y: 1, width: 98, height: 148, thickness: 2 },
   ],
 };
 const options = { copies: 2, density: 10, speed: 4, paperType: "gap", autoCut: true };
