@@ -39,14 +39,14 @@ export function PropertiesTab({ element }: { element: LabelElement | undefined }
       </div>
       {/* Keyed by element so a half-typed field never carries over to another element. */}
       <div className="properties-grid" key={id}>
-        {fieldsFor(f.type).map((spec) => (
+        {fieldsFor(f.type).map((field) => (
           <PropertyField
-            key={spec.key}
-            spec={spec}
-            stored={f[spec.key]}
+            key={field.key}
+            field={field}
+            stored={f[field.key]}
             onStore={(value) => {
-              updateElement(id, { [spec.key]: value });
-              return storedField(id, spec.key);
+              updateElement(id, { [field.key]: value });
+              return storedField(id, field.key);
             }}
           />
         ))}

@@ -4,22 +4,22 @@ import type { FieldSpec, NumberFieldSpec, Option } from "./fieldTable";
 import { formatNumberField, keepsDraft, readNumberField } from "./numberFields";
 
 interface Props {
-  spec: FieldSpec;
+  field: FieldSpec;
   stored: unknown;
   /** writes the value and answers what the store then holds */
   onStore: (value: unknown) => unknown;
 }
 
 /** One field of the Properties grid: writes on every change, then shows what was stored. */
-export function PropertyField({ spec, stored, onStore }: Props) {
+export function PropertyField({ field, stored, onStore }: Props) {
   const id = useId();
-  const className = spec.full ? "prop-field prop-field-full" : "prop-field";
+  const className = field.full ? "prop-field prop-field-full" : "prop-field";
 
-  if (spec.control === "check") {
+  if (field.control === "check") {
     return (
       <label className={`${className} prop-check`} htmlFor={id}>
         <input id={id} type="checkbox" checked={stored === true} onChange={(e) => onStore(e.target.checked)} />
-        <span>{spec.label}</span>
+        <span>{field.label}</span>
       </label>
     );
   }
@@ -27,14 +27,14 @@ export function PropertyField({ spec, stored, onStore }: Props) {
   return (
     <div className={className}>
       <label className="prop-label" htmlFor={id}>
-        {spec.label}
+        {field.label}
       </label>
-      {spec.control === "number" ? (
-        <NumberInput id={id} spec={spec} stored={stored} onStore={onStore} />
-      ) : spec.control === "select" ? (
+      {field.control === "number" ? (
+        <NumberInput id={id} field={field} stored={stored} onStore={onStore} />
+      ) : field.control === "select" ? (
         <select id={id} className="prop-input" value={textField(stored)} onChange={(e) => onStore(e.target.value)}>
-          <UnknownOption value={textField(stored)} options={spec.options} />
-          {spec.options.map((o) => (
+          <UnknownOption value={textField(stored)} options={field.options} />
+          {field.options.map((o) => (
             <option key={o.value} value={o.value}>
               {o.text}
             </option>
@@ -57,24 +57,24 @@ function UnknownOption({ value, options }: { value: string; options: readonly Op
   );
 }
 
-function NumberInput({ id, spec, stored, onStore }: { id: string } & Omit<Props, "spec"> & { spec: NumberFieldSpec }) {
+function NumberInput({ id, field, stored, onStore }: { id: string } & Omit<Props, "field"> & { field: NumberFieldSpec }) {
   // The text being typed, and what the store held right after it was written.
   const [draft, setDraft] = useState<{ text: string; stored: unknown } | null>(null);
-  const shownValue = stored === undefined && spec.missingAs !== undefined ? spec.missingAs : stored;
+  const shownValue = stored === undefined && field.missingAs !== undefined ? field.missingAs : stored;
   const shown =
-    draft !== null && keepsDraft(draft.text, spec.rule, draft.stored, stored) ? draft.text : formatNumberField(shownValue, spec.rule);
+    draft !== null && keepsDraft(draft.text, field.rule, draft.stored, stored) ? draft.text : formatNumberField(shownValue, field.rule);
   return (
     <input
       id={id}
       type="number"
       className="prop-input"
       value={shown}
-      min={spec.min}
-      max={spec.max}
-      step={spec.step ?? "any"}
+      min={field.min}
+      max={field.max}
+      step={field.step ?? "any"}
       onChange={(e) => {
         const text = e.target.value;
-        setDraft({ text, stored: onStore(readNumberField(text, spec.rule)) });
+        setDraft({ text, stored: onStore(readNumberField(text, field.rule)) });
       }}
       onBlur={() => setDraft(null)}
     />
