@@ -1,5 +1,6 @@
 import { ArrowRight, FileText, Layers, Plus, Settings } from "lucide-react";
 import { SearchBox } from "../../widgets/SearchBox";
+import { PillGroup } from "../../widgets/PillGroup";
 import { useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { PrinterConnectionDialog } from "../../connection/PrinterConnectionDialog";
@@ -12,7 +13,7 @@ import { LABEL_TEMPLATES, type LabelTemplate } from "../../templates/catalogue";
 import { Badge } from "../../widgets/Badge";
 import { Banner } from "../../widgets/Banner";
 import { Button } from "../../widgets/Button";
-import { TEMPLATE_CATEGORIES, filterTemplates, sizeCaption } from "./catalogueFilter";
+import { TEMPLATE_CATEGORIES, type TemplateCategory, filterTemplates, sizeCaption } from "./catalogueFilter";
 import { greetingFor } from "./greeting";
 import { PrinterStatusCard } from "./PrinterStatusCard";
 import { TemplateThumbnail } from "./TemplateThumbnail";
@@ -24,7 +25,7 @@ const BLANK_PRESETS = LABEL_SIZE_PRESETS.filter((p) => p.name !== "Custom");
 export function DashboardPage({ templates = LABEL_TEMPLATES }: { templates?: readonly LabelTemplate[] }) {
   const navigate = useNavigate();
   const [dialogOpen, setDialogOpen] = useState(false);
-  const [category, setCategory] = useState<string>("all");
+  const [category, setCategory] = useState<TemplateCategory>("all");
   const [search, setSearch] = useState("");
   const catalogueRef = useRef<HTMLElement>(null);
 
@@ -117,19 +118,7 @@ export function DashboardPage({ templates = LABEL_TEMPLATES }: { templates?: rea
 
       <section className="dash-section" aria-label="Template catalogue" ref={catalogueRef}>
         <div className="catalogue-filters">
-          <div className="category-buttons" role="group" aria-label="Template categories">
-            {TEMPLATE_CATEGORIES.map((c) => (
-              <button
-                key={c.id}
-                type="button"
-                className={`category-button${category === c.id ? " category-button-active" : ""}`}
-                aria-pressed={category === c.id}
-                onClick={() => setCategory(c.id)}
-              >
-                {c.label}
-              </button>
-            ))}
-          </div>
+          <PillGroup label="Template categories" options={TEMPLATE_CATEGORIES} value={category} onChange={setCategory} />
           <SearchBox placeholder="Search for a template..." value={search} onChange={setSearch} />
         </div>
         <div className="catalogue-grid" data-testid="template-catalogue">

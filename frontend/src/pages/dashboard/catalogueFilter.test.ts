@@ -20,7 +20,7 @@ describe("filterTemplates over the built-in catalogue", () => {
   });
 
   it("has the eight category buttons in order", () => {
-    expect(TEMPLATE_CATEGORIES.map((c) => c.label)).toEqual([
+    expect(TEMPLATE_CATEGORIES.map((c) => c.text)).toEqual([
       "All Templates",
       "Retail & Pricing",
       "Shipping & Logistics",

@@ -1,17 +1,17 @@
 import type { LabelTemplate } from "../../templates/catalogue";
 
 export const TEMPLATE_CATEGORIES = [
-  { id: "all", label: "All Templates" },
-  { id: "retail", label: "Retail & Pricing" },
-  { id: "shipping", label: "Shipping & Logistics" },
-  { id: "inventory", label: "Warehouse & Asset" },
-  { id: "food", label: "Food & Deli" },
-  { id: "medical", label: "Medical & Lab" },
-  { id: "office", label: "Badges & Office" },
-  { id: "warning", label: "Warning & Handling" },
+  { value: "all", text: "All Templates" },
+  { value: "retail", text: "Retail & Pricing" },
+  { value: "shipping", text: "Shipping & Logistics" },
+  { value: "inventory", text: "Warehouse & Asset" },
+  { value: "food", text: "Food & Deli" },
+  { value: "medical", text: "Medical & Lab" },
+  { value: "office", text: "Badges & Office" },
+  { value: "warning", text: "Warning & Handling" },
 ] as const;
 
-export type TemplateCategory = (typeof TEMPLATE_CATEGORIES)[number]["id"];
+export type TemplateCategory = (typeof TEMPLATE_CATEGORIES)[number]["value"];
 
 type Filterable = Pick<LabelTemplate, "category" | "name" | "description"> & { size: { name: string } };
 

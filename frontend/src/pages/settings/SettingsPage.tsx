@@ -26,6 +26,7 @@ import { useSavedLabelStore } from "../../stores/savedLabelStore";
 import { type AppSettings, useSettingsStore } from "../../stores/settingsStore";
 import { Badge } from "../../widgets/Badge";
 import { Button } from "../../widgets/Button";
+import { PillGroup } from "../../widgets/PillGroup";
 import { confirmBox, messageBox } from "../../widgets/systemBoxes";
 import { SETTINGS_NOTICE_MS, usePageNotice } from "../../widgets/usePageNotice";
 import { type PartOutcome, backupFileName, backupText, planRestore, restoreMessage } from "./backup";
@@ -159,19 +160,12 @@ export function SettingsPage() {
           label="Default Paper Width"
           description="Default canvas width when creating new thermal labels"
         >
-          <div className="pill-group" role="group" aria-label="Default Paper Width">
-            {PAPER_WIDTHS.map((p) => (
-              <button
-                key={p.value}
-                type="button"
-                className={`pill${settings.paperWidth === p.value ? " pill-active" : ""}`}
-                aria-pressed={settings.paperWidth === p.value}
-                onClick={() => settings.updateSettings({ paperWidth: p.value })}
-              >
-                {p.text}
-              </button>
-            ))}
-          </div>
+          <PillGroup
+            label="Default Paper Width"
+            options={PAPER_WIDTHS}
+            value={settings.paperWidth}
+            onChange={(paperWidth) => settings.updateSettings({ paperWidth })}
+          />
         </SettingRow>
         <SettingRow
           icon={<Scissors size={18} />}

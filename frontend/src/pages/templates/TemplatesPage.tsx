@@ -1,5 +1,6 @@
 import { ArrowRight, Bookmark, Copy, FileDown, LayoutTemplate, PenLine, Plus, Trash2 } from "lucide-react";
 import { SearchBox } from "../../widgets/SearchBox";
+import { PillGroup } from "../../widgets/PillGroup";
 import { type ReactNode, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { downloadText } from "../../widgets/download";
@@ -97,19 +98,7 @@ export function TemplatesPage() {
 
       <div className="library-filters">
         {tab === "templates" ? (
-          <div className="library-pills" role="group" aria-label="Categories">
-            {CATEGORY_PILLS.map((p) => (
-              <button
-                key={p.value}
-                type="button"
-                aria-pressed={category === p.value}
-                className={`library-pill ${category === p.value ? "library-pill-active" : ""}`}
-                onClick={() => setCategory(p.value)}
-              >
-                {p.text}
-              </button>
-            ))}
-          </div>
+          <PillGroup label="Categories" options={CATEGORY_PILLS} value={category} onChange={setCategory} />
         ) : (
           <span className="library-hint">Labels saved from the Designer canvas</span>
         )}
