@@ -1,6 +1,6 @@
 #include "util/unicode.h"
 
-#include <glib.h>
+#include "util/unicode_data.h"
 
 namespace tarvik {
 namespace {
@@ -11,27 +11,13 @@ std::span<const uint8_t> as_bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-void append_char(std::string& out, gunichar c) {
-  char buf[8];
-  out.append(buf, static_cast<size_t>(g_unichar_to_utf8(c, buf)));
-}
+void append_char(std::string& out, char32_t c) { unicode_data::append_utf8(out, c); }
 
 // Cased and case-ignorable in the sense of the final-sigma rule.
-bool is_cased(gunichar c) {
-  return g_unichar_isupper(c) || g_unichar_islower(c) || g_unichar_istitle(c);
-}
+bool is_cased(char32_t c) { return unicode_data::is_cased(c); }
 
-bool is_case_ignorable(gunichar c) {
-  switch (g_unichar_type(c)) {
-    case G_UNICODE_NON_SPACING_MARK:
-    case G_UNICODE_ENCLOSING_MARK:
-    case G_UNICODE_FORMAT:
-    case G_UNICODE_MODIFIER_LETTER:
-    case G_UNICODE_MODIFIER_SYMBOL:
-      return true;
-    default:
-      break;
-  }
+bool is_case_ignorable(char32_t c) {
+  if (unicode_data::has_case_ignorable_category(c)) return true;
   switch (c) {
     case '\'': case '.': case ':': case 0x00B7: case 0x0387: case 0x055F: case 0x05F4:
     case 0x2018: case 0x2019: case 0x2024: case 0x2027: case 0xFE13: case 0xFE52:
@@ -53,10 +39,8 @@ bool next_cased(It it, It end) {
 
 }  // namespace
 
-// GLib's g_utf8_strup/strdown follow the process locale (Turkish dotted i,
-// Lithuanian dots), which would make a barcode type "itf" unknown under a
-// Turkish locale. ASCII is therefore mapped here, and only runs without ASCII
-// letters reach g_utf8_strup, where no locale rule applies.
+// No locale rule applies (a Turkish locale would make a barcode type "itf"
+// unknown); ASCII, nearly all of what is mapped, skips the tables.
 std::string to_upper(std::string_view text) {
   std::string valid = decode_utf8_lossy(as_bytes(text));
   std::string out;
@@ -71,9 +55,7 @@ std::string to_upper(std::string_view text) {
     }
     size_t end = i;
     while (end < valid.size() && !is_ascii(static_cast<unsigned char>(valid[end]))) ++end;
-    gchar* upper = g_utf8_strup(valid.data() + i, static_cast<gssize>(end - i));
-    out += upper;
-    g_free(upper);
+    out += unicode_data::upper_run(std::string_view(valid).substr(i, end - i));
     i = end;
   }
   return out;
@@ -93,13 +75,11 @@ std::string to_lower(std::string_view text) {
   }
   std::u32string chars;
   chars.reserve(valid.size());
-  for (const char* p = valid.data(); p < valid.data() + valid.size(); p = g_utf8_next_char(p)) {
-    chars.push_back(g_utf8_get_char(p));
-  }
+  for (std::size_t i = 0; i < valid.size();) chars.push_back(unicode_data::next_char(valid, i));
   std::string out;
   out.reserve(valid.size());
   for (size_t i = 0; i < chars.size(); ++i) {
-    gunichar c = chars[i];
+    char32_t c = chars[i];
     if (c == 0x0130) {
       out += "i\xCC\x87";
     } else if (c == 0x03A3) {
@@ -107,7 +87,7 @@ std::string to_lower(std::string_view text) {
                    !next_cased(chars.begin() + static_cast<std::ptrdiff_t>(i + 1), chars.end());
       append_char(out, final ? 0x03C2 : 0x03C3);
     } else {
-      append_char(out, g_unichar_tolower(c));
+      append_char(out, unicode_data::simple_lower(c));
     }
   }
   return out;
