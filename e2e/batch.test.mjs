@@ -10,7 +10,7 @@ import os from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
-import { startCapturePrinter } from "./support/capture.mjs";
+import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { tarvikPrint } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
 
@@ -33,30 +33,6 @@ const location = (i) => `R-${String(i).padStart(4, "0")}`;
 const zone = (i) => (i % 5 === 0 ? '"Dry; top"' : `Z${i % 7}`);
 const zoneValue = (i) => (i % 5 === 0 ? "Dry; top" : `Z${i % 7}`);
 const csv = `Location;Zone\n${Array.from({ length: ROWS }, (_, i) => `${location(i)};${zone(i)}`).join("\n")}\n`;
-
-const tcpDevice = (port) => ({
-  id: `tcp-127.0.0.1-${port}`,
-  name: "Capture Printer",
-  detail: `TCP/IP Network Port ${port} • Raw Socket`,
-  deviceType: "tcp",
-  isLikelyPrinter: true,
-  ip: "127.0.0.1",
-  port,
-  status: "ready",
-  category: "thermal",
-  isRecommended: true,
-});
-
-const printedJobs = (printer) => printer.jobs.filter((job) => job.length > 0);
-
-async function nextJob(printer, before, timeoutMs = 20000) {
-  const deadline = Date.now() + timeoutMs;
-  while (printedJobs(printer).length <= before) {
-    if (Date.now() > deadline) throw new Error("no job reached the capture printer");
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return printedJobs(printer)[before];
-}
 
 describe("a run of labels from a CSV file", () => {
   let studio;

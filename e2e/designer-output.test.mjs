@@ -3,14 +3,13 @@
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import fs from "node:fs/promises";
-import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
-import { startCapturePrinter } from "./support/capture.mjs";
+import { closedPort, nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { artifactsDir, repoDir, tarvikPrint } from "./support/paths.mjs";
-import { openStudio } from "./support/studio.mjs";
+import { goTo, openStudio } from "./support/studio.mjs";
 import { runWindow, startXvfb } from "./support/window.mjs";
 
 const run = promisify(execFile);
@@ -33,41 +32,6 @@ async function loadCatalogue() {
     return ${body};`;
   return new Function("SITE_URL", prelude)(SITE_URL);
 }
-
-async function closedPort() {
-  const server = net.createServer();
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const { port } = server.address();
-  await new Promise((resolve) => server.close(resolve));
-  return port;
-}
-
-const tcpDevice = (port, name = "Capture Printer") => ({
-  id: `tcp-127.0.0.1-${port}`,
-  name,
-  detail: `TCP/IP Network Port ${port} • Raw Socket`,
-  deviceType: "tcp",
-  isLikelyPrinter: true,
-  ip: "127.0.0.1",
-  port,
-  status: "ready",
-  category: "thermal",
-  isRecommended: true,
-});
-
-// Connections that carried a job; a probe connects and sends nothing.
-const printedJobs = (printer) => printer.jobs.filter((job) => job.length > 0);
-
-async function nextJob(printer, before, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs;
-  while (printedJobs(printer).length <= before) {
-    if (Date.now() > deadline) throw new Error("no job reached the capture printer");
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return printedJobs(printer)[before];
-}
-
-const goTo = (page, linkName) => page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: linkName }).click();
 
 const history = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("tarvik_print_job_history") ?? "[]"));
 const library = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("tarvik_saved_custom_labels") ?? "[]"));

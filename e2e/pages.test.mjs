@@ -3,44 +3,19 @@
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import fs from "node:fs/promises";
-import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
-import { startCapturePrinter } from "./support/capture.mjs";
+import { closedPort, printedJobs, startCapturePrinter, waitForPrintedJobs } from "./support/capture.mjs";
 import { artifactsDir, repoDir } from "./support/paths.mjs";
-import { openStudio } from "./support/studio.mjs";
+import { goTo, openStudio } from "./support/studio.mjs";
 
 const run = promisify(execFile);
 const cupsScript = path.join(repoDir, "tests", "support", "private-cupsd.sh");
 const cups = (...args) => run("sh", [cupsScript, ...args]);
 
 const FIRST_TEMPLATE = { name: "Retail SKU & Barcode", size: "58×40mm (Retail / Barcode)", elements: 5 };
-
-// A loopback port with nothing listening: bound once, then released.
-async function closedPort() {
-  const server = net.createServer();
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const { port } = server.address();
-  await new Promise((resolve) => server.close(resolve));
-  return port;
-}
-
-// Connections that carried a job; a probe connects and sends nothing.
-const printedJobs = (printer) => printer.jobs.filter((job) => job.length > 0);
-
-async function waitForPrintedJobs(printer, count, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs;
-  while (printedJobs(printer).length < count) {
-    if (Date.now() > deadline) throw new Error(`expected ${count} printed jobs, got ${printedJobs(printer).length}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  return printedJobs(printer);
-}
-
-// Moves inside the application, as the sidebar does: the designer's label lives in memory.
-const goTo = (page, linkName) => page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: linkName }).click();
 
 async function connectNetworkPrinter(page, port) {
   const ip = page.getByPlaceholder("Printer IP (e.g. 192.168.1.100)");

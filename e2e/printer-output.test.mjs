@@ -6,6 +6,7 @@ import fs from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
+import { tcpDevice } from "./support/capture.mjs";
 import { tarvikPrint } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
 
@@ -57,18 +58,7 @@ describe("Printer output in the print dialog", () => {
   });
 
   test("the rendered label follows the options and equals, byte for byte, the PNG of the printed label", async () => {
-    const device = {
-      id: `tcp-127.0.0.1-${printer.port}`,
-      name: "Virtual Printer",
-      detail: `TCP/IP Network Port ${printer.port} • Raw Socket`,
-      deviceType: "tcp",
-      isLikelyPrinter: true,
-      ip: "127.0.0.1",
-      port: printer.port,
-      status: "ready",
-      category: "thermal",
-      isRecommended: true,
-    };
+    const device = tcpDevice(printer.port, "Virtual Printer");
     const context = await studio.browser.newContext({ viewport: { width: 1200, height: 800 } });
     await context.addInitScript((d) => localStorage.setItem("tarvik_printer_last_device", d), JSON.stringify(device));
     const page = await context.newPage();

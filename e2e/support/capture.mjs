@@ -32,3 +32,43 @@ export async function startCapturePrinter() {
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }
+
+// Connections that carried a job; a probe connects and sends nothing.
+export const printedJobs = (printer) => printer.jobs.filter((job) => job.length > 0);
+
+export async function waitForPrintedJobs(printer, count, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  while (printedJobs(printer).length < count) {
+    if (Date.now() > deadline) throw new Error(`expected ${count} printed jobs, got ${printedJobs(printer).length}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return printedJobs(printer);
+}
+
+// The job printed after the first `before` ones.
+export async function nextJob(printer, before, timeoutMs = 20000) {
+  return (await waitForPrintedJobs(printer, before + 1, timeoutMs))[before];
+}
+
+// The remembered-device record of a loopback TCP printer.
+export const tcpDevice = (port, name = "Capture Printer") => ({
+  id: `tcp-127.0.0.1-${port}`,
+  name,
+  detail: `TCP/IP Network Port ${port} • Raw Socket`,
+  deviceType: "tcp",
+  isLikelyPrinter: true,
+  ip: "127.0.0.1",
+  port,
+  status: "ready",
+  category: "thermal",
+  isRecommended: true,
+});
+
+// A loopback port with nothing listening: bound once, then released.
+export async function closedPort() {
+  const server = net.createServer();
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}

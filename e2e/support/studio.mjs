@@ -29,3 +29,7 @@ export async function openStudio(serveOptions = {}) {
     },
   };
 }
+
+// Moves inside the application, as the sidebar does: the designer's label lives in memory.
+export const goTo = (page, linkName) =>
+  page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: linkName }).click();

@@ -20,8 +20,8 @@ export function PrinterStatusCard({ onOpenDialog }: { onOpenDialog: () => void }
   const stuck = stuckJobCount(device);
 
   return (
-    <section className="status-card" aria-label="Printer status">
-      <div className="status-card-icon">
+    <section className="card status-card" aria-label="Printer status">
+      <div className="icon-tile status-card-icon">
         <StatusIcon deviceType={device?.deviceType} />
       </div>
       <div className="status-card-body">

@@ -157,8 +157,8 @@ export function HistoryPage() {
 
 function StatCard({ icon, value, label, tone }: { icon: ReactNode; value: ReactNode; label: string; tone?: "error" }) {
   return (
-    <div className={`stat-card${tone === "error" ? " stat-card-error" : ""}`}>
-      <span className="stat-icon">{icon}</span>
+    <div className={`card stat-card${tone === "error" ? " stat-card-error" : ""}`}>
+      <span className="icon-tile stat-icon">{icon}</span>
       <div className="stat-text">
         <div className="stat-value">{value}</div>
         <div className="stat-label">{label}</div>

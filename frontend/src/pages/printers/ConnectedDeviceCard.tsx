@@ -17,8 +17,8 @@ export function ConnectedDeviceCard({ showNotice }: { showNotice: (text: string)
   };
 
   return (
-    <section className="connected-card" aria-label="Connected printer">
-      <div className="connected-icon">{device ? <DeviceIcon deviceType={device.deviceType} size={24} /> : <Printer size={24} />}</div>
+    <section className="card connected-card" aria-label="Connected printer">
+      <div className="icon-tile connected-icon">{device ? <DeviceIcon deviceType={device.deviceType} size={24} /> : <Printer size={24} />}</div>
       <div className="connected-body">
         <div className="connected-title">
           <span className={`status-dot ${device ? "status-dot-on" : ""}`} aria-hidden />

@@ -94,7 +94,7 @@ export function PrintersPage() {
 function UtilityCard(props: { icon: ReactNode; title: string; text: string; button: string; onClick: () => void }) {
   return (
     <div className="utility-card">
-      <div className="utility-icon">{props.icon}</div>
+      <div className="icon-tile utility-icon">{props.icon}</div>
       <h3 className="utility-title">{props.title}</h3>
       <p className="utility-text">{props.text}</p>
       <Button variant="secondary" size="sm" onClick={props.onClick}>

@@ -13,7 +13,7 @@ export function SettingRow({
 }) {
   return (
     <div className="setting-row">
-      <span className="setting-icon">{icon}</span>
+      <span className="icon-tile setting-icon">{icon}</span>
       <div className="setting-text">
         <div className="setting-label">{label}</div>
         <div className="setting-description">{description}</div>
@@ -27,7 +27,7 @@ export function SettingSection({ title, children }: { title: string; children: R
   return (
     <section className="setting-section" aria-label={title}>
       <h2 className="setting-section-title">{title}</h2>
-      <div className="setting-card">{children}</div>
+      <div className="card setting-card">{children}</div>
     </section>
   );
 }

@@ -188,7 +188,7 @@ export function SettingsPage() {
             }
           }}
         >
-          <span className="setting-icon">
+          <span className="icon-tile setting-icon">
             <Wrench size={18} />
           </span>
           <div className="setting-text">
@@ -288,7 +288,7 @@ export function SettingsPage() {
           <span className="version-text">1.0.0</span>
         </SettingRow>
         <a className="setting-row setting-row-clickable" href={SITE_URL} target="_blank" rel="noreferrer">
-          <span className="setting-icon">
+          <span className="icon-tile setting-icon">
             <HelpCircle size={18} />
           </span>
           <div className="setting-text">
@@ -298,7 +298,7 @@ export function SettingsPage() {
           <ExternalLink size={16} className="setting-chevron" />
         </a>
         <a className="setting-row setting-row-clickable" href={SITE_URL} target="_blank" rel="noreferrer">
-          <span className="setting-icon">
+          <span className="icon-tile setting-icon">
             <Globe size={18} />
           </span>
           <div className="setting-text">

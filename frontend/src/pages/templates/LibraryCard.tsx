@@ -15,7 +15,7 @@ export interface LibraryCardProps {
 /** One card of the library page: preview, title with size badge, description, element count and actions. */
 export function LibraryCard({ name, description, size, elements, thumb, actions }: LibraryCardProps) {
   return (
-    <article className="library-card" aria-label={name}>
+    <article className="card library-card" aria-label={name}>
       <div className="library-card-preview">{thumb}</div>
       <div className="library-card-body">
         <div className="library-card-title-row">
