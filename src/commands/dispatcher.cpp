@@ -25,6 +25,7 @@ const std::vector<Command>& command_table() {
       {"install_printer_driver", install_printer_driver},
       {"print_batch", print_batch},
       {"render_document", render_document},
+      {"query_printer_status", query_printer_status},
   };
   return table;
 }

@@ -3,6 +3,7 @@
 #include "commands/args.h"
 #include "printer/probe.h"
 #include "printer/queue.h"
+#include "printer/status.h"
 #include "printer/target.h"
 
 namespace tarvik::commands {
@@ -23,6 +24,15 @@ CommandResult probe_printer_connection(const Json& arguments, platform::Platform
   auto diagnostic = printer::probe_printer_connection(*target, platform);
   if (!diagnostic) return std::move(diagnostic).take_error();
   return printer::to_json(*diagnostic);
+}
+
+CommandResult query_printer_status(const Json& arguments, platform::Platform& platform) {
+  Args args("query_printer_status", arguments);
+  auto target = args.required("target", printer::read_print_target);
+  if (!target) return std::move(target).take_error();
+  auto status = printer::query_printer_status(*target, platform);
+  if (!status) return std::move(status).take_error();
+  return printer::to_json(*status);
 }
 
 CommandResult get_printer_queue(const Json& arguments, platform::Platform& platform) {

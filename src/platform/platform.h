@@ -109,6 +109,10 @@ class Connection {
  public:
   virtual ~Connection() = default;  // closes the socket
   virtual SendOutcome send(const std::uint8_t* data, std::size_t size) = 0;
+  // What the peer sent, at most `max_bytes`, waiting up to `timeout` for the
+  // first byte and returning as soon as something arrived: empty when nothing
+  // came in time or the peer closed its end. Fails with the system's error text.
+  virtual Result<Bytes> read(std::size_t max_bytes, std::chrono::milliseconds timeout) = 0;
 };
 
 class Network {
@@ -151,6 +155,10 @@ class SerialPort {
   // Writes the whole buffer, retrying partial writes; fails with the error text.
   virtual Status write_all(const std::uint8_t* data, std::size_t size) = 0;
   virtual Status flush() = 0;
+  // What the device sent, at most `max_bytes`, waiting up to `timeout` for the
+  // first byte and returning as soon as something arrived: empty when nothing
+  // came in time. Fails with the system's error text.
+  virtual Result<Bytes> read(std::size_t max_bytes, std::chrono::milliseconds timeout) = 0;
 };
 
 class Serial {

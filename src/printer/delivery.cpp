@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "printer/connection.h"
+
 namespace tarvik::printer {
 
 namespace {
@@ -17,10 +19,8 @@ using namespace std::chrono_literals;
 constexpr const char* document_name = "Tarvik Label Print";
 constexpr const char* data_type = "RAW";
 constexpr auto connect_timeout = 5s;
-constexpr std::size_t max_send = 2147483647;
 constexpr auto serial_timeout = 8000ms;
 constexpr std::size_t serial_chunk = 128;
-constexpr auto settle_before_write = 50ms;
 constexpr auto pause_after_chunk = 20ms;
 constexpr auto settle_after_flush = 100ms;
 
@@ -105,15 +105,9 @@ class TcpStream : public RawStream {
 
   Status write(std::span<const std::uint8_t> bytes) override {
     if (!connection_) return closed_stream();
-    std::size_t offset = 0;
-    while (offset < bytes.size()) {
-      auto outcome = connection_->send(bytes.data() + offset, std::min(bytes.size() - offset, max_send));
-      if (outcome.interrupted) continue;
-      if (outcome.error) return close_with(fmt::format("Failed to send data: {}", *outcome.error));
-      if (outcome.accepted == 0) return close_with("Failed to send data: failed to write whole buffer");
-      offset += outcome.accepted;
-    }
-    return ok();
+    auto sent = send_to_tcp_printer(*connection_, bytes);
+    if (!sent) connection_.reset();
+    return sent;
   }
 
   Status finish() override {
@@ -123,20 +117,12 @@ class TcpStream : public RawStream {
   }
 
  private:
-  Status close_with(std::string text) {
-    connection_.reset();
-    return fail(std::move(text));
-  }
-
   std::unique_ptr<platform::Connection> connection_;
 };
 
 Result<std::unique_ptr<RawStream>> open_tcp(const TcpTarget& target, platform::Platform& p) {
-  auto text = tcp_address_text(target);
-  auto address = p.network.parse_address(text);
-  if (!address) return fail(fmt::format("Invalid address {}: {}", text, address.error()));
-  auto connection = p.network.connect(*address, connect_timeout);
-  if (!connection) return fail(fmt::format("Failed to connect to printer at {}: {}", text, connection.error()));
+  auto connection = connect_tcp_printer(target, connect_timeout, p);
+  if (!connection) return std::move(connection).take_error();
   return std::unique_ptr<RawStream>(new TcpStream(std::move(connection).value()));
 }
 
@@ -184,10 +170,10 @@ class SerialStream : public RawStream {
 
  private:
   Status send_chunk(std::span<const std::uint8_t> chunk) {
-    auto written = port_->write_all(chunk.data(), chunk.size());
+    auto written = write_to_serial_printer(*port_, base_, chunk);
     if (!written) {
-      return close_with(fmt::format("Failed to send data to '{}': {}. Check printer power and Bluetooth connection.",
-                                    base_, written.error()));
+      port_.reset();
+      return written;
     }
     std::this_thread::sleep_for(pause_after_chunk);
     return ok();
@@ -204,19 +190,9 @@ class SerialStream : public RawStream {
 };
 
 Result<std::unique_ptr<RawStream>> open_serial(const SerialTarget& target, platform::Platform& p) {
-  auto base = base_port_name(target);
-  auto baud = effective_baud_rate(target);
-  auto port = p.serial.open(base, platform::SerialSettings{baud, serial_timeout});
-  if (!port) {
-    return fail(fmt::format(
-        "Failed to open port '{}' at {} baud: {}. Make sure the printer is turned ON and within Bluetooth range.",
-        base, baud, port.error()));
-  }
-  // Many Bluetooth and USB adapters only pass data once the modem lines are up.
-  (void)(*port)->set_dtr(true);
-  (void)(*port)->set_rts(true);
-  std::this_thread::sleep_for(settle_before_write);
-  return std::unique_ptr<RawStream>(new SerialStream(std::string(base), std::move(port).value()));
+  auto port = open_serial_printer(target, serial_timeout, p);
+  if (!port) return std::move(port).take_error();
+  return std::unique_ptr<RawStream>(new SerialStream(base_port_name(target), std::move(port).value()));
 }
 
 }  // namespace

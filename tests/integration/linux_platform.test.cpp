@@ -216,6 +216,49 @@ TEST(PosixNetwork, ConnectTimesOutAgainstAFullBacklog) {
   EXPECT_EQ(connection.error(), "connection timed out");
 }
 
+// What a printer answers: nothing yet (the read gives up after its time-out),
+// then bytes (no more than asked for per read), then its end closed.
+TEST(PosixNetwork, ReadsWhatThePeerSendsAndNothingOnceItClosed) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
+
+  PosixNetwork network;
+  auto address = network.parse_address("127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+  ASSERT_TRUE(address.ok());
+  auto connection = network.connect(*address, 2000ms);
+  ASSERT_TRUE(connection.ok()) << connection.error();
+  int peer = accept(listener, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+
+  auto silent = (*connection)->read(1, 200ms);
+  ASSERT_TRUE(silent.ok()) << silent.error();
+  EXPECT_TRUE(silent->empty());
+
+  ASSERT_EQ(send(peer, "\x24\x0d\x00Z", 4, 0), 4);
+  auto first = (*connection)->read(1, 1000ms);
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(*first, Bytes{0x24});
+  Bytes rest;
+  for (int i = 0; i < 10 && rest.size() < 3; ++i) {
+    auto more = (*connection)->read(16, 1000ms);
+    ASSERT_TRUE(more.ok()) << more.error();
+    rest.insert(rest.end(), more->begin(), more->end());
+  }
+  EXPECT_EQ(rest, (Bytes{0x0d, 0x00, 'Z'}));
+
+  close(peer);
+  auto closed = (*connection)->read(16, 5000ms);
+  ASSERT_TRUE(closed.ok()) << closed.error();
+  EXPECT_TRUE(closed->empty());
+  close(listener);
+}
+
 // A printer that takes the connection and then never reads (a paper jam, a
 // stalled print server): the print fails after the stall limit, and the socket
 // is closed, which the printer sees once it reads again.
@@ -396,6 +439,37 @@ TEST(PosixSerial, AWriteNobodyReadsTimesOut) {
   ASSERT_FALSE(written.ok());
   EXPECT_EQ(written.error(), "write timed out");
   pty.stop();  // lets the close drain nothing
+}
+
+// The answer of a serial printer arrives byte for byte (no line-end or XON/XOFF
+// handling in between), at most what was asked for per read; silence is an empty
+// answer after the time-out.
+TEST(PosixSerial, ReadsWhatTheDeviceSendsUnchanged) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok()) << pty.error();
+  PosixSerial serial;
+  auto port = serial.open(pty.device(), SerialSettings{9600, 1000ms});
+  ASSERT_TRUE(port.ok()) << port.error();
+
+  auto silent = (*port)->read(1, 200ms);
+  ASSERT_TRUE(silent.ok()) << silent.error();
+  EXPECT_TRUE(silent->empty());
+
+  int peer = open(pty.peer().c_str(), O_WRONLY | O_NOCTTY);
+  ASSERT_GE(peer, 0);
+  const Bytes sent = {0x24, 0x0d, 0x11, 0x13, 0x0a, 0x00, 0xff};
+  ASSERT_EQ(write(peer, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  auto first = (*port)->read(1, 1000ms);
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(*first, Bytes{0x24});
+  Bytes rest;
+  for (int i = 0; i < 10 && rest.size() < sent.size() - 1; ++i) {
+    auto more = (*port)->read(64, 1000ms);
+    ASSERT_TRUE(more.ok()) << more.error();
+    rest.insert(rest.end(), more->begin(), more->end());
+  }
+  EXPECT_EQ(rest, Bytes(sent.begin() + 1, sent.end()));
+  close(peer);
 }
 
 // A fake /sys with two RFCOMM ports (one bound, one not) and unrelated entries.

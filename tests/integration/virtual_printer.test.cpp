@@ -164,6 +164,65 @@ TEST(VirtualPrinter, AnswersTheStatusQueryWithItsStatusByteEvenInsideAJob) {
   EXPECT_EQ(std::count(image.dots.begin(), image.dots.end(), 1), 64);
 }
 
+std::string query_status(const std::string& target) {
+  auto r = run_process({TARVIK_PRINT_EXE, "invoke", "query_printer_status", "-"}, R"({"target":)" + target + "}");
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  return r.out;
+}
+
+TEST(QueryPrinterStatus, TheVirtualPrintersByteInWordsOverTcp) {
+  struct Case {
+    const char* status;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"0", R"({"byte":0,"text":"ready"})"},
+      {"32", R"({"byte":32,"text":"printing"})"},
+      {"133", R"({"byte":133,"text":"head open, out of paper, other error"})"},
+  };
+  for (const auto& c : cases) {
+    VirtualPrinter printer({"--port", "0", "--status", c.status});
+    ASSERT_TRUE(printer.where.starts_with("127.0.0.1:")) << printer.process.seen();
+    std::string target = R"({"type":"tcp","ip":"127.0.0.1","port":)" + printer.where.substr(10) + "}";
+    EXPECT_EQ(query_status(target), std::string(c.answer) + "\n") << c.status;
+  }
+}
+
+TEST(QueryPrinterStatus, OverThePseudoTerminalAndAgainAfterAPrint) {
+  VirtualPrinter printer({"--serial", "--status", "16"});
+  ASSERT_TRUE(printer.where.starts_with("/dev/")) << printer.process.seen();
+  std::string target = R"({"type":"serial","portName":")" + printer.where + R"j( (virtual)","baudRate":9600})j";
+  EXPECT_EQ(query_status(target), "{\"byte\":16,\"text\":\"paused\"}\n");
+  ASSERT_EQ(invoke("print_document", R"({"target":)" + target + R"(,"document":)" + kDocument + "}"), 0);
+  EXPECT_EQ(printer.process.read_line(10s), "label-0001.png: 464 x 320 dots, 1 copy")
+      << "the query left nothing behind that spoils the next job";
+  EXPECT_EQ(query_status(target), "{\"byte\":16,\"text\":\"paused\"}\n");
+}
+
+// A listening socket that never answers: the connection is made, the query
+// taken, and the answer given up after its time-out.
+TEST(QueryPrinterStatus, APrinterThatSendsNothing) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(fd, 4), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  std::string target = R"({"type":"tcp","ip":"127.0.0.1","port":)" + std::to_string(ntohs(address.sin_port)) + "}";
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(query_status(target), "{\"byte\":null,\"text\":\"no status answer\"}\n");
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 900ms) << "waited for the answer";
+  ::close(fd);
+
+  // Nobody listens there any more: the text of a print to it.
+  auto r = run_process({TARVIK_PRINT_EXE, "invoke", "query_printer_status", "-"}, R"({"target":)" + target + "}");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "\"Failed to connect to printer at 127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
+                       ": Connection refused\"\n");
+}
+
 TEST(VirtualPrinter, UsageErrors) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--port", "70000"}, {"--port"}, {"--status", "256"}, {"--colour"}, {"--out"}}) {

@@ -1,10 +1,18 @@
 #include "support/fake_platform.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace tarvik::testing {
 
 namespace {
+
+platform::Bytes take_answer(std::string& answer, std::size_t max_bytes) {
+  auto n = std::min(answer.size(), max_bytes);
+  platform::Bytes bytes(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(n));
+  answer.erase(0, n);
+  return bytes;
+}
 
 class FakePrinter : public platform::SpoolerPrinter {
  public:
@@ -67,6 +75,12 @@ class FakeConnection : public platform::Connection {
     return outcome;
   }
 
+  Result<platform::Bytes> read(std::size_t max_bytes, std::chrono::milliseconds timeout) override {
+    log_->reads.push_back({max_bytes, timeout, log_->sent.size()});
+    if (network_.read_error) return fail(*network_.read_error);
+    return take_answer(network_.answer, max_bytes);
+  }
+
  private:
   FakeNetwork& network_;
   std::shared_ptr<FakeConnectionLog> log_;
@@ -95,6 +109,13 @@ class FakePort : public platform::SerialPort {
     record("flush");
     if (serial_.flush_error) return fail(*serial_.flush_error);
     return ok();
+  }
+  Result<platform::Bytes> read(std::size_t max_bytes, std::chrono::milliseconds timeout) override {
+    platform::Bytes bytes;
+    if (!serial_.read_error) bytes = take_answer(serial_.answer, max_bytes);
+    serial_.events.push_back({"read", Clock::now(), std::string(bytes.begin(), bytes.end()), max_bytes, timeout});
+    if (serial_.read_error) return fail(*serial_.read_error);
+    return bytes;
   }
 
  private:

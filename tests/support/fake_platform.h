@@ -49,10 +49,17 @@ class FakeSpooler : public platform::Spooler {
 
 // ---- network ---------------------------------------------------------------
 
+struct FakeRead {
+  std::size_t max_bytes = 0;
+  std::chrono::milliseconds timeout{0};
+  std::size_t sent_before = 0;  // bytes sent on the connection before this read
+};
+
 struct FakeConnectionLog {
   std::string sent;
   bool closed = false;
   int send_calls = 0;
+  std::vector<FakeRead> reads;
 };
 
 class FakeNetwork : public platform::Network {
@@ -61,6 +68,10 @@ class FakeNetwork : public platform::Network {
   std::optional<std::string> connect_error;
   // Scripted send outcomes, used in order; after they run out every send accepts all.
   std::vector<platform::SendOutcome> send_script;
+  // What the peer answers, handed out by reads (at most their maximum each);
+  // once it is used up a read returns nothing, as after its time-out.
+  std::string answer;
+  std::optional<std::string> read_error;
   std::vector<std::string> connect_calls;  // address texts
   std::vector<std::chrono::milliseconds> connect_timeouts;
   std::shared_ptr<FakeConnectionLog> last;
@@ -74,9 +85,11 @@ class FakeNetwork : public platform::Network {
 // ---- serial ----------------------------------------------------------------
 
 struct SerialEvent {
-  std::string what;  // "open", "dtr", "rts", "write", "flush", "close"
+  std::string what;  // "open", "dtr", "rts", "write", "flush", "read", "close"
   Clock::time_point at;
-  std::string data;  // bytes of a write
+  std::string data;  // bytes of a write or a read
+  std::size_t max_bytes = 0;  // of a read
+  std::chrono::milliseconds timeout{0};  // of a read
 };
 
 class FakeSerial : public platform::Serial {
@@ -86,6 +99,9 @@ class FakeSerial : public platform::Serial {
   std::map<std::string, std::string> open_errors;  // port name -> error text
   std::optional<std::string> write_error;
   std::optional<std::string> flush_error;
+  // What the device answers, as for FakeNetwork.
+  std::string answer;
+  std::optional<std::string> read_error;
   bool dtr_fails = false;
   std::vector<std::string> opened;  // names opened
   std::vector<platform::SerialSettings> settings;

@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -87,6 +88,29 @@ class PosixConnection final : public Connection {
       out.error = system_text(errno);
     }
     return out;
+  }
+
+  Result<Bytes> read(std::size_t max_bytes, std::chrono::milliseconds timeout) override {
+    Bytes bytes(max_bytes);
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd p{fd_, POLLIN, 0};
+      int r = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return fail(system_text(errno));
+      }
+      if (r == 0) return Bytes{};
+      // The socket blocks for sends; a read must not wait past the poll.
+      ssize_t n = ::recv(fd_, bytes.data(), max_bytes, MSG_DONTWAIT);
+      if (n < 0) {
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+        return fail(system_text(errno));
+      }
+      bytes.resize(static_cast<std::size_t>(n));  // 0: the peer closed its end
+      return bytes;
+    }
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -109,6 +110,35 @@ class PosixSerialPort final : public SerialPort {
       if (errno != EINTR) return stalled(system_text(errno));
     }
     return ok();
+  }
+
+  Result<Bytes> read(std::size_t max_bytes, std::chrono::milliseconds timeout) override {
+    Bytes bytes(max_bytes);
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd p{fd_, POLLIN, 0};
+      int r = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return fail(system_text(errno));
+      }
+      if (r == 0) return Bytes{};
+      if ((p.revents & (POLLERR | POLLNVAL)) && !(p.revents & POLLIN)) return fail(system_text(EIO));
+      ssize_t n = ::read(fd_, bytes.data(), max_bytes);
+      if (n < 0) {
+        if (errno == EINTR || errno == EAGAIN) continue;
+        return fail(system_text(errno));
+      }
+      if (n == 0) {
+        // With VMIN and VTIME at 0 a tty may report readiness and then have nothing.
+        if (std::chrono::steady_clock::now() >= deadline) return Bytes{};
+        ::usleep(2000);
+        continue;
+      }
+      bytes.resize(static_cast<std::size_t>(n));
+      return bytes;
+    }
   }
 
  private:
