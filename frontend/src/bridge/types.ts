@@ -31,6 +31,14 @@ export interface ConnectionDiagnostic {
   error: string | null;
 }
 
+/** `query_printer_status`: the printer's own answer to the status query. */
+export interface PrinterStatus {
+  /** The status byte; null when the printer sent none in time. */
+  byte: number | null;
+  /** The byte in words ("ready", "out of paper, printing", ...) or "no status answer". */
+  text: string;
+}
+
 export interface QueueJob {
   id: number;
   document_name: string;

@@ -3,7 +3,7 @@ import type { PrinterDevice } from "../bridge/types";
 import { usePrinterStore } from "../stores/printerStore";
 import { Button } from "../widgets/Button";
 import { baudRateChoices, baudRateOptionText } from "./devicePresentation";
-import { healthMessage, healthPillText, healthPillTone } from "./health";
+import { healthMessage, healthPillText, healthPillTone, printerStatusLine } from "./health";
 
 export function HealthPanel({
   device,
@@ -20,8 +20,10 @@ export function HealthPanel({
   const baudRate = usePrinterStore((s) => s.baudRate);
   const setBaudRate = usePrinterStore((s) => s.setBaudRate);
   const probeDevice = usePrinterStore((s) => s.probeDevice);
+  const printerStatus = usePrinterStore((s) => s.printerStatus);
 
   const message = healthMessage(diagnostic);
+  const statusLine = isProbing ? null : printerStatusLine(printerStatus);
   const stuck = device.deviceType === "spooler" && diagnostic !== null && diagnostic.jobCount > 0;
 
   const retest = () => {
@@ -45,6 +47,14 @@ export function HealthPanel({
         {message.notice ? <strong>Notice: </strong> : null}
         {message.text}
       </p>
+      {statusLine ? (
+        <p
+          className={statusLine.notice ? "health-message health-message-error" : "health-message"}
+          data-testid="printer-status"
+        >
+          {statusLine.text}
+        </p>
+      ) : null}
 
       {stuck ? (
         <div className="stuck-box">

@@ -21,6 +21,7 @@ const idle = {
   discoveredDevices: [] as PrinterDevice[],
   connectedDevice: null,
   diagnostic: null,
+  printerStatus: null,
   activeQueueJobs: [],
   isScanning: false,
   isConnecting: false,
@@ -133,6 +134,33 @@ describe("PrinterConnectionDialog", () => {
     expect(screen.getByText("Queued / Pending")).toBeInTheDocument();
     expect(screen.getByText("Notice:")).toBeInTheDocument();
     expect(screen.getByText("Selected")).toBeInTheDocument();
+  });
+
+  it("shows the printer's own status under the probe's line when the printer answers", async () => {
+    const tcp = device({ id: "tcp-10.0.0.7-9100", name: "Dock", deviceType: "tcp", ip: "10.0.0.7", port: 9100, isLikelyPrinter: true });
+    await openDialog([tcp], {
+      probe_printer_connection: () => ({ reachable: true, jobCount: 0, statusText: "TCP Printer connected at 10.0.0.7:9100", error: null }),
+      query_printer_status: () => ({ byte: 0x24, text: "out of paper, printing" }),
+    }, tcp);
+    const panel = screen.getByRole("region", { name: "Live Connection Health" });
+    expect(within(panel).getByText("TCP Printer connected at 10.0.0.7:9100")).toBeInTheDocument();
+    const line = within(panel).getByTestId("printer-status");
+    expect(line).toHaveTextContent("Printer status: out of paper, printing");
+    expect(line).toHaveClass("health-message-error");
+    expect(screen.getByTestId("health-pill")).toHaveTextContent("Ready to Print");
+  });
+
+  it("shows no status line for a printer that sends none, and one after a re-test that answers", async () => {
+    const port = device({ id: "serial-/dev/rfcomm0", name: "BT Printer", deviceType: "serial", portName: "/dev/rfcomm0", isLikelyPrinter: true });
+    let answer = { byte: null as number | null, text: "no status answer" };
+    await openDialog([port], { query_printer_status: () => answer }, port);
+    expect(screen.queryByTestId("printer-status")).toBeNull();
+    expect(screen.queryByText(/no status answer/)).toBeNull();
+    answer = { byte: 0, text: "ready" };
+    await userEvent.click(screen.getByRole("button", { name: "Re-Test Connection" }));
+    await act(settle);
+    expect(screen.getByTestId("printer-status")).toHaveTextContent("Printer status: ready");
+    expect(screen.getByTestId("printer-status")).not.toHaveClass("health-message-error");
   });
 
   it("changing the baud rate of a serial device stores it and probes again at the new rate", async () => {

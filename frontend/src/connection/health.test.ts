@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { ConnectionDiagnostic } from "../bridge/types";
-import { healthMessage, healthPillText, healthPillTone } from "./health";
+import { healthMessage, healthPillText, healthPillTone, printerStatusLine } from "./health";
 
 const diag = (reachable: boolean, jobCount: number, statusText = "", error: string | null = null): ConnectionDiagnostic => ({
   reachable,
@@ -31,5 +31,20 @@ describe("health message line", () => {
     ["no diagnostic", null, { notice: false, text: "Connection verified. Device is ready for print commands." }],
   ])("%s", (_name, d, expected) => {
     expect(healthMessage(d)).toEqual(expected);
+  });
+});
+
+describe("printer status line", () => {
+  it.each([
+    ["no query yet", null, null],
+    ["no answer", { byte: null, text: "no status answer" }, null],
+    ["ready", { byte: 0, text: "ready" }, { notice: false, text: "Printer status: ready" }],
+    ["printing", { byte: 0x20, text: "printing" }, { notice: false, text: "Printer status: printing" }],
+    ["paused", { byte: 0x10, text: "paused" }, { notice: false, text: "Printer status: paused" }],
+    ["out of ribbon while printing", { byte: 0x28, text: "out of ribbon, printing" }, { notice: true, text: "Printer status: out of ribbon, printing" }],
+    ["head open", { byte: 0x01, text: "head open" }, { notice: true, text: "Printer status: head open" }],
+    ["other error", { byte: 0x80, text: "other error" }, { notice: true, text: "Printer status: other error" }],
+  ])("%s", (_name, status, expected) => {
+    expect(printerStatusLine(status)).toEqual(expected);
   });
 });

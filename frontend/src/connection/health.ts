@@ -1,4 +1,4 @@
-import type { ConnectionDiagnostic } from "../bridge/types";
+import type { ConnectionDiagnostic, PrinterStatus } from "../bridge/types";
 
 export type PillTone = "success" | "error" | "muted";
 
@@ -19,4 +19,13 @@ export function healthMessage(diagnostic: ConnectionDiagnostic | null): { notice
   if (diagnostic?.error) return { notice: true, text: diagnostic.error };
   if (diagnostic?.statusText) return { notice: false, text: diagnostic.statusText };
   return { notice: false, text: "Connection verified. Device is ready for print commands." };
+}
+
+// Head open, paper jam, out of paper, out of ribbon, other error: the printer cannot print until someone acts.
+const NEEDS_ATTENTION = 0x01 | 0x02 | 0x04 | 0x08 | 0x80;
+
+/** The printer's own status under the probe's line; nothing when it did not answer. */
+export function printerStatusLine(status: PrinterStatus | null): { notice: boolean; text: string } | null {
+  if (!status || status.byte === null) return null;
+  return { notice: (status.byte & NEEDS_ATTENTION) !== 0, text: `Printer status: ${status.text}` };
 }

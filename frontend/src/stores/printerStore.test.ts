@@ -569,3 +569,66 @@ describe("renderDocument: the printer output without printing", () => {
     expect(host.calls).toEqual([]);
   });
 });
+
+describe("printer status after a probe", () => {
+  const tcp = device({ id: "tcp-10.0.0.7-9100", deviceType: "tcp", ip: "10.0.0.7", port: 9100 });
+  const OUT_OF_PAPER = { byte: 4, text: "out of paper" };
+
+  it("a reachable TCP or serial printer is asked for its status with the probe's target", async () => {
+    const { s, host } = setup({ query_printer_status: () => OUT_OF_PAPER });
+    await s().probeDevice(tcp);
+    await settle();
+    expect(host.commands()).toEqual(["probe_printer_connection", "query_printer_status"]);
+    expect(host.argsOf("query_printer_status")).toEqual([{ target: { type: "tcp", ip: "10.0.0.7", port: 9100 } }]);
+    expect(s().printerStatus).toEqual(OUT_OF_PAPER);
+
+    s().setBaudRate(19200);
+    await s().probeDevice(serial);
+    await settle();
+    expect(host.argsOf("query_printer_status")[1]).toEqual({ target: { type: "serial", portName: "/dev/ttyUSB0", baudRate: 19200 } });
+  });
+
+  it.each([
+    ["a spooler queue", spooler, REACHABLE],
+    ["an unreachable printer", tcp, { reachable: false, jobCount: 0, statusText: "TCP Connection Failed", error: "Connection refused" }],
+  ])("%s is not asked", async (_name, d, diagnostic) => {
+    const { s, host } = setup({ probe_printer_connection: () => diagnostic, query_printer_status: () => OUT_OF_PAPER });
+    await s().probeDevice(d);
+    await settle();
+    expect(host.commands()).not.toContain("query_printer_status");
+    expect(s().printerStatus).toBeNull();
+  });
+
+  it("a failed query leaves no status and no error; a new probe or device clears the old status", async () => {
+    let answer: () => unknown = () => OUT_OF_PAPER;
+    const { s } = setup({ query_printer_status: () => answer() });
+    await s().probeDevice(tcp);
+    await settle();
+    expect(s().printerStatus).toEqual(OUT_OF_PAPER);
+    answer = () => {
+      throw "Failed to connect to printer at 10.0.0.7:9100: Connection refused";
+    };
+    await s().probeDevice(tcp);
+    await settle();
+    expect(s().printerStatus).toBeNull();
+    expect(s().lastError).toBeNull();
+
+    answer = () => OUT_OF_PAPER;
+    await s().probeDevice(tcp);
+    await settle();
+    s().connectToDevice(spooler);
+    expect(s().printerStatus).toBeNull();
+  });
+
+  it("an answer to an earlier probe does not overwrite a later one", async () => {
+    let release: (v: unknown) => void = () => undefined;
+    const answers = [new Promise((resolve) => (release = resolve)), Promise.resolve({ byte: 0, text: "ready" })];
+    const { s } = setup({ query_printer_status: () => answers.shift() });
+    await s().probeDevice(tcp);
+    await s().probeDevice(tcp);
+    await settle();
+    release(OUT_OF_PAPER);
+    await settle();
+    expect(s().printerStatus).toEqual({ byte: 0, text: "ready" });
+  });
+});

@@ -1,7 +1,7 @@
 import { create } from "zustand";
 import { callHost, errorText, isWebPreview } from "../bridge/invoke";
 import { PREVIEW_SCAN_DELAY_MS, previewDevices, previewDiagnostic } from "../bridge/preview";
-import type { ConnectionDiagnostic, PrinterDevice, QueueJob, RenderedLabel } from "../bridge/types";
+import type { ConnectionDiagnostic, PrinterDevice, PrinterStatus, QueueJob, RenderedLabel } from "../bridge/types";
 import type { LabelDocument, PrintOptions } from "../labels/types";
 import { messageBox } from "../widgets/systemBoxes";
 import { playPrintChime } from "./chime";
@@ -22,6 +22,8 @@ export interface PrinterState {
   isPrinting: boolean;
   isProbing: boolean;
   diagnostic: ConnectionDiagnostic | null;
+  /** The printer's own status, asked after a probe that reached a TCP or serial printer; null until it answers. */
+  printerStatus: PrinterStatus | null;
   activeQueueJobs: QueueJob[];
   lastError: string | null;
   lastSuccessMessage: string | null;
@@ -32,6 +34,8 @@ export interface PrinterState {
   connectToDevice: (device: PrinterDevice) => void;
   addTcpPrinter: (address: string, port?: number, displayName?: string) => Promise<boolean>;
   probeDevice: (device?: PrinterDevice) => Promise<ConnectionDiagnostic | null>;
+  /** Asks a TCP or serial printer for its status byte; null for a spooler queue, in web preview or when asking fails. */
+  queryPrinterStatus: (device: PrinterDevice) => Promise<PrinterStatus | null>;
   fetchQueue: (printerName?: string) => Promise<QueueJob[]>;
   setBaudRate: (rate: number) => void;
   disconnect: () => void;
@@ -144,6 +148,9 @@ const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve,
 
 export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
   const deps: PrinterStoreDeps = { ...defaultDeps(), ...overrides };
+  // A status answer belongs to the probe that asked for it; a later probe (another
+  // device, another baud rate) makes it stale.
+  let probeRun = 0;
 
   return create<PrinterState>()((set, get) => ({
     discoveredDevices: [],
@@ -154,6 +161,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
     isPrinting: false,
     isProbing: false,
     diagnostic: null,
+    printerStatus: null,
     activeQueueJobs: [],
     lastError: null,
     lastSuccessMessage: null,
@@ -220,7 +228,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
     },
 
     connectToDevice: (device) => {
-      set({ connectedDevice: device, lastError: null, diagnostic: null });
+      set({ connectedDevice: device, lastError: null, diagnostic: null, printerStatus: null });
       writeJson(STORAGE_KEYS.lastDevice, device);
       void get().probeDevice(device);
       if (device.deviceType === "spooler") void get().fetchQueue(device.printerName || device.name);
@@ -250,7 +258,8 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
     probeDevice: async (device) => {
       const target = device ?? get().connectedDevice;
       if (!target) return null;
-      set({ isProbing: true });
+      const run = ++probeRun;
+      set({ isProbing: true, printerStatus: null });
       let diagnostic: ConnectionDiagnostic;
       try {
         if (deps.isPreview()) {
@@ -264,7 +273,27 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         diagnostic = { reachable: false, jobCount: 0, statusText: "Health check failed", error: errorText(error) };
       }
       set({ diagnostic, isProbing: false });
+      // Not waited for: a printer without the status command takes a second to say nothing.
+      if (diagnostic.reachable && !deps.isPreview()) {
+        void get()
+          .queryPrinterStatus(target)
+          .then((printerStatus) => {
+            if (run === probeRun) set({ printerStatus });
+          });
+      }
       return diagnostic;
+    },
+
+    queryPrinterStatus: async (device) => {
+      if (deps.isPreview()) return null;
+      const target = buildPrintTarget(device, "first-word", get().baudRate);
+      if (target.type === "spooler") return null;
+      try {
+        return await deps.call<PrinterStatus>("query_printer_status", { target });
+      } catch {
+        // The probe's own result already tells why a printer cannot be reached.
+        return null;
+      }
     },
 
     fetchQueue: async (printerName) => {
