@@ -1,5 +1,6 @@
 // The fuzz target's corpus (its seeds from the test fixtures, and every input
-// that once crashed it) fed through the same entry, once, on every test run.
+// that once crashed it) fed through the same entries, once, on every test run:
+// as a page's call and as a job a printer receives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,13 +9,14 @@
 #include <vector>
 
 #include "fuzz/bridge_input.h"
+#include "fuzz/tspl_job.h"
 
 namespace tarvik::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FuzzCorpus, EveryInputRunsThroughTheBridgeWithoutFault) {
+TEST(FuzzCorpus, EveryInputRunsThroughTheBridgeAndThePrinterWithoutFault) {
   std::size_t inputs = 0;
   for (const char* folder : {"corpus", "crashes"}) {
     fs::path dir = fs::path(TARVIK_SOURCE_DIR) / "tests" / "fuzz" / folder;
@@ -25,6 +27,7 @@ TEST(FuzzCorpus, EveryInputRunsThroughTheBridgeWithoutFault) {
       std::ifstream in(entry.path(), std::ios::binary);
       std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
       run_bridge_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+      run_tspl_job_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       ++inputs;
     }
   }
