@@ -226,6 +226,40 @@ describe("printers page and connection dialog", () => {
     }
   });
 
+  test("the health panel shows what a network printer answers to the status query", async () => {
+    // The virtual printer answers <ESC>!? with the status byte it is given: 0x24.
+    const out = await fs.mkdtemp(path.join(dir, "virtual-"));
+    const printer = spawn(tarvikPrint, ["virtual-printer", "--port", "0", "--status", "36", "--out", out], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    const page = await openPage("/printers");
+    try {
+      const port = await new Promise((resolve, reject) => {
+        let text = "";
+        printer.stdout.on("data", (chunk) => {
+          text += chunk.toString();
+          const match = /127\.0\.0\.1:(\d+);/.exec(text);
+          if (match) resolve(Number(match[1]));
+        });
+        printer.once("exit", () => reject(new Error("the virtual printer did not start")));
+      });
+      const tcp = {
+        id: `tcp-127.0.0.1-${port}`, name: "Virtual Printer", detail: `TCP/IP Network Port ${port} • Raw Socket`,
+        deviceType: "tcp", isLikelyPrinter: true, ip: "127.0.0.1", port, status: "ready", category: "thermal",
+        isRecommended: true,
+      };
+      await page.evaluate((d) => localStorage.setItem("tarvik_printer_last_device", JSON.stringify(d)), tcp);
+      await page.reload();
+      await page.getByRole("button", { name: "Select / Add Printer" }).click();
+      const dialog = page.getByRole("dialog", { name: "Connect Thermal Printer" });
+      await dialog.getByText(`TCP Printer connected at 127.0.0.1:${port}`).waitFor();
+      await dialog.getByTestId("printer-status").getByText("Printer status: out of paper, printing").waitFor();
+    } finally {
+      await page.context().close();
+      printer.kill("SIGTERM");
+    }
+  });
+
   test("figures: navigation to an interactive printers page", async () => {
     const runs = [];
     const scans = [];
