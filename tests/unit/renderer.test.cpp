@@ -340,6 +340,42 @@ TEST(Renderer, TruncatedAndGarbageJobsNeverCrashAndSayWhatTheySkipped) {
   EXPECT_FALSE(result.diagnostics.empty());
 }
 
+// A line far longer than any label (drawn whole, a million cells of font 5 at
+// 10 x 10 would take 150 GB) draws the cells that reach the label and no more.
+TEST(Renderer, OnlyTheCharactersThatReachTheLabelAreDrawn) {
+  const std::string cells(1'000'000, '\xC3');
+  for (const char* rotation : {"0", "90", "180", "270"}) {
+    auto result = render_tspl_job(job({"SIZE 10 mm,5 mm", "CLS",
+                                       std::string("TEXT 40,20,\"5\",") + rotation + ",10,10,\"" + cells + "\"",
+                                       "PRINT 1"}));
+    ASSERT_EQ(result.labels.size(), 1u) << rotation;
+    EXPECT_GT(black_count(result.labels[0].image), 0) << rotation;
+    EXPECT_EQ(messages(result.diagnostics),
+              "line 3: TEXT: bytes outside printable ASCII drawn as boxes; the printer prints them from its code "
+              "page\nline 3: TEXT: drawn partly outside the label\n")
+        << rotation;
+  }
+  // Turned towards the label from a point beyond it, the cells further along
+  // the line come back onto it: the same dots as without the cells that miss.
+  struct Case {
+    std::string far, near;
+  };
+  const Case cases[] = {
+      {"TEXT 96,20,\"1\",180,1,1,\"" + std::string(12, '\xC3') + "\"",
+       "TEXT 80,20,\"1\",180,1,1,\"" + std::string(10, '\xC3') + "\""},
+      {"TEXT 20,56,\"1\",270,1,1,\"" + std::string(7, '\xC3') + "\"",
+       "TEXT 20,40,\"1\",270,1,1,\"" + std::string(5, '\xC3') + "\""},
+  };
+  for (const auto& c : cases) {
+    auto far = render_tspl_job(job({"SIZE 10 mm,5 mm", "CLS", c.far, "PRINT 1"}));
+    auto near = render_tspl_job(job({"SIZE 10 mm,5 mm", "CLS", c.near, "PRINT 1"}));
+    ASSERT_EQ(far.labels.size(), 1u);
+    ASSERT_EQ(near.labels.size(), 1u);
+    EXPECT_GT(black_count(near.labels[0].image), 0);
+    EXPECT_TRUE(far.labels[0].image == near.labels[0].image) << c.far;
+  }
+}
+
 TEST(Png, OneBitImageRoundTripsDotForDot) {
   Bitmap image(13, 7);
   image.set(0, 0);

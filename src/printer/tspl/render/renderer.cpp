@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -200,12 +201,30 @@ struct CommandRunner {
       return;
     }
     if (job.arguments.size() == 8 && !aligned_left(6)) return;
-    const Argument& content = job.arguments.back();
-    auto drawn = draw_text(content.text, *font, static_cast<int>(xm), static_cast<int>(ym));
-    if (drawn.unknown_characters) {
-      note("bytes outside printable ASCII drawn as boxes; the printer prints them from its code page");
-    }
-    outside_unless(stamp(r.buffer(line), drawn.image, at_x(x), at_y(y), static_cast<int>(rotation)));
+    const std::string& content = job.arguments.back().text;
+    // Only the characters that can reach the label are drawn: a long line must
+    // not build an image of gigabytes for dots that fall outside anyway.
+    const std::int64_t step = std::int64_t{font->cell_width} * xm;
+    const bool along_x = rotation == 0 || rotation == 180;
+    const bool forwards = rotation == 0 || rotation == 90;  // away from the point, or back towards 0
+    const std::int64_t origin = along_x ? at_x(x) : at_y(y);
+    const std::int64_t length = along_x ? (r.width_ ? r.width_ : default_label_width)
+                                        : (r.height_ ? r.height_ : default_label_height);
+    const auto count = static_cast<std::int64_t>(content.size());
+    std::int64_t first = forwards ? 0 : std::max<std::int64_t>(0, (origin - length) / step);
+    std::int64_t last = forwards ? (length > origin ? (length - origin + step - 1) / step : 0) : (origin + step - 1) / step;
+    first = std::min(first, count);
+    last = std::clamp(last, first, count);
+    auto drawn = draw_text(std::string_view(content).substr(static_cast<size_t>(first), static_cast<size_t>(last - first)),
+                           *font, static_cast<int>(xm), static_cast<int>(ym));
+    bool unknown = std::any_of(content.begin(), content.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E;
+    });
+    if (unknown) note("bytes outside printable ASCII drawn as boxes; the printer prints them from its code page");
+    std::int64_t shift = forwards ? first * step : -first * step;
+    std::int64_t ax = at_x(x) + (along_x ? shift : 0), ay = at_y(y) + (along_x ? 0 : shift);
+    bool inside = stamp(r.buffer(line), drawn.image, ax, ay, static_cast<int>(rotation));
+    outside_unless(inside && first == 0 && last == count);
   }
 
   bool aligned_left(size_t index) {
