@@ -76,9 +76,12 @@ TEST(PrinterStatusTcp, FailuresReadAsDeliveryTheirs) {
     const char* error;
   };
   const Case cases[] = {
-      {"host name", {"printer.local", 9100}, {}, {}, "Invalid address printer.local:9100: invalid socket address syntax"},
-      {"refused", {"10.0.0.9", 9100}, "Connection refused", {}, "Failed to connect to printer at 10.0.0.9:9100: Connection refused"},
-      {"send fails", {"10.0.0.9", 9100}, {}, platform::SendOutcome{0, false, "Broken pipe"}, "Failed to send data: Broken pipe"},
+      {"host name", {"printer.local", 9100}, {}, {},
+       "Invalid address printer.local:9100: invalid socket address syntax"},
+      {"refused", {"10.0.0.9", 9100}, "Connection refused", {},
+       "Failed to connect to printer at 10.0.0.9:9100: Connection refused"},
+      {"send fails", {"10.0.0.9", 9100}, {}, platform::SendOutcome{0, false, "Broken pipe"},
+       "Failed to send data: Broken pipe"},
   };
   for (const auto& c : cases) {
     FakePlatform asked, printed;

@@ -212,11 +212,12 @@ struct CommandRunner {
                                         : (r.height_ ? r.height_ : default_label_height);
     const auto count = static_cast<std::int64_t>(content.size());
     std::int64_t first = forwards ? 0 : std::max<std::int64_t>(0, (origin - length) / step);
-    std::int64_t last = forwards ? (length > origin ? (length - origin + step - 1) / step : 0) : (origin + step - 1) / step;
+    std::int64_t last = forwards ? (length > origin ? (length - origin + step - 1) / step : 0)
+                                 : (origin + step - 1) / step;
     first = std::min(first, count);
     last = std::clamp(last, first, count);
-    auto drawn = draw_text(std::string_view(content).substr(static_cast<size_t>(first), static_cast<size_t>(last - first)),
-                           *font, static_cast<int>(xm), static_cast<int>(ym));
+    auto shown = std::string_view(content).substr(static_cast<size_t>(first), static_cast<size_t>(last - first));
+    auto drawn = draw_text(shown, *font, static_cast<int>(xm), static_cast<int>(ym));
     bool unknown = std::any_of(content.begin(), content.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E;
     });
