@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Fuzzes the whole path of a page's call (call parsing, argument JSON, the
-# compiled job, delivery to fakes, the answer) with libFuzzer, AddressSanitizer
-# and UndefinedBehaviorSanitizer, starting from tests/fuzz/corpus (seeds made
-# from the test fixtures). Prints the inputs run, the coverage reached and the
+# compiled job, delivery to fakes, the answer) and, with the same input read as
+# a TSPL job, the virtual printer's path (immediate commands, the renderer, PNG)
+# with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, starting from
+# tests/fuzz/corpus (seeds made from the test fixtures and compiled jobs). Prints the inputs run, the coverage reached and the
 # crashes found; a crash input is copied to tests/fuzz/crashes/, where every
 # test run replays it (tests/unit/fuzz_corpus.test.cpp).
 #
-#   scripts/fuzz.sh [RUNS]        default 10000000 inputs
+#   scripts/fuzz.sh [RUNS [SECONDS]]   default 10000000 inputs, no time limit
 #
 # Long: run it in the background under nice, not as part of ./test.sh.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 runs=${1:-10000000}
+seconds=${2:-0}
 
 tarvik_ensure_packages "${TARVIK_BUILD_PACKAGES[@]}" "${TARVIK_FUZZ_PACKAGES[@]}" || exit 1
 build=build-fuzz
@@ -29,7 +31,7 @@ mkdir -p "$work" "$artifacts"
 cp -n tests/fuzz/corpus/* "$work"/ 2>/dev/null || true
 log="$build/fuzz.log"
 started=$(date +%s)
-"$build/fuzz_bridge_input" "$work" -runs="$runs" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
+"$build/fuzz_bridge_input" "$work" -runs="$runs" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
   -print_final_stats=1 -artifact_prefix="$artifacts/" >"$log" 2>&1
 status=$?
 took=$(( $(date +%s) - started ))
