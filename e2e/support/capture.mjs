@@ -33,8 +33,12 @@ export async function startCapturePrinter() {
   };
 }
 
-// Connections that carried a job; a probe connects and sends nothing.
-export const printedJobs = (printer) => printer.jobs.filter((job) => job.length > 0);
+// The health panel's status query, sent after each probe that reached the printer.
+const STATUS_QUERY = Buffer.from([0x1b, 0x21, 0x3f]);
+
+// Connections that carried a job; a probe connects and sends nothing, a status
+// query sends <ESC>!? alone (and waits in vain for the answer).
+export const printedJobs = (printer) => printer.jobs.filter((job) => job.length > 0 && !job.equals(STATUS_QUERY));
 
 export async function waitForPrintedJobs(printer, count, timeoutMs = 20000) {
   const deadline = Date.now() + timeoutMs;
