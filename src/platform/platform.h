@@ -72,6 +72,12 @@ struct QueueClearOutcome {
   std::string detail;  // system error text, or the clearing tool's error output
 };
 
+// One printer and its active jobs, as the device scan reads them.
+struct SpoolerQueueListing {
+  SpoolerPrinterInfo printer;
+  std::vector<SpoolerJobInfo> jobs;  // at most the number asked for, in the spooler's order
+};
+
 class Spooler {
  public:
   virtual ~Spooler() = default;
@@ -80,6 +86,21 @@ class Spooler {
   // nullptr when the printer cannot be opened.
   virtual std::unique_ptr<SpoolerPrinter> open_printer(const std::string& name) = 0;
   virtual QueueClearOutcome clear_queue(const std::string& printer_name) = 0;
+  // Every printer of enumerate_printers() with what its list_jobs(max_jobs) gives
+  // (none when it cannot be opened or listed). This asks queue by queue; a back
+  // end that can list every queue's jobs in one request does so instead.
+  virtual std::vector<SpoolerQueueListing> enumerate_printers_with_jobs(std::uint32_t max_jobs) {
+    std::vector<SpoolerQueueListing> out;
+    for (auto& info : enumerate_printers()) {
+      SpoolerQueueListing queue{std::move(info), {}};
+      if (auto printer = open_printer(queue.printer.name)) {
+        if (auto jobs = printer->list_jobs(max_jobs)) queue.jobs = std::move(*jobs);
+        printer->close();
+      }
+      out.push_back(std::move(queue));
+    }
+    return out;
+  }
 };
 
 // ---- sockets ---------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "printer/queue.h"
 #include "util/unicode.h"
 
@@ -40,9 +42,9 @@ SpoolerEntry spooler_entry(const platform::SpoolerPrinterInfo& info, std::uint32
 
 std::vector<SpoolerEntry> enumerate_spooler_entries(platform::Platform& platform) {
   std::vector<SpoolerEntry> entries;
-  for (const auto& info : platform.spooler.enumerate_printers()) {
-    auto jobs = static_cast<std::uint32_t>(list_queue(info.name, platform).size());
-    entries.push_back(spooler_entry(info, jobs));
+  for (const auto& queue : platform.spooler.enumerate_printers_with_jobs(max_listed_jobs)) {
+    auto jobs = static_cast<std::uint32_t>(std::min<std::size_t>(queue.jobs.size(), max_listed_jobs));
+    entries.push_back(spooler_entry(queue.printer, jobs));
   }
   return entries;
 }

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "support/capture_printer.h"
@@ -148,6 +150,32 @@ TEST_F(Discovery, QueueListingStatusesAndTheCap) {
   EXPECT_EQ(of_type(devices.json, "spooler").at(0)["jobCount"], 20);
   auto probe = invoke("probe_printer_connection", {{"target", spooler_target("Stuck_Thermal")}});
   EXPECT_EQ(probe.json["jobCount"], 20);
+}
+
+// The scan lists every queue's jobs at once: each job counts for its own queue
+// only (a name that starts another's included), and the cap of 20 holds per
+// queue, so a full queue listed first leaves the others their jobs.
+TEST_F(Discovery, EachQueueCountsItsOwnJobs) {
+  add_stuck_queue("Stuck_Thermal");
+  add_stuck_queue("Stuck");
+  add_stuck_queue("Back_Office");
+  add_queue("Idle");
+  for (int i = 0; i < 23; ++i) submit("Stuck_Thermal", "job " + std::to_string(i));
+  submit("Stuck", "Shipping label");
+  submit("Back_Office", "Price tag", /*hold=*/true);
+  submit("Stuck", "Shelf tag", /*hold=*/true);
+
+  auto a = invoke("list_printer_devices");
+  ASSERT_EQ(a.exit_code, 0) << a.raw;
+  std::map<std::string, Json> by_name;
+  for (const auto& d : of_type(a.json, "spooler")) by_name[d["printerName"]] = d;
+  const std::pair<const char*, int> expected[] = {{"Stuck_Thermal", 20}, {"Stuck", 2}, {"Back_Office", 1}, {"Idle", 0}};
+  ASSERT_EQ(by_name.size(), std::size(expected)) << a.raw;
+  for (const auto& [name, jobs] : expected) {
+    EXPECT_EQ(by_name[name]["jobCount"], jobs) << name;
+    EXPECT_EQ(by_name[name]["status"], jobs ? "stuck" : "ready") << name;
+    EXPECT_EQ(static_cast<int>(queued(name)), jobs) << name;
+  }
 }
 
 TEST_F(Discovery, SpoolerProbeReadsTheQueue) {

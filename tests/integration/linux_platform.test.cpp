@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <fstream>
 #include <sstream>
@@ -1018,6 +1019,48 @@ TEST_F(CupsSpoolerTest, ClearingEmptiesOnlyThatQueue) {
 
   EXPECT_EQ(spooler_.clear_queue("Stuck").kind, QueueClearOutcome::Kind::cleared);
   EXPECT_EQ(spooler_.clear_queue("No such queue").kind, QueueClearOutcome::Kind::cleared);
+}
+
+// The scan's one listing of every queue gives what listing queue by queue gives
+// (the seam's own default): jobs of interleaved queues, held and pending, a name
+// that starts another's, the cap per queue.
+TEST_F(CupsSpoolerTest, ListingEveryQueueAtOnceGivesEachQueuesOwnListing) {
+  add_queue("Stuck", held_queue());
+  add_queue("Stuck_2", held_queue());
+  add_queue("Idle");
+  submit("Stuck_2", "first");
+  submit("Stuck", "second", /*hold=*/true);
+  submit("Stuck_2", "third", /*hold=*/true);
+  submit("Stuck", "fourth");
+  submit("Stuck", "fifth");
+
+  struct QueueByQueue final : Spooler {
+    explicit QueueByQueue(Spooler& real) : real(real) {}
+    std::vector<SpoolerPrinterInfo> enumerate_printers() override { return real.enumerate_printers(); }
+    std::unique_ptr<SpoolerPrinter> open_printer(const std::string& name) override { return real.open_printer(name); }
+    QueueClearOutcome clear_queue(const std::string& name) override { return real.clear_queue(name); }
+    Spooler& real;
+  } queue_by_queue(spooler_);
+
+  auto text = [](const std::vector<SpoolerQueueListing>& listing) {
+    std::string out;
+    for (const auto& q : listing) {
+      out += q.printer.name + " (" + q.printer.description + ", " + std::to_string(q.printer.flags) + "):";
+      for (const auto& j : q.jobs)
+        out += " " + std::to_string(j.id) + "/" + j.document.value_or("-") + "/" + std::to_string(j.status);
+      out += "\n";
+    }
+    return out;
+  };
+  for (std::uint32_t cap : {20u, 2u, 1u}) {
+    auto at_once = spooler_.enumerate_printers_with_jobs(cap);
+    EXPECT_EQ(text(at_once), text(queue_by_queue.enumerate_printers_with_jobs(cap))) << "cap " << cap;
+    ASSERT_EQ(at_once.size(), 3u);
+  }
+  auto listing = spooler_.enumerate_printers_with_jobs(20);
+  std::map<std::string, std::size_t> counts;
+  for (const auto& q : listing) counts[q.printer.name] = q.jobs.size();
+  EXPECT_EQ(counts, (std::map<std::string, std::size_t>{{"Idle", 0}, {"Stuck", 3}, {"Stuck_2", 2}}));
 }
 
 TEST_F(CupsSpoolerTest, ARefusedCancelIsReportedWithCupsText) {

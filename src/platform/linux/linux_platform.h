@@ -32,6 +32,7 @@ class CupsSpooler final : public Spooler {
   std::vector<SpoolerPrinterInfo> enumerate_printers() override;
   std::unique_ptr<SpoolerPrinter> open_printer(const std::string& name) override;
   QueueClearOutcome clear_queue(const std::string& printer_name) override;
+  std::vector<SpoolerQueueListing> enumerate_printers_with_jobs(std::uint32_t max_jobs) override;
 };
 
 class PosixNetwork final : public Network {

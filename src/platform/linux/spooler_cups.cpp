@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 #include "platform/linux/linux_platform.h"
 
@@ -75,22 +76,40 @@ std::uint32_t status_bits(ipp_jstate_t state) {
   return 0;
 }
 
-// Active (not yet finished) jobs of one queue, all users, in the server's order.
+// The queue a job belongs to, from its job-printer-uri ("ipp://host/printers/NAME",
+// or /classes/NAME); empty when the URI is not of that form.
+std::string queue_of_job(const std::string& uri) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                      &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+    return {};
+  std::string_view path = resource;
+  for (std::string_view prefix : {"/printers/", "/classes/"}) {
+    if (path.starts_with(prefix)) return std::string(path.substr(prefix.size()));
+  }
+  return {};
+}
+
+// Active (not yet finished) jobs, all users, in the server's order: of one queue,
+// or of every queue when `name` is empty (`queues` then says whose each job is).
 // Fails with the IPP status when the server answers with an error.
 struct JobsAnswer {
   std::vector<SpoolerJobInfo> jobs;
+  std::vector<std::string> queues;  // beside `jobs`
   ipp_status_t status = IPP_STATUS_OK;
 };
 
 JobsAnswer get_active_jobs(http_t* http, const std::string& name, std::uint32_t limit) {
   JobsAnswer answer;
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri(name).c_str());
+  std::string uri = name.empty() ? "ipp://localhost/" : printer_uri(name);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
   ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 0);
   if (limit > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", static_cast<int>(limit));
-  static const char* const wanted[] = {"job-id", "job-name", "job-state", "job-impressions"};
+  static const char* const wanted[] = {"job-id", "job-name", "job-state", "job-impressions", "job-printer-uri"};
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 static_cast<int>(std::size(wanted)), nullptr, wanted);
 
@@ -102,10 +121,15 @@ JobsAnswer get_active_jobs(http_t* http, const std::string& name, std::uint32_t 
   }
 
   SpoolerJobInfo job;
+  std::string queue;
   bool have_job = false;
   auto finish = [&] {
-    if (have_job && job.id != 0) answer.jobs.push_back(job);
+    if (have_job && job.id != 0) {
+      answer.jobs.push_back(job);
+      answer.queues.push_back(queue);
+    }
     job = {};
+    queue.clear();
     have_job = false;
   };
   for (ipp_attribute_t* attr = ippFirstAttribute(response.get()); attr; attr = ippNextAttribute(response.get())) {
@@ -126,6 +150,8 @@ JobsAnswer get_active_jobs(http_t* http, const std::string& name, std::uint32_t 
       job.status = status_bits(static_cast<ipp_jstate_t>(ippGetInteger(attr, 0)));
     } else if (n == "job-impressions" && ippGetValueTag(attr) == IPP_TAG_INTEGER) {
       job.total_pages = static_cast<std::uint32_t>(std::max(0, ippGetInteger(attr, 0)));
+    } else if (n == "job-printer-uri") {
+      queue = queue_of_job(text_attr(attr));
     }
   }
   finish();
@@ -251,20 +277,19 @@ std::string displayable_device_uri(const std::string& uri) {
   return escaped;
 }
 
-std::vector<SpoolerPrinterInfo> CupsSpooler::enumerate_printers() {
-  Connected c = connect_to_cups();
-  if (!c.http) return {};
+namespace {
 
+std::vector<SpoolerPrinterInfo> printers_on(http_t* http) {
   ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
   static const char* const wanted[] = {"printer-name", "printer-info", "printer-make-and-model", "device-uri"};
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 static_cast<int>(std::size(wanted)), nullptr, wanted);
-  IppPtr response(cupsDoRequest(c.http.get(), request, "/"));
+  IppPtr response(cupsDoRequest(http, request, "/"));
   // No queues at all is answered with "not found".
   if (!response || !ipp_ok(cupsLastError())) return {};
 
-  const char* default_name = cupsGetDefault2(c.http.get());
+  const char* default_name = cupsGetDefault2(http);
   std::string default_dest = default_name ? default_name : "";
 
   std::vector<SpoolerPrinterInfo> out;
@@ -296,6 +321,34 @@ std::vector<SpoolerPrinterInfo> CupsSpooler::enumerate_printers() {
     else if (n == "device-uri") f.uri = text_attr(attr);
   }
   finish();
+  return out;
+}
+
+}  // namespace
+
+std::vector<SpoolerPrinterInfo> CupsSpooler::enumerate_printers() {
+  Connected c = connect_to_cups();
+  if (!c.http) return {};
+  return printers_on(c.http.get());
+}
+
+// One connection and one job listing for every queue, its jobs grouped by queue:
+// a scan of 50 queues would otherwise open 50 connections and ask 100 questions.
+std::vector<SpoolerQueueListing> CupsSpooler::enumerate_printers_with_jobs(std::uint32_t max_jobs) {
+  Connected c = connect_to_cups();
+  if (!c.http) return {};
+  std::vector<SpoolerQueueListing> out;
+  for (auto& printer : printers_on(c.http.get())) out.push_back({std::move(printer), {}});
+  if (out.empty() || max_jobs == 0) return out;
+
+  JobsAnswer answer = get_active_jobs(c.http.get(), {}, 0);
+  if (!ipp_ok(answer.status)) return out;  // as when each queue's listing fails: no jobs
+  std::map<std::string, std::vector<SpoolerJobInfo>*> by_name;
+  for (auto& queue : out) by_name.emplace(queue.printer.name, &queue.jobs);
+  for (std::size_t i = 0; i < answer.jobs.size(); ++i) {
+    auto found = by_name.find(answer.queues[i]);
+    if (found != by_name.end() && found->second->size() < max_jobs) found->second->push_back(answer.jobs[i]);
+  }
   return out;
 }
 
