@@ -72,9 +72,18 @@ set_target_properties(tarvik_app_window PROPERTIES OUTPUT_NAME tarvik-print-wind
                       LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 target_link_libraries(tarvik_app_window PRIVATE tarvik_app_bridge PkgConfig::WEBKIT)
 
-target_link_libraries(tarvik-print PRIVATE tarvik_app_serve tarvik_app_site ${CMAKE_DL_LIBS})
-target_link_options(tarvik-print PRIVATE "LINKER:--export-dynamic-symbol=_ZN6tarvik3app14embedded_filesEv")
-add_dependencies(tarvik-print tarvik_app_window)
+# Browser mode too is a module, loaded only by `serve`: cpp-httplib brings OpenSSL,
+# and the opener GIO, which would cost every `invoke` more than its whole work.
+add_library(tarvik_app_serve_module MODULE src/app/serve/module/serve_module.cpp)
+set_target_properties(tarvik_app_serve_module PROPERTIES OUTPUT_NAME tarvik-print-serve PREFIX ""
+                      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+target_link_libraries(tarvik_app_serve_module PRIVATE tarvik_app_serve)
+
+target_link_libraries(tarvik-print PRIVATE tarvik_app_site ${CMAKE_DL_LIBS})
+# Only the modules call embedded_files(): keep it in the executable and export it.
+target_link_options(tarvik-print PRIVATE "LINKER:--undefined=_ZN6tarvik3app14embedded_filesEv"
+                    "LINKER:--export-dynamic-symbol=_ZN6tarvik3app14embedded_filesEv")
+add_dependencies(tarvik-print tarvik_app_window tarvik_app_serve_module)
 
 # The unit tests of these libraries sit in tests/unit with everyone's; their
 # target is defined after this file is read.

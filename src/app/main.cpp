@@ -7,6 +7,7 @@
 #include "app/invoke_cli.h"
 #include "app/print_cli.h"
 #include "app/serve/browser_mode.h"
+#include "app/serve_loader.h"
 #include "app/virtual_printer_cli.h"
 #include "app/window_loader.h"
 #include "platform/platform.h"
@@ -73,12 +74,7 @@ int main(int argc, char** argv) {
   }
   if (first.empty()) return tarvik::app::open_studio_window(tarvik::platform::system_platform());
   if (first == "serve") {
-    auto options = tarvik::app::parse_serve_args(std::vector<std::string>(argv + 2, argv + argc));
-    if (!options) {
-      std::cerr << "tarvik-print serve: " << options.error() << "\nusage: tarvik-print serve [--port N] [--open]\n";
-      return 2;
-    }
-    return tarvik::app::run_browser_mode(options.value(), tarvik::platform::system_platform(), std::cout, std::cerr);
+    return tarvik::app::run_serve(std::vector<std::string>(argv + 2, argv + argc), tarvik::platform::system_platform());
   }
   if (first == "virtual-printer") {
     return tarvik::app::run_virtual_printer(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);

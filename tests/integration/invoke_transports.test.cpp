@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/capture_printer.h"
 #include "support/private_cupsd.h"
@@ -116,6 +117,56 @@ TEST_F(InvokeTransports, ASerialPortHeldElsewhereIsReportedOffline) {
                 R"( is in use by another program. Make sure the printer is turned on and paired."})"
                 "\n");
   close(holder);
+}
+
+// The shared objects the process loaded, from the dynamic loader's own trace.
+std::string loaded_objects(const std::vector<std::string>& argv) {
+  auto r = run_process(argv, {}, {{"LD_DEBUG", "files"}});
+  std::string names;
+  std::size_t at = 0;
+  while ((at = r.err.find("file=", at)) != std::string::npos) {
+    at += 5;
+    names += r.err.substr(at, r.err.find_first_of(" \t\n[", at) - at) + "\n";
+  }
+  return names;
+}
+
+// A print to a TCP or serial printer loads none of what only other commands
+// need (CUPS with its TLS and Kerberos libraries, GIO, the HTTP server's
+// OpenSSL); the commands that need them still find them.
+TEST_F(InvokeTransports, APrintLoadsOnlyWhatItsTransportNeeds) {
+  CapturePrinter printer;
+  ASSERT_TRUE(printer.ok()) << printer.error();
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok()) << pty.error();
+  const std::string tcp = R"({"type":"tcp","ip":"127.0.0.1","port":)" + std::to_string(printer.port()) + "}";
+  const std::string serial = R"({"type":"serial","portName":")" + pty.device() + R"("})";
+  const std::vector<std::string> spooler_libraries = {"tarvik-print-cups.so", "libcups.so", "libgnutls.so",
+                                                      "libgssapi_krb5.so"};
+  const std::vector<std::string> other_libraries = {"tarvik-print-dbus.so", "libgio-2.0.so", "libglib-2.0.so",
+                                                    "tarvik-print-serve.so", "libssl.so", "libcrypto.so",
+                                                    "tarvik-print-window.so", "libgtk-3.so"};
+  struct Case {
+    std::string name;
+    std::vector<std::string> argv;
+    bool loads_spooler;
+  };
+  const Case cases[] = {
+      {"tcp print", {TARVIK_PRINT_EXE, "invoke", "print_raw", R"({"target":)" + tcp + R"(,"data":[65,10]})"}, false},
+      {"serial print", {TARVIK_PRINT_EXE, "invoke", "print_raw", R"({"target":)" + serial + R"(,"data":[65,10]})"},
+       false},
+      {"queue listing", {TARVIK_PRINT_EXE, "invoke", "get_printer_queue", R"({"printerName":"None"})"}, true},
+  };
+  for (const auto& c : cases) {
+    std::string loaded = loaded_objects(c.argv);
+    ASSERT_NE(loaded.find("libc.so"), std::string::npos) << c.name << ": no loader trace\n" << loaded;
+    for (const auto& lib : spooler_libraries)
+      EXPECT_EQ(loaded.find(lib) != std::string::npos, c.loads_spooler) << c.name << ": " << lib << "\n" << loaded;
+    for (const auto& lib : other_libraries)
+      EXPECT_EQ(loaded.find(lib), std::string::npos) << c.name << ": " << lib << "\n" << loaded;
+  }
+  EXPECT_EQ(pty.read_peer(2, 5s), "A\n");
+  ASSERT_TRUE(printer.wait_for_jobs(1, 5s));
 }
 
 TEST_F(InvokeTransports, PrintRawThroughCupsArrivesUnchanged) {

@@ -1,5 +1,4 @@
 #include <gio/gio.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -60,16 +59,15 @@ bool show_items(const std::string& uri) {
 
 }  // namespace
 
-Status PosixLauncher::reveal_in_folder(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
+int file_manager_show_items(const std::string& path, std::string& error) {
   GError* raw_error = nullptr;
   CharsPtr uri(g_filename_to_uri(path.c_str(), nullptr, &raw_error));
-  ErrorPtr error(raw_error);
-  if (!uri) return fail(error ? error->message : std::strerror(EINVAL));
-  if (show_items(uri.get())) return ok();
-  CharsPtr folder(g_path_get_dirname(path.c_str()));
-  return start_detached({"xdg-open", folder.get()});
+  ErrorPtr uri_error(raw_error);
+  if (!uri) {
+    error = uri_error ? uri_error->message : std::strerror(EINVAL);
+    return -1;
+  }
+  return show_items(uri.get()) ? 1 : 0;
 }
 
 }  // namespace tarvik::platform::linux_impl

@@ -98,4 +98,17 @@ std::vector<std::string> PosixLauncher::installer_command(const std::string& ins
 
 std::string PosixLauncher::installer_file_name() { return "printer-driver-installer"; }
 
+Status PosixLauncher::reveal_in_folder(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
+  if (const DbusCalls* dbus = dbus_calls()) {
+    std::string error;
+    int shown = dbus->show_in_file_manager(path, error);
+    if (shown < 0) return fail(error);
+    if (shown > 0) return ok();
+  }
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  return start_detached({"xdg-open", folder.empty() ? "." : folder});
+}
+
 }  // namespace tarvik::platform::linux_impl

@@ -3,7 +3,11 @@
 // The Linux back ends of the platform seam, one class per transport; each is
 // implemented in the file named after it.
 
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -34,6 +38,39 @@ class CupsSpooler final : public Spooler {
   QueueClearOutcome clear_queue(const std::string& printer_name) override;
   std::vector<SpoolerQueueListing> enumerate_printers_with_jobs(std::uint32_t max_jobs) override;
 };
+
+// The spooler of system_platform(): CupsSpooler from tarvik-print-cups.so,
+// loaded at the first spooler call (module_loader.h). Without the module there
+// are no printers, and clearing a queue cannot run.
+class CupsModuleSpooler final : public Spooler {
+ public:
+  std::vector<SpoolerPrinterInfo> enumerate_printers() override;
+  std::unique_ptr<SpoolerPrinter> open_printer(const std::string& name) override;
+  QueueClearOutcome clear_queue(const std::string& printer_name) override;
+  std::vector<SpoolerQueueListing> enumerate_printers_with_jobs(std::uint32_t max_jobs) override;
+
+ private:
+  Spooler* loaded();
+  std::once_flag load_once_;
+  Spooler* spooler_ = nullptr;
+  std::string error_;
+};
+
+// The calls that speak D-Bus through GIO, in tarvik-print-dbus.so.
+struct DbusCalls {
+  // Paired devices as BlueZ lists them; empty when the system bus or BlueZ does not answer.
+  std::vector<PairedDeviceEntry> (*paired_devices)();
+  // Asks the file manager to show the file: 1 when one took the request, 0 when
+  // none answered, -1 when `path` has no file URI (`error` says why).
+  int (*show_in_file_manager)(const std::string& path, std::string& error);
+};
+
+// Loaded at the first call; nullptr when the module cannot be loaded.
+const DbusCalls* dbus_calls();
+
+// Implemented in the D-Bus module (bluez_dbus.cpp, file_manager_dbus.cpp).
+std::vector<PairedDeviceEntry> bluez_paired_devices();
+int file_manager_show_items(const std::string& path, std::string& error);
 
 class PosixNetwork final : public Network {
  public:
@@ -75,7 +112,7 @@ class PosixLauncher final : public Launcher {
   std::vector<std::string> installer_command(const std::string& installer_path) override;
   std::string installer_file_name() override;
   // org.freedesktop.FileManager1 ShowItems on the session bus; without a file
-  // manager there, `xdg-open` on the folder (file_manager_dbus.cpp).
+  // manager there (or without the D-Bus module), `xdg-open` on the folder.
   Status reveal_in_folder(const std::string& path) override;
 };
 

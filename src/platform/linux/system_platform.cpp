@@ -5,7 +5,7 @@
 namespace tarvik::platform {
 
 Platform& system_platform() {
-  static linux_impl::CupsSpooler spooler;
+  static linux_impl::CupsModuleSpooler spooler;
   static linux_impl::PosixNetwork network;
   static linux_impl::PosixSerial serial;
   static linux_impl::BluezBluetooth bluetooth;

@@ -1,0 +1,20 @@
+#include "app/serve_loader.h"
+
+#include <iostream>
+
+#include "app/app_module.h"
+
+namespace tarvik::app {
+
+int run_serve(const std::vector<std::string>& args, platform::Platform& platform) {
+  std::string error;
+  using Entry = int (*)(const std::vector<std::string>*, platform::Platform*);
+  auto entry = reinterpret_cast<Entry>(app_module_entry("tarvik-print-serve.so", "tarvik_serve_main", error));
+  if (!entry) {
+    std::cerr << "tarvik-print: cannot load browser mode (" << error << ").\n";
+    return 1;
+  }
+  return entry(&args, &platform);
+}
+
+}  // namespace tarvik::app

@@ -1,0 +1,33 @@
+#include "platform/linux/module_loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace tarvik::platform::linux_impl {
+namespace {
+
+std::string executable_dir() {
+  std::string path(4096, '\0');
+  ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0) return ".";
+  path.resize(static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
+
+}  // namespace
+
+void* module_entry(const std::string& file_name, const char* symbol, std::string& error) {
+  std::string path = executable_dir() + "/" + file_name;
+  // Never closed: what it hands out (spooler handles, GLib's worker threads) lives until exit.
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    const char* why = dlerror();
+    error = "cannot load " + file_name + ": " + (why ? why : "unknown error");
+    return nullptr;
+  }
+  void* entry = dlsym(module, symbol);
+  if (!entry) error = "cannot load " + file_name + ": it has no " + symbol;
+  return entry;
+}
+
+}  // namespace tarvik::platform::linux_impl
