@@ -21,8 +21,39 @@ TARVIK_TEST_PACKAGES=(
 # Only for scripts/fuzz.sh: clang with libFuzzer and the sanitizers. Not needed to
 # build or test.
 TARVIK_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# Debian packages of the Windows build (scripts/build-windows.sh) and its tests
+# under Wine (scripts/suites/windows.sh): the mingw-w64 cross compiler, GoogleTest's
+# sources, NSIS for the installer, Wine to run it all.
+TARVIK_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix googletest nsis wine wine64 dpkg-dev
+  nlohmann-json3-dev libfmt-dev
+)
 
 tarvik_apt_updated=0
+
+# cpp-httplib's header in Debian's binary package is the declarations only (the
+# code is in libcpp-httplib.so, a Linux library); the Windows build compiles the
+# header-only httplib.h of Debian's source package, patches applied, unpacked
+# into $1 (once). Needs Debian's source index, added here when missing.
+tarvik_ensure_httplib_source() {
+  local dest="$1"
+  ls "$dest"/cpp-httplib-*/httplib.h >/dev/null 2>&1 && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if ! apt-get source --print-uris cpp-httplib >/dev/null 2>&1; then
+    $sudo tee /etc/apt/sources.list.d/tarvik-debian-src.sources >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq || return 1
+  fi
+  mkdir -p "$dest"
+  (cd "$dest" && apt-get source -qq cpp-httplib >/dev/null 2>&1)
+  ls "$dest"/cpp-httplib-*/httplib.h >/dev/null 2>&1
+}
 
 # Installs the packages among "$@" that are not installed yet.
 tarvik_ensure_packages() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/app_info.h"
+#include "app/command_line.h"
 #include "app/invoke_cli.h"
 #include "app/print_cli.h"
 #include "app/serve/browser_mode.h"
@@ -50,7 +51,9 @@ void print_version(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string first = argc > 1 ? argv[1] : "";
+  const std::vector<std::string> words = tarvik::app::command_line_words(argc, argv);
+  argc = static_cast<int>(words.size());
+  std::string first = argc > 1 ? words[1] : "";
   if (first == "--help" || first == "-h" || first == "help") {
     print_help(std::cout);
     return 0;
@@ -64,20 +67,21 @@ int main(int argc, char** argv) {
       std::cerr << "usage: tarvik-print invoke COMMAND [ARGS_JSON|-]\n";
       return 2;
     }
-    std::string args = argc == 4 ? argv[3] : "";
-    return tarvik::app::run_invoke(argv[2], argc == 4 ? &args : nullptr, std::cin, std::cout, std::cerr,
+    std::string args = argc == 4 ? words[3] : "";
+    return tarvik::app::run_invoke(words[2], argc == 4 ? &args : nullptr, std::cin, std::cout, std::cerr,
                                    tarvik::platform::system_platform());
   }
   if (first == "print") {
-    return tarvik::app::run_print(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr,
+    return tarvik::app::run_print(std::vector<std::string>(words.begin() + 2, words.end()), std::cout, std::cerr,
                                   tarvik::platform::system_platform());
   }
   if (first.empty()) return tarvik::app::open_studio_window(tarvik::platform::system_platform());
   if (first == "serve") {
-    return tarvik::app::run_serve(std::vector<std::string>(argv + 2, argv + argc), tarvik::platform::system_platform());
+    return tarvik::app::run_serve(std::vector<std::string>(words.begin() + 2, words.end()),
+                                  tarvik::platform::system_platform());
   }
   if (first == "virtual-printer") {
-    return tarvik::app::run_virtual_printer(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    return tarvik::app::run_virtual_printer(std::vector<std::string>(words.begin() + 2, words.end()), std::cout, std::cerr);
   }
   print_help(std::cerr);
   return 2;

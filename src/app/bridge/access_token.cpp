@@ -1,24 +1,15 @@
 #include "app/bridge/access_token.h"
 
 #include <fmt/format.h>
-#include <sys/random.h>
 
-#include <cerrno>
-#include <cstring>
+#include "app/bridge/system_random.h"
 
 namespace tarvik::app {
 
 Result<std::string> make_access_token() {
   unsigned char bytes[32];
-  std::size_t filled = 0;
-  while (filled < sizeof bytes) {
-    ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(fmt::format("cannot make a random access token: {}", std::strerror(errno)));
-    }
-    filled += static_cast<std::size_t>(n);
-  }
+  if (auto filled = fill_system_random(bytes, sizeof bytes); !filled)
+    return fail(fmt::format("cannot make a random access token: {}", filled.error()));
   std::string token;
   for (unsigned char b : bytes) token += fmt::format("{:02x}", b);
   return token;

@@ -1,7 +1,6 @@
 #include "app/bridge/opener.h"
 
 #include <fmt/format.h>
-#include <gio/gio.h>
 
 #include <algorithm>
 #include <cctype>
@@ -40,16 +39,6 @@ namespace {
 Status append_to_log(const std::string& path, const std::string& line) {
   std::ofstream log(path, std::ios::app);
   if (!(log << line << '\n')) return fail(fmt::format("Failed to open {}: cannot write {}", line, path));
-  return ok();
-}
-
-Status launch_default_handler(const std::string& url) {
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
-    std::string text = fmt::format("Failed to open {}: {}", url, error ? error->message : "unknown error");
-    if (error) g_error_free(error);
-    return fail(std::move(text));
-  }
   return ok();
 }
 

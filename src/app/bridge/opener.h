@@ -39,6 +39,10 @@ class Opener {
   Reveal reveal_;
 };
 
+// The system's default handler for an address (default_handler.cpp; a Windows
+// one in app/windows). Fails with "Failed to open {}: {}".
+Status launch_default_handler(const std::string& url);
+
 // The real opener: the system's default handler for the address and the
 // platform launcher's file manager for a file, or, when TARVIK_OPENER_LOG names
 // a file, one line per request appended to that file ("{url}" or "reveal

@@ -2,12 +2,7 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <future>
 #include <memory>
 #include <ostream>
@@ -18,8 +13,10 @@
 #include "app/bridge/command_queue.h"
 #include "app/bridge/embedded_files.h"
 #include "app/bridge/page_scripts.h"
+#include "app/serve/listen_socket.h"
 #include "app/serve/loopback_host.h"
 #include "app/serve/page_access.h"
+#include "app/serve/stop_requests.h"
 
 namespace tarvik::app {
 
@@ -28,16 +25,6 @@ namespace {
 // Far above any label job the front end sends, far below what would hurt.
 constexpr std::size_t max_call_size = 32 * 1024 * 1024;
 constexpr std::size_t worker_threads = 32;
-
-std::atomic<int> stop_signal_fd{-1};
-
-void on_stop_signal(int) {
-  int fd = stop_signal_fd.load();
-  if (fd >= 0) {
-    char byte = 1;
-    [[maybe_unused]] auto written = write(fd, &byte, 1);
-  }
-}
 
 void refuse(httplib::Response& res, int status, std::string_view text) {
   res.status = status;
@@ -48,7 +35,7 @@ void refuse(httplib::Response& res, int status, std::string_view text) {
 }  // namespace
 
 int run_browser_mode(const ServeOptions& options, platform::Platform& platform, std::ostream& out,
-                     std::ostream& err) {
+                     std::ostream& err, const OnListening& on_listening) {
   auto token = make_access_token();
   if (!token) {
     err << "tarvik-print serve: " << token.error() << "\n";
@@ -64,12 +51,7 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
   // small pool would leave page loads waiting behind them.
   server.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
   server.set_keep_alive_timeout(2);
-  // httplib's default adds SO_REUSEPORT, which lets a second server (another
-  // run, with another token) share the port and take half the requests.
-  server.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+  server.set_socket_options(set_listen_socket_options);
 
   int port = options.port;
   if (port == 0) {
@@ -163,42 +145,20 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
                              });
   });
 
-  // SIGINT and SIGTERM may land on any thread (the platform's D-Bus worker, an
-  // HTTP worker); the handler only writes to a pipe, and this thread stops the
-  // server.
-  int stop_pipe[2];
-  if (pipe2(stop_pipe, O_CLOEXEC) != 0) {
-    err << "tarvik-print serve: cannot create a pipe\n";
+  StopRequests stop_requests([&server] { server.stop(); });
+  if (!stop_requests.ok()) {
+    err << "tarvik-print serve: " << stop_requests.error() << "\n";
     return 1;
   }
-  stop_signal_fd.store(stop_pipe[1]);
-  struct sigaction action {};
-  action.sa_handler = on_stop_signal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  std::thread stopper([&server, fd = stop_pipe[0]] {
-    char byte;
-    while (read(fd, &byte, 1) < 0 && errno == EINTR) {
-    }
-    server.stop();
-  });
 
   // The socket already listens, so the browser's first request simply waits.
   if (options.open) {
     if (auto opened = opener.open_url(address); !opened) err << "tarvik-print serve: " << opened.error() << "\n";
   }
   out << "Tarvik Print is being served at " << address << std::endl;
+  if (on_listening) on_listening(address, [&server] { server.stop(); });
 
   server.listen_after_bind();
-  // Wakes the stopping thread when the server ended on its own.
-  on_stop_signal(0);
-  stopper.join();
-  signal(SIGINT, SIG_DFL);
-  signal(SIGTERM, SIG_DFL);
-  stop_signal_fd.store(-1);
-  close(stop_pipe[0]);
-  close(stop_pipe[1]);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // `tarvik-print serve [--port N] [--open]`: the studio for a browser. The same
 // embedded files and the same `invoke`, over HTTP on 127.0.0.1 only.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -24,9 +25,16 @@ struct ServeOptions {
 // The words after "serve".
 Result<ServeOptions> parse_serve_args(const std::vector<std::string>& args);
 
-// Serves until SIGINT or SIGTERM. Prints "Tarvik Print is being served at
+// Called once the server listens, with the served address and a function that
+// stops the server (safe from any thread): a window around browser mode opens
+// the address and stops the server when it closes.
+using OnListening = std::function<void(const std::string& address, std::function<void()> stop)>;
+
+// Serves until SIGINT or SIGTERM (Ctrl+C or closing the console on Windows), or
+// until `stop` is called. Prints "Tarvik Print is being served at
 // http://127.0.0.1:{port}/" on `out` once it listens; 0 at a clean stop, 1 when
 // it cannot listen.
-int run_browser_mode(const ServeOptions& options, platform::Platform& platform, std::ostream& out, std::ostream& err);
+int run_browser_mode(const ServeOptions& options, platform::Platform& platform, std::ostream& out, std::ostream& err,
+                     const OnListening& on_listening = {});
 
 }  // namespace tarvik::app

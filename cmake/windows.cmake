@@ -1,0 +1,164 @@
+# The Windows build (tarvik-print.exe), cross-compiled with mingw-w64 through
+# cmake/toolchain-mingw64.cmake. Included by CMakeLists.txt in place of the
+# Linux build. Dependencies are header-only or built from source here: the
+# build machine's nlohmann-json, fmt (header-only mode) and cpp-httplib (no
+# TLS) headers, and GoogleTest from Debian's sources in /usr/src/googletest.
+
+add_compile_options(-Wall -Wextra)
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 FMT_HEADER_ONLY)
+# One executable with nothing to copy beside it: the C and C++ runtimes and
+# winpthreads are linked in.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+# Only these headers of the build machine, never /usr/include as a whole.
+set(TARVIK_HOST_HEADERS "${CMAKE_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY "${TARVIK_HOST_HEADERS}")
+foreach(header nlohmann fmt)
+  if(NOT EXISTS "/usr/include/${header}")
+    message(FATAL_ERROR "/usr/include/${header} is missing (Debian packages nlohmann-json3-dev, libfmt-dev)")
+  endif()
+  file(CREATE_LINK "/usr/include/${header}" "${TARVIK_HOST_HEADERS}/${header}" SYMBOLIC)
+endforeach()
+# Debian's libcpp-httplib-dev header holds declarations only; the header-only
+# httplib.h of its source package (scripts/setup.sh: tarvik_ensure_httplib_source).
+set(TARVIK_HTTPLIB_DIR "" CACHE PATH "Folder with cpp-httplib's header-only httplib.h")
+if(NOT EXISTS "${TARVIK_HTTPLIB_DIR}/httplib.h")
+  message(FATAL_ERROR "TARVIK_HTTPLIB_DIR must name a folder with the header-only httplib.h (scripts/build-windows.sh fetches it)")
+endif()
+file(CREATE_LINK "${TARVIK_HTTPLIB_DIR}/httplib.h" "${TARVIK_HOST_HEADERS}/httplib.h" SYMBOLIC)
+add_library(tarvik_headers INTERFACE)
+target_include_directories(tarvik_headers SYSTEM INTERFACE "${TARVIK_HOST_HEADERS}")
+
+# Portable core, as on Linux.
+file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
+  src/util/*.cpp src/json/*.cpp src/printer/*.cpp src/commands/*.cpp)
+add_library(tarvik_core STATIC ${CORE_SOURCES})
+target_include_directories(tarvik_core PUBLIC src)
+target_link_libraries(tarvik_core PUBLIC tarvik_headers)
+# fmt in header-only mode and nlohmann-json are most of every file's compile time.
+set(TARVIK_PCH <nlohmann/json.hpp> <fmt/format.h> <string> <vector> <optional> <memory> <functional>)
+target_precompile_headers(tarvik_core PRIVATE ${TARVIK_PCH})
+
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/windows/*.cpp)
+add_library(tarvik_platform STATIC ${PLATFORM_SOURCES})
+target_link_libraries(tarvik_platform PUBLIC tarvik_core winspool setupapi advapi32 ws2_32)
+target_precompile_headers(tarvik_platform REUSE_FROM tarvik_core)
+
+# ---- the front end, compiled in as on Linux ----------------------------------
+# The build machine's compiler makes the embedding tool. TARVIK_FRONTEND_DIST
+# may name an already built front end (the Linux build's), else it is built here.
+set(TARVIK_HOST_CXX "c++" CACHE STRING "The build machine's C++ compiler, for build tools")
+set(TARVIK_EMBED_TOOL "${CMAKE_BINARY_DIR}/host/tarvik_embed_files")
+add_custom_command(
+  OUTPUT "${TARVIK_EMBED_TOOL}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/host"
+  COMMAND "${TARVIK_HOST_CXX}" -std=c++20 -O1 -I "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/cmake/embed_files.cpp"
+          "${CMAKE_SOURCE_DIR}/src/app/bridge/media_types.cpp" -o "${TARVIK_EMBED_TOOL}"
+  DEPENDS cmake/embed_files.cpp src/app/bridge/media_types.cpp src/app/bridge/media_types.h
+  COMMENT "Building the embedding tool for the build machine"
+  VERBATIM)
+
+set(TARVIK_FRONTEND_DIST "" CACHE PATH "An already built front end to embed (empty: build it here)")
+set(TARVIK_FRONTEND_DIR "${CMAKE_SOURCE_DIR}/frontend")
+find_program(TARVIK_NPM npm)
+if(TARVIK_FRONTEND_DIST)
+  set(TARVIK_SITE_DIR "${TARVIK_FRONTEND_DIST}")
+  file(GLOB_RECURSE TARVIK_SITE_DEPENDS CONFIGURE_DEPENDS "${TARVIK_FRONTEND_DIST}/*")
+elseif(EXISTS "${TARVIK_FRONTEND_DIR}/package.json" AND TARVIK_NPM)
+  file(GLOB_RECURSE TARVIK_FRONTEND_INPUTS CONFIGURE_DEPENDS
+    "${TARVIK_FRONTEND_DIR}/src/*" "${TARVIK_FRONTEND_DIR}/public/*")
+  file(GLOB TARVIK_FRONTEND_CONFIG CONFIGURE_DEPENDS
+    "${TARVIK_FRONTEND_DIR}/index.html" "${TARVIK_FRONTEND_DIR}/package.json"
+    "${TARVIK_FRONTEND_DIR}/package-lock.json" "${TARVIK_FRONTEND_DIR}/vite.config.*"
+    "${TARVIK_FRONTEND_DIR}/tsconfig*.json")
+  list(FILTER TARVIK_FRONTEND_INPUTS EXCLUDE REGEX "\\.test\\.[jt]sx?$")
+  set(TARVIK_SITE_DIR "${CMAKE_BINARY_DIR}/frontend-dist")
+  set(TARVIK_SITE_DEPENDS "${CMAKE_BINARY_DIR}/frontend-dist.stamp")
+  add_custom_command(
+    OUTPUT "${TARVIK_SITE_DEPENDS}"
+    COMMAND "${CMAKE_COMMAND}" -DNPM=${TARVIK_NPM} -DFRONTEND_DIR=${TARVIK_FRONTEND_DIR}
+            -DOUT_DIR=${TARVIK_SITE_DIR} -P "${CMAKE_SOURCE_DIR}/cmake/build_frontend.cmake"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${TARVIK_SITE_DEPENDS}"
+    DEPENDS ${TARVIK_FRONTEND_INPUTS} ${TARVIK_FRONTEND_CONFIG} "${CMAKE_SOURCE_DIR}/cmake/build_frontend.cmake"
+    COMMENT "Building the front end"
+    VERBATIM)
+else()
+  message(WARNING "frontend/package.json or npm is missing: the executable carries a placeholder page")
+  set(TARVIK_SITE_DIR "${CMAKE_SOURCE_DIR}/cmake/placeholder")
+  file(GLOB TARVIK_SITE_DEPENDS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/placeholder/*")
+endif()
+
+set(TARVIK_EMBEDDED_CPP "${CMAKE_BINARY_DIR}/generated/embedded_files.cpp")
+add_custom_command(
+  OUTPUT "${TARVIK_EMBEDDED_CPP}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/generated"
+  COMMAND "${TARVIK_EMBED_TOOL}" "${TARVIK_EMBEDDED_CPP}" "${TARVIK_SITE_DIR}"
+  DEPENDS "${TARVIK_EMBED_TOOL}" ${TARVIK_SITE_DEPENDS}
+  COMMENT "Compiling the front end's files into the executable"
+  VERBATIM)
+add_library(tarvik_app_site STATIC "${TARVIK_EMBEDDED_CPP}")
+target_include_directories(tarvik_app_site PUBLIC src)
+
+# ---- the application: the Linux app less its GTK window and POSIX pieces -----
+file(GLOB TARVIK_BRIDGE_SOURCES CONFIGURE_DEPENDS src/app/bridge/*.cpp)
+list(FILTER TARVIK_BRIDGE_SOURCES EXCLUDE REGEX "/(default_handler|system_random)\\.cpp$")
+file(GLOB TARVIK_SERVE_SOURCES CONFIGURE_DEPENDS src/app/serve/*.cpp)
+list(FILTER TARVIK_SERVE_SOURCES EXCLUDE REGEX "/(listen_socket|stop_requests)\\.cpp$")
+file(GLOB TARVIK_APP_WINDOWS_SOURCES CONFIGURE_DEPENDS src/app/windows/*.cpp)
+list(FILTER TARVIK_APP_WINDOWS_SOURCES EXCLUDE REGEX "/(edge_window|command_line)\\.cpp$")
+add_library(tarvik_app_serve STATIC ${TARVIK_BRIDGE_SOURCES} ${TARVIK_SERVE_SOURCES} ${TARVIK_APP_WINDOWS_SOURCES})
+target_link_libraries(tarvik_app_serve PUBLIC tarvik_core tarvik_platform bcrypt shell32 ws2_32)
+target_precompile_headers(tarvik_app_serve PRIVATE ${TARVIK_PCH} <httplib.h>)
+
+add_executable(tarvik-print src/app/main.cpp src/app/invoke_cli.cpp src/app/windows/edge_window.cpp
+               src/app/windows/command_line.cpp)
+target_link_libraries(tarvik-print PRIVATE tarvik_app_serve tarvik_app_site tarvik_platform tarvik_core ole32)
+set_target_properties(tarvik-print PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+
+# The driver installer ships in <exe dir>\resources, where the launcher looks for it.
+add_executable(printer-driver-installer resources/windows/printer_driver_installer.cpp)
+set_target_properties(printer-driver-installer PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/resources")
+target_link_options(printer-driver-installer PRIVATE -mwindows -municode)
+add_dependencies(tarvik-print printer-driver-installer)
+
+# ---- the installer (NSIS) ----------------------------------------------------
+find_program(TARVIK_MAKENSIS makensis)
+if(TARVIK_MAKENSIS)
+  set(TARVIK_SETUP "${CMAKE_BINARY_DIR}/tarvik-print-setup.exe")
+  add_custom_command(
+    OUTPUT "${TARVIK_SETUP}"
+    COMMAND "${TARVIK_MAKENSIS}" -V2 -NOCD "-DVERSION=${PROJECT_VERSION}" "-DBUILD_DIR=${CMAKE_BINARY_DIR}"
+            "-DOUT_FILE=${TARVIK_SETUP}" "${CMAKE_SOURCE_DIR}/resources/windows/installer.nsi"
+    DEPENDS tarvik-print printer-driver-installer resources/windows/installer.nsi
+    COMMENT "Making the installer"
+    VERBATIM)
+  add_custom_target(installer ALL DEPENDS "${TARVIK_SETUP}")
+endif()
+
+# ---- tests: the unit tests against the fakes, run under Wine -----------------
+option(TARVIK_TESTS "Build the tests" ON)
+if(TARVIK_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+
+  add_library(tarvik_test_support STATIC tests/support/fake_platform.cpp)
+  target_include_directories(tarvik_test_support PUBLIC tests src)
+  target_link_libraries(tarvik_test_support PUBLIC tarvik_core gtest)
+
+  file(GLOB_RECURSE UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*.test.cpp)
+  # That one compares the Windows case tables with GLib, which only the Linux build has.
+  list(FILTER UNIT_TESTS EXCLUDE REGEX "/unicode_tables\\.test\\.cpp$")
+  add_executable(tarvik_unit_tests ${UNIT_TESTS})
+  target_link_libraries(tarvik_unit_tests PRIVATE tarvik_app_serve tarvik_core tarvik_test_support gtest_main gmock)
+  set_target_properties(tarvik_unit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+  # The tests are compiled for speed of building: this machine builds them on every change.
+  target_compile_options(tarvik_unit_tests PRIVATE -O0)
+  target_precompile_headers(tarvik_unit_tests PRIVATE ${TARVIK_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+
+  # Stand-in for msedge.exe in the window test: records its arguments.
+  add_executable(fake-msedge tests/support/tools/fake_msedge.cpp)
+  set_target_properties(fake-msedge PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/test-tools"
+                        OUTPUT_NAME msedge)
+endif()

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Windows edition under Wine: builds build-windows/ when a source changed
+# (make does nothing otherwise), runs the unit tests built for Windows, then
+# e2e/windows.test.mjs (tarvik-print.exe against the capture printer, a
+# pseudo-terminal COM port, a private cupsd, the registry, and the Edge window).
+# The Wine prefix is made once, in build-windows/wineprefix, and kept.
+# Run by hand (not yet part of ./test.sh: the Wine integration tests hang in this state).
+# Last line: "SUITE: N passed, M failed".
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/setup.sh"
+build="$root/build-windows"
+started=$(date +%s)
+
+finish() {
+  echo "windows suite: $(( $(date +%s) - started )) s"
+  echo "SUITE: $1 passed, $2 failed"
+  exit $(( $2 > 0 ))
+}
+
+tarvik_ensure_packages "${TARVIK_WINDOWS_PACKAGES[@]}" socat || finish 0 1
+if [ -d "$root/build/frontend-dist" ]; then export TARVIK_FRONTEND_DIST="$root/build/frontend-dist"; fi
+build_started=$(date +%s)
+"$root/scripts/build-windows.sh" "$build" > "$build-build.log" 2>&1 \
+  || { tail -40 "$build-build.log"; echo "the Windows build failed"; finish 0 1; }
+echo "windows build: $(( $(date +%s) - build_started )) s"
+
+export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  prefix_started=$(date +%s)
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+  echo "new Wine prefix: $(( $(date +%s) - prefix_started )) s"
+fi
+
+passed=0
+failed=0
+
+# Unit tests: GoogleTest's own totals.
+unit_log="$(mktemp)"
+(cd "$build" && wine ./tarvik_unit_tests.exe --gtest_brief=1) >"$unit_log" 2>&1
+unit_status=$?
+grep -E '^\[  (FAILED|PASSED)  \]|Failure|error' "$unit_log" | head -60
+p=$(grep -oE '^\[  PASSED  \] [0-9]+' "$unit_log" | grep -oE '[0-9]+$' | tail -1)
+f=$(grep -oE '^\[  FAILED  \] [0-9]+ tests?, listed below' "$unit_log" | grep -oE '[0-9]+' | head -1)
+p=${p:-0}; f=${f:-0}
+if [ "$p" -eq 0 ] && [ "$f" -eq 0 ]; then tail -20 "$unit_log"; f=1; fi
+if [ "$unit_status" -ne 0 ] && [ "$f" -eq 0 ]; then f=1; fi
+echo "unit tests under Wine: $p passed, $f failed"
+rm -f "$unit_log"
+passed=$((passed + p)); failed=$((failed + f))
+
+# Integration through tarvik-print.exe.
+export TARVIK_PRINT_EXE="$build/tarvik-print.exe"
+export TARVIK_PRINT="$root/build/tarvik-print"
+source "$root/scripts/suites/lib/node_test_counts.sh"
+node_log="$(mktemp)"
+(cd "$root/e2e" && run_node_tests windows.test.mjs) >"$node_log" 2>&1
+cat "$node_log"
+out=$(grep -E '^SUITE: [0-9]+ passed, [0-9]+ failed$' "$node_log" | tail -1)
+rm -f "$node_log"
+p=$(echo "$out" | grep -oE '[0-9]+ passed' | grep -oE '[0-9]+'); f=$(echo "$out" | grep -oE '[0-9]+ failed' | grep -oE '[0-9]+')
+passed=$((passed + ${p:-0})); failed=$((failed + ${f:-1}))
+wineserver -k 2>/dev/null
+finish "$passed" "$failed"

@@ -1,0 +1,197 @@
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <charconv>
+#include <cstring>
+#include <mutex>
+
+#include <algorithm>
+
+#include "platform/windows/windows_platform.h"
+
+namespace tarvik::platform::windows_impl {
+namespace {
+
+constexpr const char* kInvalidAddress = "invalid socket address syntax";
+
+// The socket errors a printer connection meets, in the words the Linux build
+// uses, so a message reads the same on both; anything else in the system's words.
+std::string socket_error_text(int code) {
+  switch (code) {
+    case WSAECONNREFUSED: return "Connection refused";
+    case WSAETIMEDOUT: return "connection timed out";
+    case WSAENETUNREACH: return "Network is unreachable";
+    case WSAEHOSTUNREACH: return "No route to host";
+    case WSAECONNRESET: return "Connection reset by peer";
+    case WSAECONNABORTED: return "Software caused connection abort";
+    case WSAEADDRNOTAVAIL: return "Cannot assign requested address";
+    case WSAENETDOWN: return "Network is down";
+    default: return system_error_text(static_cast<unsigned long>(code));
+  }
+}
+
+Status start_winsock() {
+  static int result = [] {
+    WSADATA data;
+    return WSAStartup(MAKEWORD(2, 2), &data);
+  }();
+  if (result != 0) return fail(system_error_text(static_cast<unsigned long>(result)));
+  return ok();
+}
+
+bool parse_port(std::string_view text, std::uint16_t& port) {
+  if (text.empty() || text.size() > 5) return false;
+  unsigned value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value > 65535) return false;
+  port = static_cast<std::uint16_t>(value);
+  return true;
+}
+
+bool parse_ipv4(const std::string& host, SocketAddress& out) {
+  // inet_pton takes the dotted quad with four decimal parts only.
+  in_addr addr{};
+  if (host.empty() || inet_pton(AF_INET, host.c_str(), &addr) != 1) return false;
+  std::memcpy(out.bytes, &addr, 4);
+  out.ipv6 = false;
+  return true;
+}
+
+bool parse_ipv6(const std::string& host, SocketAddress& out) {
+  std::string addr_text = host;
+  std::uint32_t scope = 0;
+  if (auto percent = host.find('%'); percent != std::string::npos) {
+    std::string_view zone = std::string_view(host).substr(percent + 1);
+    auto [end, ec] = std::from_chars(zone.data(), zone.data() + zone.size(), scope);
+    if (zone.empty() || ec != std::errc() || end != zone.data() + zone.size()) return false;
+    addr_text = host.substr(0, percent);
+  }
+  in6_addr addr{};
+  if (addr_text.empty() || inet_pton(AF_INET6, addr_text.c_str(), &addr) != 1) return false;
+  std::memcpy(out.bytes, &addr, 16);
+  out.ipv6 = true;
+  out.scope_id = scope;
+  return true;
+}
+
+std::string canonical_text(const SocketAddress& a) {
+  char buf[INET6_ADDRSTRLEN] = {};
+  if (a.ipv6) {
+    inet_ntop(AF_INET6, a.bytes, buf, sizeof buf);
+    std::string host = buf;
+    if (a.scope_id != 0) host += "%" + std::to_string(a.scope_id);
+    return "[" + host + "]:" + std::to_string(a.port);
+  }
+  inet_ntop(AF_INET, a.bytes, buf, sizeof buf);
+  return std::string(buf) + ":" + std::to_string(a.port);
+}
+
+class WinsockConnection final : public Connection {
+ public:
+  explicit WinsockConnection(SOCKET s) : socket_(s) {}
+  ~WinsockConnection() override { closesocket(socket_); }
+  WinsockConnection(const WinsockConnection&) = delete;
+  WinsockConnection& operator=(const WinsockConnection&) = delete;
+
+  SendOutcome send(const std::uint8_t* data, std::size_t size) override {
+    SendOutcome out;
+    int chunk = static_cast<int>(std::min<std::size_t>(size, 0x7FFFFFFF));
+    int n = ::send(socket_, reinterpret_cast<const char*>(data), chunk, 0);
+    if (n != SOCKET_ERROR) {
+      out.accepted = static_cast<std::size_t>(n);
+    } else if (int err = WSAGetLastError(); err == WSAEINTR) {
+      out.interrupted = true;
+    } else {
+      out.error = socket_error_text(err);
+    }
+    return out;
+  }
+
+ private:
+  SOCKET socket_;
+};
+
+}  // namespace
+
+Result<SocketAddress> WinsockNetwork::parse_address(const std::string& text) {
+  if (auto started = start_winsock(); !started) return std::move(started).take_error();
+  SocketAddress out;
+  std::string host;
+  std::string_view port_text;
+  if (!text.empty() && text.front() == '[') {
+    auto close = text.find(']');
+    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':')
+      return fail(kInvalidAddress);
+    host = text.substr(1, close - 1);
+    port_text = std::string_view(text).substr(close + 2);
+    if (!parse_ipv6(host, out)) return fail(kInvalidAddress);
+  } else {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos) return fail(kInvalidAddress);
+    host = text.substr(0, colon);
+    port_text = std::string_view(text).substr(colon + 1);
+    if (!parse_ipv4(host, out)) return fail(kInvalidAddress);
+  }
+  if (!parse_port(port_text, out.port)) return fail(kInvalidAddress);
+  out.text = canonical_text(out);
+  return out;
+}
+
+Result<std::unique_ptr<Connection>> WinsockNetwork::connect(const SocketAddress& address,
+                                                            std::chrono::milliseconds timeout) {
+  if (auto started = start_winsock(); !started) return std::move(started).take_error();
+  sockaddr_storage storage{};
+  int length = 0;
+  if (address.ipv6) {
+    auto* sa = reinterpret_cast<sockaddr_in6*>(&storage);
+    sa->sin6_family = AF_INET6;
+    sa->sin6_port = htons(address.port);
+    sa->sin6_scope_id = address.scope_id;
+    std::memcpy(&sa->sin6_addr, address.bytes, 16);
+    length = sizeof(sockaddr_in6);
+  } else {
+    auto* sa = reinterpret_cast<sockaddr_in*>(&storage);
+    sa->sin_family = AF_INET;
+    sa->sin_port = htons(address.port);
+    std::memcpy(&sa->sin_addr, address.bytes, 4);
+    length = sizeof(sockaddr_in);
+  }
+
+  SOCKET s = WSASocketW(storage.ss_family, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+  if (s == INVALID_SOCKET) return fail(socket_error_text(WSAGetLastError()));
+  auto fail_with = [s](std::string text) {
+    closesocket(s);
+    return fail(std::move(text));
+  };
+
+  u_long non_blocking = 1;
+  if (ioctlsocket(s, FIONBIO, &non_blocking) != 0) return fail_with(socket_error_text(WSAGetLastError()));
+  if (::connect(s, reinterpret_cast<sockaddr*>(&storage), length) != 0) {
+    int err = WSAGetLastError();
+    if (err != WSAEWOULDBLOCK) return fail_with(socket_error_text(err));
+    // A refused connection shows in the exception set, a finished one in the write set.
+    fd_set writable, failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(s, &writable);
+    FD_SET(s, &failed);
+    auto ms = timeout.count();
+    timeval tv{static_cast<long>(ms / 1000), static_cast<long>((ms % 1000) * 1000)};
+    int r = select(0, nullptr, &writable, &failed, &tv);
+    if (r == SOCKET_ERROR) return fail_with(socket_error_text(WSAGetLastError()));
+    if (r == 0) return fail_with("connection timed out");
+    int so_error = 0;
+    int so_len = sizeof so_error;
+    if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&so_error), &so_len) != 0)
+      return fail_with(socket_error_text(WSAGetLastError()));
+    if (so_error != 0) return fail_with(socket_error_text(so_error));
+    if (FD_ISSET(s, &failed)) return fail_with(socket_error_text(WSAECONNREFUSED));
+  }
+
+  // Sends block from here on; the caller retries partial sends.
+  u_long blocking = 0;
+  ioctlsocket(s, FIONBIO, &blocking);
+  return std::unique_ptr<Connection>(std::make_unique<WinsockConnection>(s));
+}
+
+}  // namespace tarvik::platform::windows_impl

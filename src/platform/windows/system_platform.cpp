@@ -1,0 +1,17 @@
+#include <iostream>
+
+#include "platform/windows/windows_platform.h"
+
+namespace tarvik::platform {
+
+Platform& system_platform() {
+  static windows_impl::WinspoolSpooler spooler;
+  static windows_impl::WinsockNetwork network;
+  static windows_impl::Win32Serial serial;
+  static windows_impl::RegistryBluetooth bluetooth;
+  static windows_impl::Win32Launcher launcher;
+  static Platform platform{spooler, network, serial, bluetooth, launcher, std::cerr};
+  return platform;
+}
+
+}  // namespace tarvik::platform
