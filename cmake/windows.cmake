@@ -19,13 +19,18 @@ foreach(header nlohmann fmt)
   endif()
   file(CREATE_LINK "/usr/include/${header}" "${TARVIK_HOST_HEADERS}/${header}" SYMBOLIC)
 endforeach()
-# Debian's libcpp-httplib-dev header holds declarations only; the header-only
-# httplib.h of its source package (scripts/setup.sh: tarvik_ensure_httplib_source).
-set(TARVIK_HTTPLIB_DIR "" CACHE PATH "Folder with cpp-httplib's header-only httplib.h")
-if(NOT EXISTS "${TARVIK_HTTPLIB_DIR}/httplib.h")
-  message(FATAL_ERROR "TARVIK_HTTPLIB_DIR must name a folder with the header-only httplib.h (scripts/build-windows.sh fetches it)")
-endif()
-file(CREATE_LINK "${TARVIK_HTTPLIB_DIR}/httplib.h" "${TARVIK_HOST_HEADERS}/httplib.h" SYMBOLIC)
+# Debian's source packages of what it has no mingw-w64 build of, unpacked by
+# scripts/setup.sh (tarvik_ensure_windows_sources): cpp-httplib's header-only
+# httplib.h (the binary package's header is declarations only), libcsv, zint,
+# libqrencode and libpng. zlib is Debian's libz-mingw-w64-dev.
+set(TARVIK_DEPS_DIR "" CACHE PATH "Folder with the unpacked source packages (scripts/build-windows.sh fills it)")
+foreach(pkg cpp-httplib libcsv zint qrencode libpng1.6)
+  if(NOT EXISTS "${TARVIK_DEPS_DIR}/${pkg}/.unpacked")
+    message(FATAL_ERROR "TARVIK_DEPS_DIR must hold the unpacked source package ${pkg} (scripts/build-windows.sh)")
+  endif()
+endforeach()
+file(CREATE_LINK "${TARVIK_DEPS_DIR}/cpp-httplib/httplib.h" "${TARVIK_HOST_HEADERS}/httplib.h" SYMBOLIC)
+include(cmake/windows_deps.cmake)
 add_library(tarvik_headers INTERFACE)
 target_include_directories(tarvik_headers SYSTEM INTERFACE "${TARVIK_HOST_HEADERS}")
 
@@ -34,14 +39,14 @@ file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
   src/util/*.cpp src/json/*.cpp src/printer/*.cpp src/commands/*.cpp)
 add_library(tarvik_core STATIC ${CORE_SOURCES})
 target_include_directories(tarvik_core PUBLIC src)
-target_link_libraries(tarvik_core PUBLIC tarvik_headers)
+target_link_libraries(tarvik_core PUBLIC tarvik_headers tarvik_csv tarvik_zint tarvik_qrencode tarvik_png)
 # fmt in header-only mode and nlohmann-json are most of every file's compile time.
 set(TARVIK_PCH <nlohmann/json.hpp> <fmt/format.h> <string> <vector> <optional> <memory> <functional>)
 target_precompile_headers(tarvik_core PRIVATE ${TARVIK_PCH})
 
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/windows/*.cpp)
 add_library(tarvik_platform STATIC ${PLATFORM_SOURCES})
-target_link_libraries(tarvik_platform PUBLIC tarvik_core winspool setupapi advapi32 ws2_32)
+target_link_libraries(tarvik_platform PUBLIC tarvik_core winspool setupapi advapi32 ws2_32 shell32 ole32)
 target_precompile_headers(tarvik_platform REUSE_FROM tarvik_core)
 
 # ---- the front end, compiled in as on Linux ----------------------------------
@@ -110,8 +115,8 @@ add_library(tarvik_app_serve STATIC ${TARVIK_BRIDGE_SOURCES} ${TARVIK_SERVE_SOUR
 target_link_libraries(tarvik_app_serve PUBLIC tarvik_core tarvik_platform bcrypt shell32 ws2_32)
 target_precompile_headers(tarvik_app_serve PRIVATE ${TARVIK_PCH} <httplib.h>)
 
-add_executable(tarvik-print src/app/main.cpp src/app/invoke_cli.cpp src/app/windows/edge_window.cpp
-               src/app/windows/command_line.cpp)
+add_executable(tarvik-print src/app/main.cpp src/app/invoke_cli.cpp src/app/print_cli.cpp
+               src/app/virtual_printer_cli.cpp src/app/windows/edge_window.cpp src/app/windows/command_line.cpp)
 target_link_libraries(tarvik-print PRIVATE tarvik_app_serve tarvik_app_site tarvik_platform tarvik_core ole32)
 set_target_properties(tarvik-print PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
@@ -150,7 +155,9 @@ if(TARVIK_TESTS)
   file(GLOB_RECURSE UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*.test.cpp)
   # That one compares the Windows case tables with GLib, which only the Linux build has.
   list(FILTER UNIT_TESTS EXCLUDE REGEX "/unicode_tables\\.test\\.cpp$")
-  add_executable(tarvik_unit_tests ${UNIT_TESTS})
+  add_executable(tarvik_unit_tests ${UNIT_TESTS} src/app/invoke_cli.cpp tests/fuzz/bridge_input.cpp)
+  # The golden images of the renderer live in the source tree (reached through Wine's Z: drive).
+  target_compile_definitions(tarvik_unit_tests PRIVATE TARVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(tarvik_unit_tests PRIVATE tarvik_app_serve tarvik_core tarvik_test_support gtest_main gmock)
   set_target_properties(tarvik_unit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   # The tests are compiled for speed of building: this machine builds them on every change.

@@ -22,6 +22,10 @@ const prefix = process.env.WINEPREFIX;
 const cupsScript = path.join(repoDir, "tests", "support", "private-cupsd.sh");
 const cups = (...args) => run("sh", [cupsScript, ...args]);
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const exited = (child) => new Promise((resolve, reject) => {
+  child.once("error", reject);
+  child.once("exit", (code) => resolve(code));
+});
 // Z: is the root of the Linux file system in every Wine prefix.
 const windowsPath = (p) => "Z:" + p.replaceAll("/", "\\");
 
@@ -35,7 +39,11 @@ async function invokeWith(program, command, args, env = {}) {
   let err = "";
   child.stdout.on("data", (c) => (out += c));
   child.stderr.on("data", (c) => (err += c));
-  const code = await new Promise((resolve) => child.once("exit", resolve));
+  // Output is complete at `close`; the exit alone is waited for at most 2 s more,
+  // in case a Wine service the program started still holds its streams.
+  const closed = new Promise((resolve) => child.once("close", resolve));
+  const code = await exited(child);
+  await Promise.race([closed, delay(2000)]);
   let value;
   try {
     value = JSON.parse(out);
@@ -68,10 +76,15 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
   before(async () => {
     assert.ok(prefix, "WINEPREFIX must be set (scripts/suites/windows.sh sets it)");
     // Keys under HKLM\HARDWARE are volatile: they live only as long as the wineserver,
-    // which would otherwise end a few seconds after each process.
-    // Started alone, `wineserver -p` is the server itself and stays in the foreground.
-    spawn("wineserver", ["-p"], { detached: true, stdio: "ignore" }).unref();
-    await run("wine", ["cmd", "/c", "exit"]);
+    // which would otherwise end a few seconds after each process. `wineserver -p`
+    // forks the persistent server and returns.
+    assert.equal(await exited(spawn("wineserver", ["-p"], { stdio: "ignore" })), 0, "wineserver -p");
+    // The first program of a session starts Wine's services (services.exe,
+    // winedevice.exe, plugplay.exe...), which then live as long as the server and
+    // keep the standard streams they inherited. Started here without any, they
+    // cannot hold a later run's pipes open: with the pipes of execFile they did, and
+    // every later run waited for ever for its streams to close.
+    await exited(spawn("wine", ["cmd", "/c", "exit"], { stdio: "ignore" }));
   });
   after(async () => {
     await run("wineserver", ["-k"]).catch(() => undefined);
@@ -303,7 +316,9 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       try {
         const r = await invoke("clear_printer_jobs", { printerName: "O'Brien's Zebra" }, env);
         assert.equal(r.code, 1);
-        assert.match(r.value, /^Failed to execute queue clear: \S.*$/);
+        // The system's file-not-found text, in Wine's words (Windows says "The
+        // system cannot find the file specified.").
+        assert.equal(r.value, "Failed to execute queue clear: File not found.");
       } finally {
         await fs.rename(`${stub}.aside`, stub);
       }
@@ -377,10 +392,35 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
     });
   });
 
+  describe("the installer", () => {
+    const folder = "C:\\Tarvik Print Test";
+    const unixFolder = () => path.join(prefix, "drive_c", "Tarvik Print Test");
+    const uninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\com.tarvik.print.desktop";
+    after(async () => {
+      await fs.rm(unixFolder(), { recursive: true, force: true });
+    });
+
+    test("installs silently with the driver installer, Start menu entry and uninstall entry; uninstalls", async () => {
+      await run("wine", [path.join(buildDir, "tarvik-print-setup.exe"), "/S", `/D=${folder}`]);
+      const installed = await fs.readFile(path.join(unixFolder(), "tarvik-print.exe"));
+      assert.ok(installed.equals(await fs.readFile(exe)), "the installed executable is the one built");
+      await fs.access(path.join(unixFolder(), "resources", "printer-driver-installer.exe"));
+      await fs.access(path.join(prefix, "drive_c", "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs", "Tarvik Print.lnk"));
+      const entry = await reg("query", uninstallKey, "/v", "InstallLocation");
+      assert.match(entry.stdout, /InstallLocation\s+REG_SZ\s+C:\\Tarvik Print Test/);
+
+      // _?= runs the uninstaller in place, so the call returns when it is done.
+      await run("wine", [path.join(unixFolder(), "uninstall.exe"), "/S", `_?=${folder}`]);
+      await assert.rejects(fs.access(path.join(unixFolder(), "tarvik-print.exe")));
+      await assert.rejects(fs.access(path.join(unixFolder(), "resources", "printer-driver-installer.exe")));
+      await assert.rejects(reg("query", uninstallKey));
+    });
+  });
+
   describe("the studio window in Edge's app mode", () => {
     let dir;
     let studio;
-    let exited;
+    let studioExit;
     const edgeKey = "HKCU\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe";
 
     before(async () => {
@@ -397,12 +437,12 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       });
       studio.stdout.resume();
       studio.stderr.resume();
-      exited = new Promise((resolve) => studio.once("exit", (code) => resolve(code)));
+      studioExit = new Promise((resolve) => studio.once("exit", (code) => resolve(code)));
     });
     after(async () => {
       await fs.writeFile(path.join(dir, "close"), "").catch(() => undefined);
       if (studio && studio.exitCode === null) {
-        const code = await Promise.race([exited, delay(10000).then(() => "timeout")]);
+        const code = await Promise.race([studioExit, delay(10000).then(() => "timeout")]);
         if (code === "timeout") studio.kill();
       }
       await reg("delete", edgeKey, "/f").catch(() => undefined);
@@ -421,7 +461,8 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
 
     test("Edge gets the app address and its own profile; the printers page works there; closing Edge ends the studio", async () => {
       const line = await edgeArguments();
-      const app = /--app=(http:\/\/127\.0\.0\.1:47321\/)(\s|$)/.exec(line);
+      // The printed address of browser mode, with the run's access key.
+      const app = /--app=(http:\/\/127\.0\.0\.1:47321\/\?t=[0-9a-f]{64})(\s|$)/.exec(line);
       assert.ok(app, line);
       // One argument, quoted because the folder name has spaces.
       assert.match(line, / "--user-data-dir=[A-Z]:\\[^"]*\\Tarvik Print\\Edge profile"( |$)/);
@@ -430,6 +471,11 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       try {
         const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
         const page = await context.newPage();
+        // Without the key the page is refused; the keyed address sets the cookie.
+        const refused = await page.goto(new URL("/printers", app[1]).href);
+        assert.equal(refused.status(), 403);
+        await page.goto(app[1]);
+        assert.equal(new URL(page.url()).search, "", "the key leaves the address bar");
         await page.goto(new URL("/printers", app[1]).href);
         await page.getByText(/^DETECTED PORTS & PRINTERS \(\d+\)$/).waitFor({ timeout: 20000 });
         // One command round trip through the Windows build's bridge.
@@ -440,7 +486,7 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       }
 
       await fs.writeFile(path.join(dir, "close"), "");
-      const code = await Promise.race([exited, delay(15000).then(() => "still running")]);
+      const code = await Promise.race([studioExit, delay(15000).then(() => "still running")]);
       assert.equal(code, 0);
     });
   });

@@ -25,34 +25,70 @@ TARVIK_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # under Wine (scripts/suites/windows.sh): the mingw-w64 cross compiler, GoogleTest's
 # sources, NSIS for the installer, Wine to run it all.
 TARVIK_WINDOWS_PACKAGES=(
-  g++-mingw-w64-x86-64-posix googletest nsis wine wine64 dpkg-dev
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest nsis wine wine64 dpkg-dev
   nlohmann-json3-dev libfmt-dev
 )
 
 tarvik_apt_updated=0
 
-# cpp-httplib's header in Debian's binary package is the declarations only (the
-# code is in libcpp-httplib.so, a Linux library); the Windows build compiles the
-# header-only httplib.h of Debian's source package, patches applied, unpacked
-# into $1 (once). Needs Debian's source index, added here when missing.
-tarvik_ensure_httplib_source() {
-  local dest="$1"
-  ls "$dest"/cpp-httplib-*/httplib.h >/dev/null 2>&1 && return 0
+# Debian's source index, for the Windows build's dependencies that Debian has no
+# mingw-w64 build of: the machine's own Debian entries, as deb-src, in a file of
+# their own (only the Windows build adds it).
+tarvik_ensure_debian_sources() {
+  apt-cache showsrc libcsv 2>/dev/null | grep -q '^Package:' && return 0
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  if ! apt-get source --print-uris cpp-httplib >/dev/null 2>&1; then
-    $sudo tee /etc/apt/sources.list.d/tarvik-debian-src.sources >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq || return 1
+  local list entries=""
+  for list in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$list" ] && [ "$(basename "$list")" != tarvik-debian-src.sources ] || continue
+    # Every stanza of a Debian archive that has binary packages, made a source stanza.
+    entries+="$(awk -v RS= -v ORS='\n\n' '/URIs:[^\n]*debian/ && /Types:[^\n]*deb/ && !/Enabled: *no/' "$list" \
+                | sed -E 's/^Types:.*/Types: deb-src/')"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    entries+="$(grep -E '^deb +[^ ]*debian' /etc/apt/sources.list | sed -E 's/^deb +/deb-src /')"
   fi
-  mkdir -p "$dest"
-  (cd "$dest" && apt-get source -qq cpp-httplib >/dev/null 2>&1)
-  ls "$dest"/cpp-httplib-*/httplib.h >/dev/null 2>&1
+  [ -n "$entries" ] || { echo "no Debian archive is configured for apt"; return 1; }
+  if grep -q '^Types:' <<<"$entries"; then
+    printf '%s\n' "$entries" | $sudo tee /etc/apt/sources.list.d/tarvik-debian-src.sources >/dev/null
+  else
+    printf '%s\n' "$entries" | $sudo tee /etc/apt/sources.list.d/tarvik-debian-src.list >/dev/null
+  fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+}
+
+# Unpacks Debian's source package $2 into $1/$2 once (patches applied). When the
+# mirror lacks a file of the newest version, an older version is taken, and as a
+# last resort the upstream tarball that apt fetched and checked.
+tarvik_debian_source() {
+  local dest="$1" pkg="$2" version
+  [ -f "$dest/$pkg/.unpacked" ] && return 0
+  mkdir -p "$dest/download"
+  rm -rf "${dest:?}/$pkg"
+  for version in $(apt-cache showsrc "$pkg" | awk '/^Version:/ {print $2}' | sort -rV); do
+    if (cd "$dest/download" && apt-get source -qq --download-only "$pkg=$version" >/dev/null 2>&1); then
+      (cd "$dest/download" && dpkg-source -x "${pkg}_${version#*:}.dsc" "../$pkg" >/dev/null 2>&1) && break
+    fi
+  done
+  if [ ! -d "$dest/$pkg" ]; then
+    local orig
+    orig="$(ls "$dest/download/${pkg}_"*.orig.tar.* 2>/dev/null | sort -rV | head -1)"
+    [ -n "$orig" ] || { echo "cannot get Debian's source package $pkg"; return 1; }
+    mkdir -p "$dest/$pkg" && tar -xf "$orig" -C "$dest/$pkg" --strip-components=1 || return 1
+  fi
+  touch "$dest/$pkg/.unpacked"
+}
+
+# The sources the Windows build compiles into $1: cpp-httplib (Debian's binary
+# package has the declarations only, its code is a Linux library), libcsv, zint,
+# libqrencode and libpng.
+tarvik_ensure_windows_sources() {
+  local pkg
+  for pkg in cpp-httplib libcsv zint qrencode libpng1.6; do
+    [ -f "$1/$pkg/.unpacked" ] && continue
+    tarvik_ensure_debian_sources || return 1
+    tarvik_debian_source "$1" "$pkg" || return 1
+  done
 }
 
 # Installs the packages among "$@" that are not installed yet.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace tarvik::app {
@@ -20,7 +21,7 @@ bool is_openable_url(std::string_view url) {
 }
 
 bool is_revealable_path(std::string_view path) {
-  if (path.empty() || path.front() != '/') return false;
+  if (path.empty() || !std::filesystem::path(path).is_absolute()) return false;
   return std::none_of(path.begin(), path.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 

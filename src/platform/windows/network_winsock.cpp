@@ -188,9 +188,13 @@ Result<std::unique_ptr<Connection>> WinsockNetwork::connect(const SocketAddress&
     if (FD_ISSET(s, &failed)) return fail_with(socket_error_text(WSAECONNREFUSED));
   }
 
-  // Sends block from here on; the caller retries partial sends.
+  // Sends block from here on, but never longer than the stall limit: then the
+  // send fails with WSAETIMEDOUT, "connection timed out".
   u_long blocking = 0;
   ioctlsocket(s, FIONBIO, &blocking);
+  DWORD stall = static_cast<DWORD>(std::chrono::milliseconds(send_stall_limit).count());
+  if (setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&stall), sizeof stall) != 0)
+    return fail_with(socket_error_text(WSAGetLastError()));
   return std::unique_ptr<Connection>(std::make_unique<WinsockConnection>(s));
 }
 

@@ -36,7 +36,10 @@ class WinspoolPrinter final : public SpoolerPrinter {
   }
 
   bool end_page() override { return EndPagePrinter(handle_) != 0; }
-  bool end_document() override { return EndDocPrinter(handle_) != 0; }
+  Status end_document() override {
+    if (EndDocPrinter(handle_) == 0) return fail(system_error_text(GetLastError()));
+    return ok();
+  }
 
   void close() override {
     if (handle_) ClosePrinter(handle_);

@@ -77,6 +77,8 @@ class Win32Launcher final : public Launcher {
   std::vector<std::string> bluetooth_settings_command() override;
   std::vector<std::string> installer_command(const std::string& installer_path) override;
   std::string installer_file_name() override;
+  // The shell's SHOpenFolderAndSelectItems; the folder opened when that fails.
+  Status reveal_in_folder(const std::string& path) override;
 };
 
 // The directory of the running executable.
