@@ -5,6 +5,9 @@
 # TLS) headers, and GoogleTest from Debian's sources in /usr/src/googletest.
 
 add_compile_options(-Wall -Wextra)
+# -O2 rather than -O3: as fast for this code, and much quicker to build.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 FMT_HEADER_ONLY)
 # One executable with nothing to copy beside it: the C and C++ runtimes and
 # winpthreads are linked in.
@@ -31,6 +34,10 @@ foreach(pkg cpp-httplib libcsv zint qrencode libpng1.6)
 endforeach()
 file(CREATE_LINK "${TARVIK_DEPS_DIR}/cpp-httplib/httplib.h" "${TARVIK_HOST_HEADERS}/httplib.h" SYMBOLIC)
 include(cmake/windows_deps.cmake)
+# This machine builds everything from scratch on every test run: the project's own
+# C++ in unity batches, the C libraries above file by file.
+set(CMAKE_UNITY_BUILD ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 add_library(tarvik_headers INTERFACE)
 target_include_directories(tarvik_headers SYSTEM INTERFACE "${TARVIK_HOST_HEADERS}")
 

@@ -1,7 +1,7 @@
 # The C libraries of the Windows build, compiled from Debian's source packages in
 # TARVIK_DEPS_DIR into static libraries (included by cmake/windows.cmake). Only
 # what the core calls is built: zint without its PNG output, libpng on zlib.
-set(TARVIK_DEPS_C_FLAGS -O2 -w)
+set(TARVIK_DEPS_C_FLAGS -w)
 
 set(csv_dir "${TARVIK_DEPS_DIR}/libcsv")
 add_library(tarvik_csv STATIC "${csv_dir}/libcsv.c")

@@ -393,8 +393,9 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
   });
 
   describe("the installer", () => {
-    const folder = "C:\\Tarvik Print Test";
-    const unixFolder = () => path.join(prefix, "drive_c", "Tarvik Print Test");
+    // NSIS takes /D= only unquoted, and Wine quotes an argument with spaces: a folder without.
+    const folder = "C:\\TarvikPrintTest";
+    const unixFolder = () => path.join(prefix, "drive_c", "TarvikPrintTest");
     const uninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\com.tarvik.print.desktop";
     after(async () => {
       await fs.rm(unixFolder(), { recursive: true, force: true });
@@ -407,7 +408,7 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       await fs.access(path.join(unixFolder(), "resources", "printer-driver-installer.exe"));
       await fs.access(path.join(prefix, "drive_c", "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs", "Tarvik Print.lnk"));
       const entry = await reg("query", uninstallKey, "/v", "InstallLocation");
-      assert.match(entry.stdout, /InstallLocation\s+REG_SZ\s+C:\\Tarvik Print Test/);
+      assert.match(entry.stdout, /InstallLocation\s+REG_SZ\s+C:\\TarvikPrintTest\r?\n/);
 
       // _?= runs the uninstaller in place, so the call returns when it is done.
       await run("wine", [path.join(unixFolder(), "uninstall.exe"), "/S", `_?=${folder}`]);

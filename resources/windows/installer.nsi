@@ -1,6 +1,7 @@
 ; The Windows installer, tarvik-print-setup.exe. Built by cmake/windows.cmake:
 ;   makensis -NOCD -DVERSION=1.0.0 -DBUILD_DIR=... -DOUT_FILE=... installer.nsi
-Unicode true
+; A 64-bit installer for the 64-bit program (and one that Wine without 32-bit support runs).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 

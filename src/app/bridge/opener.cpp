@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 namespace tarvik::app {
@@ -21,7 +20,11 @@ bool is_openable_url(std::string_view url) {
 }
 
 bool is_revealable_path(std::string_view path) {
-  if (path.empty() || !std::filesystem::path(path).is_absolute()) return false;
+  // Absolute in either system's form: "/...", "C:\..." (or "C:/..."), "\\server\...".
+  auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  bool absolute = path.starts_with('/') || path.starts_with("\\\\") ||
+                  (path.size() >= 3 && is_letter(path[0]) && path[1] == ':' && (path[2] == '\\' || path[2] == '/'));
+  if (!absolute) return false;
   return std::none_of(path.begin(), path.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 

@@ -18,8 +18,8 @@ namespace tarvik::app {
 // (any letter case) and that carries no control characters.
 bool is_openable_url(std::string_view url);
 
-// True for an absolute path of this system ("/..." on Linux, "C:\..." or a
-// "\\server\share\..." path on Windows) without control characters.
+// True for an absolute path ("/...", or Windows' "C:\..." and "\\server\...")
+// without control characters.
 bool is_revealable_path(std::string_view path);
 
 class Opener {
