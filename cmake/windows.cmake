@@ -11,7 +11,7 @@ set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 FMT_HEADER_ONLY)
 # One executable with nothing to copy beside it: the C and C++ runtimes and
 # winpthreads are linked in.
-add_link_options(-static -static-libgcc -static-libstdc++)
+add_link_options(-static -static-libgcc -static-libstdc++ -s)
 
 # Only these headers of the build machine, never /usr/include as a whole.
 set(TARVIK_HOST_HEADERS "${CMAKE_BINARY_DIR}/host-headers")
@@ -165,10 +165,14 @@ if(TARVIK_TESTS)
   add_executable(tarvik_unit_tests ${UNIT_TESTS} src/app/invoke_cli.cpp tests/fuzz/bridge_input.cpp)
   # The golden images of the renderer live in the source tree (reached through Wine's Z: drive).
   target_compile_definitions(tarvik_unit_tests PRIVATE TARVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(tarvik_unit_tests PRIVATE tarvik_app_serve tarvik_core tarvik_test_support gtest_main gmock)
+  # The serve library is one unity object, browser mode and its embedded files included.
+  target_link_libraries(tarvik_unit_tests PRIVATE tarvik_app_serve tarvik_app_site tarvik_core tarvik_test_support
+                        gtest_main gmock)
   set_target_properties(tarvik_unit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   # The tests are compiled for speed of building: this machine builds them on every change.
   target_compile_options(tarvik_unit_tests PRIVATE -O0)
+  # Test files share helper names in their anonymous namespaces: one by one.
+  set_target_properties(tarvik_unit_tests PROPERTIES UNITY_BUILD OFF)
   target_precompile_headers(tarvik_unit_tests PRIVATE ${TARVIK_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 
   # Stand-in for msedge.exe in the window test: records its arguments.
