@@ -162,7 +162,8 @@ if(TARVIK_TESTS)
   file(GLOB_RECURSE UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*.test.cpp)
   # That one compares the Windows case tables with GLib, which only the Linux build has.
   list(FILTER UNIT_TESTS EXCLUDE REGEX "/unicode_tables\\.test\\.cpp$")
-  add_executable(tarvik_unit_tests ${UNIT_TESTS} src/app/invoke_cli.cpp tests/fuzz/bridge_input.cpp)
+  add_executable(tarvik_unit_tests ${UNIT_TESTS} src/app/invoke_cli.cpp tests/fuzz/bridge_input.cpp
+                 tests/fuzz/tspl_job.cpp)
   # The golden images of the renderer live in the source tree (reached through Wine's Z: drive).
   target_compile_definitions(tarvik_unit_tests PRIVATE TARVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # The serve library is one unity object, browser mode and its embedded files included.

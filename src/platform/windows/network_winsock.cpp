@@ -107,6 +107,23 @@ class WinsockConnection final : public Connection {
     return out;
   }
 
+  Result<Bytes> read(std::size_t max_bytes, std::chrono::milliseconds timeout) override {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket_, &readable);
+    auto ms = std::max<std::int64_t>(timeout.count(), 0);
+    timeval tv{static_cast<long>(ms / 1000), static_cast<long>((ms % 1000) * 1000)};
+    int r = select(0, &readable, nullptr, nullptr, &tv);
+    if (r == SOCKET_ERROR) return fail(socket_error_text(WSAGetLastError()));
+    if (r == 0) return Bytes{};
+    // Readable: recv returns at once, 0 when the peer closed its end.
+    Bytes bytes(std::min<std::size_t>(max_bytes, 0x7FFFFFFF));
+    int n = ::recv(socket_, reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), 0);
+    if (n == SOCKET_ERROR) return fail(socket_error_text(WSAGetLastError()));
+    bytes.resize(static_cast<std::size_t>(n));
+    return bytes;
+  }
+
  private:
   SOCKET socket_;
 };

@@ -40,6 +40,28 @@ class Win32SerialPort final : public SerialPort {
     return ok();
   }
 
+  Result<Bytes> read(std::size_t max_bytes, std::chrono::milliseconds timeout) override {
+    COMMTIMEOUTS saved{};
+    if (!GetCommTimeouts(handle_, &saved)) return fail(system_error_text(GetLastError()));
+    // MAXDWORD interval and multiplier with a constant: ReadFile returns at once
+    // with what is buffered, else waits up to the constant for the first byte.
+    // A zero constant only takes what is buffered.
+    auto ms = std::clamp<std::int64_t>(timeout.count(), 0, MAXDWORD - 1);
+    COMMTIMEOUTS waiting = saved;
+    waiting.ReadIntervalTimeout = MAXDWORD;
+    waiting.ReadTotalTimeoutMultiplier = ms > 0 ? MAXDWORD : 0;
+    waiting.ReadTotalTimeoutConstant = static_cast<DWORD>(ms);
+    if (!SetCommTimeouts(handle_, &waiting)) return fail(system_error_text(GetLastError()));
+    Bytes bytes(std::min<std::size_t>(max_bytes, 0x7FFFFFFF));
+    DWORD got = 0;
+    bool read_ok = ReadFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    DWORD error = read_ok ? 0 : GetLastError();
+    SetCommTimeouts(handle_, &saved);
+    if (!read_ok) return fail(system_error_text(error));
+    bytes.resize(got);
+    return bytes;
+  }
+
  private:
   Status escape(DWORD function) {
     if (!EscapeCommFunction(handle_, function)) return fail(system_error_text(GetLastError()));
