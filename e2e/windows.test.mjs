@@ -119,6 +119,38 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       assert.deepEqual(jobs[before], jobs[before + 1]);
     });
 
+    // A printer answering <ESC>!? with a status byte, and one that never answers.
+    test("the status query reads the printer's answer over Winsock, as the Linux build does", async () => {
+      const net = (await import("node:net")).default;
+      const serve = (answer) =>
+        new Promise((resolve) => {
+          const server = net.createServer((socket) => {
+            let seen = Buffer.alloc(0);
+            socket.on("data", (chunk) => {
+              seen = Buffer.concat([seen, chunk]);
+              if (answer !== null && seen.includes(Buffer.from([0x1b, 0x21, 0x3f]))) socket.write(Buffer.from([answer]));
+            });
+            socket.on("error", () => undefined);
+          });
+          server.listen(0, "127.0.0.1", () => resolve(server));
+        });
+      for (const [answer, expected] of [
+        [0x05, { byte: 5, text: "head open, out of paper" }],
+        [null, { byte: null, text: "no status answer" }],
+      ]) {
+        const server = await serve(answer);
+        try {
+          const args = { target: { type: "tcp", ip: "127.0.0.1", port: server.address().port } };
+          const w = await invoke("query_printer_status", args);
+          const l = await invokeLinux("query_printer_status", args);
+          assert.deepEqual(w.value, l.value, w.err);
+          assert.deepEqual(w.value, expected);
+        } finally {
+          server.close();
+        }
+      }
+    });
+
     test("failures give the same texts as the Linux build", async () => {
       const closed = await new Promise((resolve) => {
         import("node:net").then(({ default: net }) => {
@@ -216,6 +248,39 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       assert.deepEqual([...(await reading)], data);
       // 50 ms before, 3 chunks with 20 ms after each, 100 ms after the flush.
       assert.ok(took >= 210, `took ${took} ms`);
+    });
+
+    test("the status query reads the printer's answer from the COM port", async () => {
+      const handle = await fs.open(path.join(dir, "printer"), fs.constants.O_RDWR | fs.constants.O_NONBLOCK);
+      let stop = false;
+      // The printer side: answers 0x04 once the query has come.
+      const answering = (async () => {
+        let seen = Buffer.alloc(0);
+        while (!stop) {
+          const buffer = Buffer.alloc(64);
+          try {
+            const { bytesRead } = await handle.read(buffer, 0, buffer.length, null);
+            seen = Buffer.concat([seen, buffer.subarray(0, bytesRead)]);
+            if (seen.includes(Buffer.from([0x1b, 0x21, 0x3f]))) {
+              await handle.write(Buffer.from([0x04]));
+              return seen;
+            }
+          } catch (error) {
+            if (error.code !== "EAGAIN") throw error;
+          }
+          await delay(5);
+        }
+        return seen;
+      })();
+      try {
+        const r = await invoke("query_printer_status", { target: { type: "serial", portName: "COM27", baudRate: 9600 } });
+        assert.equal(r.code, 0, r.err);
+        assert.deepEqual(r.value, { byte: 4, text: "out of paper" });
+      } finally {
+        stop = true;
+        await answering;
+        await handle.close();
+      }
     });
 
     test("the probe opens the port and names it as given", async () => {
