@@ -13,7 +13,7 @@ started=$(date +%s)
 mkdir -p "$build"
 
 finish() {
-  wineserver -k 2>/dev/null
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
   echo "windows suite: $(( $(date +%s) - started )) s"
   echo "SUITE: $1 passed, $2 failed"
   exit $(( $2 > 0 ))
