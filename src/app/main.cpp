@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
                                   tarvik::platform::system_platform());
   }
   if (first == "virtual-printer") {
-    return tarvik::app::run_virtual_printer(std::vector<std::string>(words.begin() + 2, words.end()), std::cout, std::cerr);
+    return tarvik::app::run_virtual_printer(std::vector<std::string>(words.begin() + 2, words.end()), std::cout,
+                                            std::cerr);
   }
   print_help(std::cerr);
   return 2;
