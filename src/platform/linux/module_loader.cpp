@@ -18,7 +18,8 @@ std::string executable_dir() {
 
 void* module_entry(const std::string& file_name, const char* symbol, std::string& error) {
   std::string path = executable_dir() + "/" + file_name;
-  // Never closed: what it hands out (spooler handles, GLib's worker threads) lives until exit.
+  // Never closed: what a module hands out (spooler handles; GLib's, GTK's and the
+  // HTTP server's threads) lives until exit.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* why = dlerror();

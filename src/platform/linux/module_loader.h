@@ -3,7 +3,8 @@
 // What only some commands need lives in modules beside the executable, loaded at
 // first use, so that a TCP or serial print loads none of their libraries:
 // tarvik-print-cups.so (libcups with its TLS and Kerberos libraries) and
-// tarvik-print-dbus.so (GIO, for BlueZ and the file manager).
+// tarvik-print-dbus.so (GIO, for BlueZ and the file manager); the app loads the
+// window and browser mode the same way.
 
 #include <string>
 
