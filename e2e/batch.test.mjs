@@ -79,12 +79,12 @@ describe("a run of labels from a CSV file", () => {
       await dialog.getByRole("button", { name: "Next row" }).click();
       await dialog.getByTestId("print-preview-paper").getByText("Zone Z1 · #00042").waitFor();
 
+      // Counted in printed jobs: the start-up probe and status query may still arrive meanwhile.
       const before = printedJobs(printer).length;
-      const connectionsBefore = printer.jobs.length;
       await dialog.getByRole("button", { name: `Print ${ROWS} labels` }).click();
       await dialog.getByText(`${ROWS} labels printed successfully!`).waitFor();
       const job = await nextJob(printer, before);
-      assert.equal(printer.jobs.length, connectionsBefore + 1, "one connection for the whole run");
+      assert.equal(printedJobs(printer).length, before + 1, "one connection for the whole run");
 
       const [entry] = await page.evaluate(() => JSON.parse(localStorage.getItem("tarvik_print_job_history") ?? "[]"));
       assert.equal(entry.title, `${label.size.name} × ${ROWS} rows`);

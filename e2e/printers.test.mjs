@@ -7,7 +7,7 @@ import os from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
-import { startCapturePrinter } from "./support/capture.mjs";
+import { startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { artifactsDir, repoDir, tarvikPrint } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
 
@@ -232,7 +232,7 @@ describe("printers page and connection dialog", () => {
     const printer = spawn(tarvikPrint, ["virtual-printer", "--port", "0", "--status", "36", "--out", out], {
       stdio: ["ignore", "pipe", "inherit"],
     });
-    const page = await openPage("/printers");
+    const context = await studio.browser.newContext({ viewport: { width: 1200, height: 800 } });
     try {
       const port = await new Promise((resolve, reject) => {
         let text = "";
@@ -243,19 +243,18 @@ describe("printers page and connection dialog", () => {
         });
         printer.once("exit", () => reject(new Error("the virtual printer did not start")));
       });
-      const tcp = {
-        id: `tcp-127.0.0.1-${port}`, name: "Virtual Printer", detail: `TCP/IP Network Port ${port} • Raw Socket`,
-        deviceType: "tcp", isLikelyPrinter: true, ip: "127.0.0.1", port, status: "ready", category: "thermal",
-        isRecommended: true,
-      };
-      await page.evaluate((d) => localStorage.setItem("tarvik_printer_last_device", JSON.stringify(d)), tcp);
-      await page.reload();
+      // Stored before the page's first script: the page's own first scan would
+      // otherwise connect the recommended queue on its own.
+      const device = JSON.stringify(tcpDevice(port, "Virtual Printer"));
+      await context.addInitScript((d) => localStorage.setItem("tarvik_printer_last_device", d), device);
+      const page = await context.newPage();
+      await page.goto(new URL("/printers", studio.server.url).href);
       await page.getByRole("button", { name: "Select / Add Printer" }).click();
       const dialog = page.getByRole("dialog", { name: "Connect Thermal Printer" });
       await dialog.getByText(`TCP Printer connected at 127.0.0.1:${port}`).waitFor();
       await dialog.getByTestId("printer-status").getByText("Printer status: out of paper, printing").waitFor();
     } finally {
-      await page.context().close();
+      await context.close();
       printer.kill("SIGTERM");
     }
   });
