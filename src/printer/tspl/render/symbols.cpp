@@ -49,18 +49,18 @@ struct QrDeleter {
 
 bool known_barcode_type(std::string_view type) { return find_symbology(type) != nullptr; }
 
-Result<Bitmap> draw_barcode(const BarcodeSpec& spec) {
-  const Symbology* symbology = find_symbology(spec.type);
+Result<Bitmap> draw_barcode(const BarcodeRequest& barcode) {
+  const Symbology* symbology = find_symbology(barcode.type);
   if (!symbology) return fail("unknown barcode type");
   std::unique_ptr<zint_symbol, ZintDeleter> symbol(ZBarcode_Create());
   if (!symbol) return fail("out of memory");
   symbol->symbology = symbology->zint_id;
   symbol->input_mode = DATA_MODE;
-  int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(spec.content.data()),
-                           static_cast<int>(spec.content.size()));
+  int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(barcode.content.data()),
+                           static_cast<int>(barcode.content.size()));
   if (rc >= ZINT_ERROR) return fail(symbol->errtxt);
-  if (spec.type == "EAN8" && symbol->width != 67) return fail("EAN-8 takes 7 or 8 digits");
-  if (spec.type == "EAN13" && symbol->width != 95) return fail("EAN-13 takes 12 or 13 digits");
+  if (barcode.type == "EAN8" && symbol->width != 67) return fail("EAN-8 takes 7 or 8 digits");
+  if (barcode.type == "EAN13" && symbol->width != 95) return fail("EAN-13 takes 12 or 13 digits");
 
   // Runs of modules become elements: one module is `narrow` dots; in the
   // two-width symbologies any longer run is one wide element of `wide` dots.
@@ -70,9 +70,9 @@ Result<Bitmap> draw_barcode(const BarcodeSpec& spec) {
     int run = 0;
     while (column < symbol->width && module_set(*symbol, 0, column) == black) ++run, ++column;
     if (symbology->narrow_and_wide) {
-      elements.emplace_back(black, run == 1 ? spec.narrow : spec.wide);
+      elements.emplace_back(black, run == 1 ? barcode.narrow : barcode.wide);
     } else {
-      elements.emplace_back(black, run * spec.narrow);
+      elements.emplace_back(black, run * barcode.narrow);
     }
   }
   int bars_width = 0;
@@ -80,20 +80,20 @@ Result<Bitmap> draw_barcode(const BarcodeSpec& spec) {
 
   TextImage text;
   constexpr int kTextGap = 2;
-  if (spec.readable > 0) text = draw_text(reinterpret_cast<const char*>(symbol->text), *built_in_font("2"), 1, 1);
+  if (barcode.readable > 0) text = draw_text(reinterpret_cast<const char*>(symbol->text), *built_in_font("2"), 1, 1);
   int width = std::max(bars_width, text.image.width);
-  int height = spec.height + (spec.readable > 0 ? kTextGap + text.image.height : 0);
+  int height = barcode.height + (barcode.readable > 0 ? kTextGap + text.image.height : 0);
   Bitmap out(width, height);
   int x = 0;
   for (const auto& [black, w] : elements) {
-    if (black) fill_rect(out, x, 0, w, spec.height);
+    if (black) fill_rect(out, x, 0, w, barcode.height);
     x += w;
   }
-  if (spec.readable > 0) {
+  if (barcode.readable > 0) {
     int left = 0;
-    if (spec.readable == 2) left = (width - text.image.width) / 2;
-    if (spec.readable == 3) left = width - text.image.width;
-    stamp(out, text.image, left, spec.height + kTextGap, 0);
+    if (barcode.readable == 2) left = (width - text.image.width) / 2;
+    if (barcode.readable == 3) left = width - text.image.width;
+    stamp(out, text.image, left, barcode.height + kTextGap, 0);
   }
   return out;
 }

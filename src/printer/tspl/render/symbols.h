@@ -8,7 +8,7 @@
 
 namespace tarvik::tspl::render {
 
-struct BarcodeSpec {
+struct BarcodeRequest {
   std::string_view type;     // TSPL type name: "128", "39", "EAN13", "EAN8", "UPCA", "25", "CODA"
   std::string_view content;  // bytes as the job carries them
   int height = 0;            // bars, dots
@@ -22,7 +22,7 @@ bool known_barcode_type(std::string_view type);
 
 // The unturned symbol, bars from the top, the human-readable line below them.
 // Fails with the encoder's own text when the content does not fit the symbology.
-Result<Bitmap> draw_barcode(const BarcodeSpec& spec);
+Result<Bitmap> draw_barcode(const BarcodeRequest& barcode);
 
 // The unturned QR symbol without quiet zone, `cell` dots per module. `level`
 // is one of 'L', 'M', 'Q', 'H'.
