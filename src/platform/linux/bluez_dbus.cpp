@@ -1,5 +1,6 @@
 #include <gio/gio.h>
 
+#include "platform/linux/gio_bus.h"
 #include "platform/linux/linux_platform.h"
 
 namespace tarvik::platform::linux_impl {
@@ -8,32 +9,10 @@ namespace {
 // BlueZ answers at once when it runs; a hung bus must not stall a device scan.
 constexpr int kCallTimeoutMs = 1000;
 
-struct Unref {
-  void operator()(GDBusConnection* p) const { g_object_unref(p); }
-  void operator()(GVariant* p) const { g_variant_unref(p); }
-  void operator()(GError* p) const { g_error_free(p); }
-  void operator()(gchar* p) const { g_free(p); }
-};
-using ObjectPtr = std::unique_ptr<GDBusConnection, Unref>;
-using VariantPtr = std::unique_ptr<GVariant, Unref>;
-using ErrorPtr = std::unique_ptr<GError, Unref>;
-using CharsPtr = std::unique_ptr<gchar, Unref>;
-
-// A private connection to the system bus, closed when the scan ends.
-ObjectPtr system_bus() {
-  GError* raw_error = nullptr;
-  CharsPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, &raw_error));
-  ErrorPtr error(raw_error);
-  if (!address) return nullptr;
-  raw_error = nullptr;
-  GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-      address.get(),
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &raw_error);
-  error.reset(raw_error);
-  return ObjectPtr(connection);
-}
+using gio::CharsPtr;
+using gio::ConnectionPtr;
+using gio::ErrorPtr;
+using gio::VariantPtr;
 
 std::optional<std::string> string_property(GVariant* properties, const char* key) {
   VariantPtr value(g_variant_lookup_value(properties, key, G_VARIANT_TYPE_STRING));
@@ -69,7 +48,7 @@ bool alias_is_address(const std::string& alias, const std::string& key) {
 }  // namespace
 
 std::vector<PairedDeviceEntry> bluez_paired_devices() {
-  ObjectPtr bus = system_bus();
+  ConnectionPtr bus = gio::private_bus(G_BUS_TYPE_SYSTEM);
   if (!bus) return {};
   GError* raw_error = nullptr;
   VariantPtr reply(g_dbus_connection_call_sync(bus.get(), "org.bluez", "/", "org.freedesktop.DBus.ObjectManager",

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/linux/gio_bus.h"
 #include "platform/linux/linux_platform.h"
 
 namespace tarvik::platform::linux_impl {
@@ -12,38 +13,16 @@ namespace {
 // Activating a file manager that is not running yet can take a few seconds.
 constexpr int kShowItemsTimeoutMs = 8000;
 
-struct Unref {
-  void operator()(GDBusConnection* p) const { g_object_unref(p); }
-  void operator()(GVariant* p) const { g_variant_unref(p); }
-  void operator()(GError* p) const { g_error_free(p); }
-  void operator()(gchar* p) const { g_free(p); }
-};
-using ConnectionPtr = std::unique_ptr<GDBusConnection, Unref>;
-using VariantPtr = std::unique_ptr<GVariant, Unref>;
-using ErrorPtr = std::unique_ptr<GError, Unref>;
-using CharsPtr = std::unique_ptr<gchar, Unref>;
-
-// A private connection to the session bus, closed when the call ends.
-ConnectionPtr session_bus() {
-  GError* raw_error = nullptr;
-  CharsPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
-  ErrorPtr error(raw_error);
-  if (!address) return nullptr;
-  raw_error = nullptr;
-  GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-      address.get(),
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &raw_error);
-  error.reset(raw_error);
-  return ConnectionPtr(connection);
-}
+using gio::CharsPtr;
+using gio::ConnectionPtr;
+using gio::ErrorPtr;
+using gio::VariantPtr;
 
 // True when a file manager on the session bus took the request. A call that
 // times out counts as taken: the file manager may still be starting, and
 // opening the folder as well would show it twice.
 bool show_items(const std::string& uri) {
-  ConnectionPtr bus = session_bus();
+  ConnectionPtr bus = gio::private_bus(G_BUS_TYPE_SESSION);
   if (!bus) return false;
   const gchar* uris[] = {uri.c_str(), nullptr};
   GError* raw_error = nullptr;
