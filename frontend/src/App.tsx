@@ -1,12 +1,16 @@
+import { lazy } from "react";
 import { Navigate, Route, Routes } from "react-router-dom";
 import { DashboardPage } from "./pages/dashboard/DashboardPage";
-import { DesignerPage } from "./pages/designer/DesignerPage";
-import { HistoryPage } from "./pages/history/HistoryPage";
-import { PrintersPage } from "./pages/printers/PrintersPage";
-import { SettingsPage } from "./pages/settings/SettingsPage";
-import { TemplatesPage } from "./pages/templates/TemplatesPage";
 import { AppShell } from "./shell/AppShell";
 import { NotFound } from "./shell/NotFound";
+
+// The start page comes with the first script; the others load when first opened,
+// which keeps the window's memory at start-up down.
+const DesignerPage = lazy(() => import("./pages/designer/DesignerPage").then((m) => ({ default: m.DesignerPage })));
+const HistoryPage = lazy(() => import("./pages/history/HistoryPage").then((m) => ({ default: m.HistoryPage })));
+const PrintersPage = lazy(() => import("./pages/printers/PrintersPage").then((m) => ({ default: m.PrintersPage })));
+const SettingsPage = lazy(() => import("./pages/settings/SettingsPage").then((m) => ({ default: m.SettingsPage })));
+const TemplatesPage = lazy(() => import("./pages/templates/TemplatesPage").then((m) => ({ default: m.TemplatesPage })));
 
 export function App() {
   return (

@@ -1,4 +1,4 @@
-import { act, render, screen, within } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter, Route, Routes } from "react-router-dom";
 import { describe, expect, it, vi } from "vitest";
@@ -116,7 +116,7 @@ describe("the shell's own parts under a guard", () => {
     renderAt("/settings");
     expect(screen.getByText("Something went wrong in this view")).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Reload Studio" })).toBeInTheDocument();
-    expect(screen.getByRole("main")).toHaveTextContent("Settings");
+    await waitFor(() => expect(screen.getByRole("main")).toHaveTextContent("Settings"));
     expect(log).toHaveBeenCalled();
     await act(settle);
     act(() => usePrinterStore.setState({ connectedDevice: null }));
@@ -130,9 +130,10 @@ describe("routes and the error guard", () => {
     ["/settings", "Settings"],
     ["/history", "Print History & Queue"],
     ["/templates", "Template & Label Library"],
-  ])("%s shows %s inside the shell", (path, text) => {
+  ])("%s shows %s inside the shell", async (path, text) => {
     renderAt(path);
-    expect(screen.getByRole("main")).toHaveTextContent(text);
+    // Pages other than the start page load on first use.
+    await waitFor(() => expect(screen.getByRole("main")).toHaveTextContent(text));
     expect(nav()).toBeInTheDocument();
   });
 

@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { Suspense, useState } from "react";
 import { Outlet, useLocation } from "react-router-dom";
 import { PrinterConnectionDialog } from "../connection/PrinterConnectionDialog";
 import { Sidebar } from "./Sidebar";
@@ -20,7 +20,9 @@ export function AppShell() {
       <main className="main-area">
         {/* A failed page is forgotten when the user moves to another one. */}
         <ViewErrorGuard key={pathname}>
-          <Outlet />
+          <Suspense fallback={null}>
+            <Outlet />
+          </Suspense>
         </ViewErrorGuard>
       </main>
       <ViewErrorGuard>

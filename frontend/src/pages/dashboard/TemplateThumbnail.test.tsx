@@ -50,7 +50,9 @@ describe("TemplateThumbnail", () => {
       { id: "b", type: "barcode", x: 4, y: 15, content: "a", barcodeType: "CODE128", width: 6, height: 12, showText: true },
       (svg) => {
         const g = svg.querySelector('[data-kind="barcode"]')!;
-        expect(g.querySelectorAll("rect")).toHaveLength(4);
+        // Four bars, drawn as one path of four rectangles.
+        expect(g.querySelectorAll("rect")).toHaveLength(0);
+        expect(g.querySelector("path")!.getAttribute("d")!.match(/M/g)).toHaveLength(4);
         const t = g.querySelector("text")!;
         expect([t.getAttribute("x"), t.getAttribute("y"), t.getAttribute("text-anchor")]).toEqual(["7", "27", "middle"]);
         expect(t.getAttribute("font-family")).toMatch(/monospace/);

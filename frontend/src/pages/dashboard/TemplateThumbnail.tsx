@@ -6,6 +6,7 @@ import {
   barcodeBars,
   barcodeTextSize,
   qrSketch,
+  rectsPath,
   strokeWidth,
   thumbnailFontSize,
   thumbnailFrame,
@@ -71,9 +72,7 @@ function ThumbnailElement({ el }: { el: LabelElement }) {
     case "barcode":
       return (
         <g data-kind="barcode">
-          {barcodeBars(el).map((b, i) => (
-            <rect key={i} x={b.x} y={b.y} width={b.w} height={b.h} fill={INK} />
-          ))}
+          <path d={rectsPath(barcodeBars(el))} fill={INK} />
           {el.showText ? (
             <text
               x={el.x + el.width / 2}

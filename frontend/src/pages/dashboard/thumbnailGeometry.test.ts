@@ -5,6 +5,7 @@ import {
   barcodeTextSize,
   contentHash,
   qrSketch,
+  rectsPath,
   strokeWidth,
   thumbnailFontSize,
   thumbnailFrame,
@@ -97,6 +98,17 @@ describe("barcodeBars", () => {
     [5, 1.4],
   ])("the text under a %i mm barcode is %f mm", (height, size) => {
     expect(barcodeTextSize(height)).toBeCloseTo(size);
+  });
+});
+
+describe("rectsPath", () => {
+  it.each<[string, { x: number; y: number; w: number; h: number }[], string]>([
+    ["nothing", [], ""],
+    ["one rectangle, drawn round", [{ x: 4, y: 15, w: 0.65, h: 9 }], "M4 15h0.65v9h-0.65z"],
+    ["sums' float noise rounded off", [{ x: 4 + 0.65 + 0.55, y: 0.1 + 0.2, w: 1.3, h: 2 }], "M5.2 0.3h1.3v2h-1.3z"],
+    ["one subpath per rectangle", [{ x: 0, y: 0, w: 1, h: 1 }, { x: 2, y: 0, w: 1, h: 1 }], "M0 0h1v1h-1zM2 0h1v1h-1z"],
+  ])("%s", (_name, rects, d) => {
+    expect(rectsPath(rects)).toBe(d);
   });
 });
 

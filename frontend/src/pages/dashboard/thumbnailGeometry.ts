@@ -56,6 +56,15 @@ export function barcodeBars(el: Pick<BarcodeElement, "x" | "y" | "width" | "heig
   return bars;
 }
 
+/**
+ * Filled rectangles as one path: a barcode's bars are one drawing object instead
+ * of dozens, which keeps a catalogue page's memory down.
+ */
+export function rectsPath(rects: readonly Rect[]): string {
+  const n = (v: number) => String(Math.round(v * 1000) / 1000);
+  return rects.map((r) => `M${n(r.x)} ${n(r.y)}h${n(r.w)}v${n(r.h)}h${n(-r.w)}z`).join("");
+}
+
 export function barcodeTextSize(height: number): number {
   return Math.min(2.3, height * 0.28);
 }
