@@ -2,13 +2,19 @@
  * with a WebKitGTK view set up as the studio sets up its own (data and cache
  * folders, cache model, a secure custom scheme serving from memory, a reply
  * message handler, CPU rendering, the window's sizes), showing a one-line page.
+ * With the argument "script" the line is written by a one-line script, so the
+ * floor includes starting the page's script engine, as any studio page does.
  * Writes "startup: page loaded (N ms)" to standard error, as the studio does
  * with TARVIK_STARTUP_TRACE set. Built by bench/startup. */
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+#include <string.h>
 #include <time.h>
 
-static const char page[] = "<!doctype html><title>Floor</title><p>Tarvik Print</p>";
+static const char static_page[] = "<!doctype html><title>Floor</title><p>Tarvik Print</p>";
+static const char script_page[] =
+    "<!doctype html><title>Floor</title><script>document.write('<p>Tarvik Print</p>')</script>";
+static const char* page = static_page;
 static struct timespec started;
 
 static double elapsed_ms(void) {
@@ -19,8 +25,8 @@ static double elapsed_ms(void) {
 
 static void serve_page(WebKitURISchemeRequest* request, gpointer data) {
   (void)data;
-  GInputStream* stream = g_memory_input_stream_new_from_data(page, sizeof page - 1, NULL);
-  webkit_uri_scheme_request_finish(request, stream, sizeof page - 1, "text/html");
+  GInputStream* stream = g_memory_input_stream_new_from_data(page, (gssize)strlen(page), NULL);
+  webkit_uri_scheme_request_finish(request, stream, (gint64)strlen(page), "text/html");
   g_object_unref(stream);
 }
 
@@ -42,6 +48,7 @@ static gboolean on_call(WebKitUserContentManager* manager, WebKitJavascriptResul
 int main(int argc, char** argv) {
   clock_gettime(CLOCK_MONOTONIC, &started);
   if (!gtk_init_check(&argc, &argv)) return 1;
+  if (argc > 1 && strcmp(argv[1], "script") == 0) page = script_page;
   g_set_prgname("tarvik-floor");
 
   gchar* data_dir = g_build_filename(g_get_user_data_dir(), "tarvik-floor", NULL);
