@@ -7,6 +7,7 @@ describe("template filter", () => {
   test.each([
     ["all", "", LABEL_TEMPLATES.map((t) => t.name)],
     ["all", "  SHIPPING ", ['Standard 4"×6" Shipping Waybill', "Amazon FBA Box & Carton Label"]],
+    ["all", "   ", LABEL_TEMPLATES.map((t) => t.name)],
     ["food", "shipping", []],
     ["warning", "", ["Fragile / Handle With Care"]],
     ["inventory", "", ["Warehouse Asset Tag", "Warehouse Bin & Rack Locator", "Return Merchandise (RMA) Tag"]],

@@ -4,8 +4,7 @@ import type { LabelTemplate } from "./catalogue";
 
 export type CategoryFilter = "all" | LabelTemplate["category"];
 
-export const CATEGORY_PILLS: readonly { value: CategoryFilter; text: string }[] = [
-  { value: "all", text: "All Presets" },
+const CATEGORY_NAMES: readonly { value: LabelTemplate["category"]; text: string }[] = [
   { value: "retail", text: "Retail & Pricing" },
   { value: "shipping", text: "Shipping & Logistics" },
   { value: "inventory", text: "Warehouse & Asset" },
@@ -14,6 +13,13 @@ export const CATEGORY_PILLS: readonly { value: CategoryFilter; text: string }[] 
   { value: "office", text: "Badges & Office" },
   { value: "warning", text: "Warning & Handling" },
 ];
+
+/** The category pills, led by "all" under the page's own name for it. */
+export function categoryPills(allText: string): readonly { value: CategoryFilter; text: string }[] {
+  return [{ value: "all", text: allText }, ...CATEGORY_NAMES];
+}
+
+export const CATEGORY_PILLS = categoryPills("All Presets");
 
 /** The search text as matched: trimmed, lower case; empty matches everything. */
 export function searchQuery(search: string): string {

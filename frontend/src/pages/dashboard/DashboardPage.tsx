@@ -13,7 +13,8 @@ import { LABEL_TEMPLATES, type LabelTemplate } from "../../templates/catalogue";
 import { Badge } from "../../widgets/Badge";
 import { Banner } from "../../widgets/Banner";
 import { Button } from "../../widgets/Button";
-import { TEMPLATE_CATEGORIES, type TemplateCategory, filterTemplates, sizeCaption } from "./catalogueFilter";
+import { type CategoryFilter, filterTemplates } from "../../templates/libraryFilters";
+import { TEMPLATE_CATEGORIES, sizeCaption } from "./catalogueFilter";
 import { greetingFor } from "./greeting";
 import { PrinterStatusCard } from "./PrinterStatusCard";
 import { TemplateThumbnail } from "./TemplateThumbnail";
@@ -25,7 +26,7 @@ const BLANK_PRESETS = LABEL_SIZE_PRESETS.filter((p) => p.name !== "Custom");
 export function DashboardPage({ templates = LABEL_TEMPLATES }: { templates?: readonly LabelTemplate[] }) {
   const navigate = useNavigate();
   const [dialogOpen, setDialogOpen] = useState(false);
-  const [category, setCategory] = useState<TemplateCategory>("all");
+  const [category, setCategory] = useState<CategoryFilter>("all");
   const [search, setSearch] = useState("");
   const catalogueRef = useRef<HTMLElement>(null);
 
