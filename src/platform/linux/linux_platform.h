@@ -3,6 +3,7 @@
 // The Linux back ends of the platform seam, one class per transport; each is
 // implemented in the file named after it.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,10 @@
 #include "platform/platform.h"
 
 namespace tarvik::platform::linux_impl {
+
+// Waits until `fd` has input or `deadline` passes, resuming an interrupted wait:
+// poll's revents for the descriptor, 0 when the time ran out.
+Result<short> wait_for_input(int fd, std::chrono::steady_clock::time_point deadline);
 
 // "/sys", or TARVIK_SYSFS_ROOT when set (tests point it at a fake tree).
 std::string default_sysfs_root();

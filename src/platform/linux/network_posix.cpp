@@ -94,14 +94,9 @@ class PosixConnection final : public Connection {
     Bytes bytes(max_bytes);
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd p{fd_, POLLIN, 0};
-      int r = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        return fail(system_text(errno));
-      }
-      if (r == 0) return Bytes{};
+      auto ready = wait_for_input(fd_, deadline);
+      if (!ready) return std::move(ready).take_error();
+      if (*ready == 0) return Bytes{};
       // The socket blocks for sends; a read must not wait past the poll.
       ssize_t n = ::recv(fd_, bytes.data(), max_bytes, MSG_DONTWAIT);
       if (n < 0) {

@@ -116,15 +116,10 @@ class PosixSerialPort final : public SerialPort {
     Bytes bytes(max_bytes);
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd p{fd_, POLLIN, 0};
-      int r = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        return fail(system_text(errno));
-      }
-      if (r == 0) return Bytes{};
-      if ((p.revents & (POLLERR | POLLNVAL)) && !(p.revents & POLLIN)) return fail(system_text(EIO));
+      auto ready = wait_for_input(fd_, deadline);
+      if (!ready) return std::move(ready).take_error();
+      if (*ready == 0) return Bytes{};
+      if ((*ready & (POLLERR | POLLNVAL)) && !(*ready & POLLIN)) return fail(system_text(EIO));
       ssize_t n = ::read(fd_, bytes.data(), max_bytes);
       if (n < 0) {
         if (errno == EINTR || errno == EAGAIN) continue;
