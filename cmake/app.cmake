@@ -8,39 +8,12 @@ find_package(Threads REQUIRED)
 
 # ---- the front end, built and compiled in ------------------------------------
 
-set(TARVIK_FRONTEND_DIR "${CMAKE_SOURCE_DIR}/frontend")
-set(TARVIK_FRONTEND_OUT "${CMAKE_BINARY_DIR}/frontend-dist")
 set(TARVIK_EMBEDDED_CPP "${CMAKE_BINARY_DIR}/generated/embedded_files.cpp")
-find_program(TARVIK_NPM npm)
 
 add_executable(tarvik_embed_files cmake/embed_files.cpp src/app/bridge/media_types.cpp)
 target_include_directories(tarvik_embed_files PRIVATE src)
 
-if(EXISTS "${TARVIK_FRONTEND_DIR}/package.json" AND TARVIK_NPM)
-  file(GLOB_RECURSE TARVIK_FRONTEND_INPUTS CONFIGURE_DEPENDS
-    "${TARVIK_FRONTEND_DIR}/src/*" "${TARVIK_FRONTEND_DIR}/public/*")
-  file(GLOB TARVIK_FRONTEND_CONFIG CONFIGURE_DEPENDS
-    "${TARVIK_FRONTEND_DIR}/index.html" "${TARVIK_FRONTEND_DIR}/package.json"
-    "${TARVIK_FRONTEND_DIR}/package-lock.json" "${TARVIK_FRONTEND_DIR}/vite.config.*"
-    "${TARVIK_FRONTEND_DIR}/tsconfig*.json")
-  # Unit tests of the front end do not change what is shipped.
-  list(FILTER TARVIK_FRONTEND_INPUTS EXCLUDE REGEX "\\.test\\.[jt]sx?$")
-  set(TARVIK_FRONTEND_STAMP "${CMAKE_BINARY_DIR}/frontend-dist.stamp")
-  add_custom_command(
-    OUTPUT "${TARVIK_FRONTEND_STAMP}"
-    COMMAND "${CMAKE_COMMAND}" -DNPM=${TARVIK_NPM} -DFRONTEND_DIR=${TARVIK_FRONTEND_DIR}
-            -DOUT_DIR=${TARVIK_FRONTEND_OUT} -P "${CMAKE_SOURCE_DIR}/cmake/build_frontend.cmake"
-    COMMAND "${CMAKE_COMMAND}" -E touch "${TARVIK_FRONTEND_STAMP}"
-    DEPENDS ${TARVIK_FRONTEND_INPUTS} ${TARVIK_FRONTEND_CONFIG} "${CMAKE_SOURCE_DIR}/cmake/build_frontend.cmake"
-    COMMENT "Building the front end"
-    VERBATIM)
-  set(TARVIK_SITE_DIR "${TARVIK_FRONTEND_OUT}")
-  set(TARVIK_SITE_DEPENDS "${TARVIK_FRONTEND_STAMP}")
-else()
-  message(WARNING "frontend/package.json or npm is missing: the executable carries a placeholder page")
-  set(TARVIK_SITE_DIR "${CMAKE_SOURCE_DIR}/cmake/placeholder")
-  file(GLOB TARVIK_SITE_DEPENDS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/placeholder/*")
-endif()
+include(cmake/frontend_site.cmake)
 
 add_custom_command(
   OUTPUT "${TARVIK_EMBEDDED_CPP}"

@@ -52,7 +52,7 @@ set(TARVIK_PCH <nlohmann/json.hpp> <fmt/format.h> <string> <vector> <optional> <
 target_precompile_headers(tarvik_core PRIVATE ${TARVIK_PCH})
 
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/windows/*.cpp)
-add_library(tarvik_platform STATIC ${PLATFORM_SOURCES})
+add_library(tarvik_platform STATIC ${PLATFORM_SOURCES} src/platform/socket_address.cpp)
 target_link_libraries(tarvik_platform PUBLIC tarvik_core winspool setupapi advapi32 ws2_32 shell32 ole32)
 target_precompile_headers(tarvik_platform REUSE_FROM tarvik_core)
 
@@ -71,34 +71,7 @@ add_custom_command(
   VERBATIM)
 
 set(TARVIK_FRONTEND_DIST "" CACHE PATH "An already built front end to embed (empty: build it here)")
-set(TARVIK_FRONTEND_DIR "${CMAKE_SOURCE_DIR}/frontend")
-find_program(TARVIK_NPM npm)
-if(TARVIK_FRONTEND_DIST)
-  set(TARVIK_SITE_DIR "${TARVIK_FRONTEND_DIST}")
-  file(GLOB_RECURSE TARVIK_SITE_DEPENDS CONFIGURE_DEPENDS "${TARVIK_FRONTEND_DIST}/*")
-elseif(EXISTS "${TARVIK_FRONTEND_DIR}/package.json" AND TARVIK_NPM)
-  file(GLOB_RECURSE TARVIK_FRONTEND_INPUTS CONFIGURE_DEPENDS
-    "${TARVIK_FRONTEND_DIR}/src/*" "${TARVIK_FRONTEND_DIR}/public/*")
-  file(GLOB TARVIK_FRONTEND_CONFIG CONFIGURE_DEPENDS
-    "${TARVIK_FRONTEND_DIR}/index.html" "${TARVIK_FRONTEND_DIR}/package.json"
-    "${TARVIK_FRONTEND_DIR}/package-lock.json" "${TARVIK_FRONTEND_DIR}/vite.config.*"
-    "${TARVIK_FRONTEND_DIR}/tsconfig*.json")
-  list(FILTER TARVIK_FRONTEND_INPUTS EXCLUDE REGEX "\\.test\\.[jt]sx?$")
-  set(TARVIK_SITE_DIR "${CMAKE_BINARY_DIR}/frontend-dist")
-  set(TARVIK_SITE_DEPENDS "${CMAKE_BINARY_DIR}/frontend-dist.stamp")
-  add_custom_command(
-    OUTPUT "${TARVIK_SITE_DEPENDS}"
-    COMMAND "${CMAKE_COMMAND}" -DNPM=${TARVIK_NPM} -DFRONTEND_DIR=${TARVIK_FRONTEND_DIR}
-            -DOUT_DIR=${TARVIK_SITE_DIR} -P "${CMAKE_SOURCE_DIR}/cmake/build_frontend.cmake"
-    COMMAND "${CMAKE_COMMAND}" -E touch "${TARVIK_SITE_DEPENDS}"
-    DEPENDS ${TARVIK_FRONTEND_INPUTS} ${TARVIK_FRONTEND_CONFIG} "${CMAKE_SOURCE_DIR}/cmake/build_frontend.cmake"
-    COMMENT "Building the front end"
-    VERBATIM)
-else()
-  message(WARNING "frontend/package.json or npm is missing: the executable carries a placeholder page")
-  set(TARVIK_SITE_DIR "${CMAKE_SOURCE_DIR}/cmake/placeholder")
-  file(GLOB TARVIK_SITE_DEPENDS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/placeholder/*")
-endif()
+include(cmake/frontend_site.cmake)
 
 set(TARVIK_EMBEDDED_CPP "${CMAKE_BINARY_DIR}/generated/embedded_files.cpp")
 add_custom_command(

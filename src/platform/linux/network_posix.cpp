@@ -8,65 +8,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 #include "platform/linux/linux_platform.h"
+#include "platform/socket_address.h"
 
 namespace tarvik::platform::linux_impl {
 namespace {
 
-constexpr const char* kInvalidAddress = "invalid socket address syntax";
-
 std::string system_text(int err) { return std::strerror(err); }
-
-// Port text: decimal digits only, 0..65535 (leading zeros allowed, as inet parsers do).
-bool parse_port(std::string_view text, std::uint16_t& port) {
-  if (text.empty() || text.size() > 5) return false;
-  unsigned value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value > 65535) return false;
-  port = static_cast<std::uint16_t>(value);
-  return true;
-}
-
-// inet_pton accepts exactly the dotted-quad form with four decimal parts.
-bool parse_ipv4(const std::string& host, SocketAddress& out) {
-  in_addr addr{};
-  if (inet_pton(AF_INET, host.c_str(), &addr) != 1) return false;
-  std::memcpy(out.bytes, &addr, 4);
-  out.ipv6 = false;
-  return true;
-}
-
-bool parse_ipv6(const std::string& host, SocketAddress& out) {
-  std::string addr_text = host;
-  std::uint32_t scope = 0;
-  if (auto percent = host.find('%'); percent != std::string::npos) {
-    std::string_view zone = std::string_view(host).substr(percent + 1);
-    auto [end, ec] = std::from_chars(zone.data(), zone.data() + zone.size(), scope);
-    if (zone.empty() || ec != std::errc() || end != zone.data() + zone.size()) return false;
-    addr_text = host.substr(0, percent);
-  }
-  in6_addr addr{};
-  if (inet_pton(AF_INET6, addr_text.c_str(), &addr) != 1) return false;
-  std::memcpy(out.bytes, &addr, 16);
-  out.ipv6 = true;
-  out.scope_id = scope;
-  return true;
-}
-
-std::string canonical_text(const SocketAddress& a) {
-  char buf[INET6_ADDRSTRLEN] = {};
-  if (a.ipv6) {
-    inet_ntop(AF_INET6, a.bytes, buf, sizeof buf);
-    std::string host = buf;
-    if (a.scope_id != 0) host += "%" + std::to_string(a.scope_id);
-    return "[" + host + "]:" + std::to_string(a.port);
-  }
-  inet_ntop(AF_INET, a.bytes, buf, sizeof buf);
-  return std::string(buf) + ":" + std::to_string(a.port);
-}
 
 class PosixConnection final : public Connection {
  public:
@@ -114,28 +64,7 @@ class PosixConnection final : public Connection {
 
 }  // namespace
 
-Result<SocketAddress> PosixNetwork::parse_address(const std::string& text) {
-  SocketAddress out;
-  std::string host;
-  std::string_view port_text;
-  if (!text.empty() && text.front() == '[') {
-    auto close = text.find(']');
-    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':')
-      return fail(kInvalidAddress);
-    host = text.substr(1, close - 1);
-    port_text = std::string_view(text).substr(close + 2);
-    if (!parse_ipv6(host, out)) return fail(kInvalidAddress);
-  } else {
-    auto colon = text.rfind(':');
-    if (colon == std::string::npos) return fail(kInvalidAddress);
-    host = text.substr(0, colon);
-    port_text = std::string_view(text).substr(colon + 1);
-    if (!parse_ipv4(host, out)) return fail(kInvalidAddress);
-  }
-  if (!parse_port(port_text, out.port)) return fail(kInvalidAddress);
-  out.text = canonical_text(out);
-  return out;
-}
+Result<SocketAddress> PosixNetwork::parse_address(const std::string& text) { return parse_socket_address(text); }
 
 Result<std::unique_ptr<Connection>> PosixNetwork::connect(const SocketAddress& address,
                                                           std::chrono::milliseconds timeout) {

@@ -1,18 +1,16 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include <charconv>
 #include <cstring>
 #include <mutex>
 
 #include <algorithm>
 
+#include "platform/socket_address.h"
 #include "platform/windows/windows_platform.h"
 
 namespace tarvik::platform::windows_impl {
 namespace {
-
-constexpr const char* kInvalidAddress = "invalid socket address syntax";
 
 // The socket errors a printer connection meets, in the words the Linux build
 // uses, so a message reads the same on both; anything else in the system's words.
@@ -37,53 +35,6 @@ Status start_winsock() {
   }();
   if (result != 0) return fail(system_error_text(static_cast<unsigned long>(result)));
   return ok();
-}
-
-bool parse_port(std::string_view text, std::uint16_t& port) {
-  if (text.empty() || text.size() > 5) return false;
-  unsigned value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value > 65535) return false;
-  port = static_cast<std::uint16_t>(value);
-  return true;
-}
-
-bool parse_ipv4(const std::string& host, SocketAddress& out) {
-  // inet_pton takes the dotted quad with four decimal parts only.
-  in_addr addr{};
-  if (host.empty() || inet_pton(AF_INET, host.c_str(), &addr) != 1) return false;
-  std::memcpy(out.bytes, &addr, 4);
-  out.ipv6 = false;
-  return true;
-}
-
-bool parse_ipv6(const std::string& host, SocketAddress& out) {
-  std::string addr_text = host;
-  std::uint32_t scope = 0;
-  if (auto percent = host.find('%'); percent != std::string::npos) {
-    std::string_view zone = std::string_view(host).substr(percent + 1);
-    auto [end, ec] = std::from_chars(zone.data(), zone.data() + zone.size(), scope);
-    if (zone.empty() || ec != std::errc() || end != zone.data() + zone.size()) return false;
-    addr_text = host.substr(0, percent);
-  }
-  in6_addr addr{};
-  if (addr_text.empty() || inet_pton(AF_INET6, addr_text.c_str(), &addr) != 1) return false;
-  std::memcpy(out.bytes, &addr, 16);
-  out.ipv6 = true;
-  out.scope_id = scope;
-  return true;
-}
-
-std::string canonical_text(const SocketAddress& a) {
-  char buf[INET6_ADDRSTRLEN] = {};
-  if (a.ipv6) {
-    inet_ntop(AF_INET6, a.bytes, buf, sizeof buf);
-    std::string host = buf;
-    if (a.scope_id != 0) host += "%" + std::to_string(a.scope_id);
-    return "[" + host + "]:" + std::to_string(a.port);
-  }
-  inet_ntop(AF_INET, a.bytes, buf, sizeof buf);
-  return std::string(buf) + ":" + std::to_string(a.port);
 }
 
 class WinsockConnection final : public Connection {
@@ -132,26 +83,7 @@ class WinsockConnection final : public Connection {
 
 Result<SocketAddress> WinsockNetwork::parse_address(const std::string& text) {
   if (auto started = start_winsock(); !started) return std::move(started).take_error();
-  SocketAddress out;
-  std::string host;
-  std::string_view port_text;
-  if (!text.empty() && text.front() == '[') {
-    auto close = text.find(']');
-    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':')
-      return fail(kInvalidAddress);
-    host = text.substr(1, close - 1);
-    port_text = std::string_view(text).substr(close + 2);
-    if (!parse_ipv6(host, out)) return fail(kInvalidAddress);
-  } else {
-    auto colon = text.rfind(':');
-    if (colon == std::string::npos) return fail(kInvalidAddress);
-    host = text.substr(0, colon);
-    port_text = std::string_view(text).substr(colon + 1);
-    if (!parse_ipv4(host, out)) return fail(kInvalidAddress);
-  }
-  if (!parse_port(port_text, out.port)) return fail(kInvalidAddress);
-  out.text = canonical_text(out);
-  return out;
+  return parse_socket_address(text);
 }
 
 Result<std::unique_ptr<Connection>> WinsockNetwork::connect(const SocketAddress& address,
