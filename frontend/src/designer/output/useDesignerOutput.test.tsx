@@ -138,7 +138,9 @@ describe("import", () => {
       [6, 6],
       [8, 2],
     ]);
-    expect(s.elements.every((e) => !e.id.startsWith("b"))).toBe(true);
+    // Fresh ids, none of the file's ("b5", "b7"); a random id may itself begin with "b".
+    expect(s.elements.map((e) => e.id)).not.toContain("b5");
+    expect(s.elements.map((e) => e.id)).not.toContain("b7");
     expect(s.selectedElementId).toBe(s.elements[1].id);
     expect(screen.getByRole("status")).toHaveTextContent('Imported "Bin tag"!');
     expect(input.value).toBe("");
