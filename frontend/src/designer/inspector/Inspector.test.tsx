@@ -1,4 +1,4 @@
-import { act, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it } from "vitest";
 import { LABEL_SIZE_PRESETS } from "../../labels/presets";
@@ -194,6 +194,34 @@ describe("Properties", () => {
     await userEvent.selectOptions(screen.getByLabelText("Symbology"), "EAN13");
     expect(stored("b")).toMatchObject({ barcodeType: "EAN13", content: "ABC" });
     expect(store().historyIndex).toBe(2);
+  });
+
+  it("says under a barcode's value why the printer would skip it, and follows each change", () => {
+    load([el("barcode", "a"), el("text", "t"), el("barcode", "b", { barcodeType: "EAN13", content: "12345" })], "b");
+    render(<Inspector />);
+    const note = () => screen.queryByTestId("barcode-content-note");
+    const value = (content: string) => fireEvent.change(screen.getByLabelText("Barcode Value"), { target: { value: content } });
+    const symbology = (type: string) => fireEvent.change(screen.getByLabelText("Symbology"), { target: { value: type } });
+    expect(note()).toHaveTextContent("Barcode 2 (EAN-13) needs 12 or 13 digits; the printer will skip it");
+
+    value("123456789012");
+    expect(stored("b").content).toBe("123456789012");
+    expect(note()).toBeNull();
+
+    symbology("ITF");
+    expect(note()).toBeNull();
+    value("1234567890123");
+    expect(note()).toHaveTextContent("Barcode 2 (ITF) needs an even number of digits; the printer will skip it");
+    value("");
+    expect(note()).toHaveTextContent("Barcode 2 (ITF) has no content; the printer will skip it");
+    value("{{SKU}}");
+    expect(note()).toBeNull();
+
+    // Only the selected barcode's own problem is shown.
+    act(() => store().updateElement("a", { content: "" }));
+    expect(note()).toBeNull();
+    act(() => store().setSelectedElement("a"));
+    expect(note()).toHaveTextContent("Barcode 1 (Code 128) has no content; the printer will skip it");
   });
 
   it("delete and stacking buttons call the store", async () => {

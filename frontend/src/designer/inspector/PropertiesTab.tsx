@@ -1,8 +1,10 @@
 import { ArrowDownToLine, ArrowUpToLine, Trash2 } from "lucide-react";
+import { Fragment } from "react";
 import type { LabelElement } from "../../labels/types";
 import { Button } from "../../widgets/Button";
 import { useDesignerStore } from "../designerStore";
 import { fieldsOf } from "../elementFields";
+import { BarcodeContentNote } from "./BarcodeContentNote";
 import { fieldsFor, settingsHeader } from "./fieldTable";
 import { PropertyField } from "./PropertyField";
 
@@ -40,15 +42,17 @@ export function PropertiesTab({ element }: { element: LabelElement | undefined }
       {/* Keyed by element so a half-typed field never carries over to another element. */}
       <div className="properties-grid" key={id}>
         {fieldsFor(f.type).map((field) => (
-          <PropertyField
-            key={field.key}
-            field={field}
-            stored={f[field.key]}
-            onStore={(value) => {
-              updateElement(id, { [field.key]: value });
-              return storedField(id, field.key);
-            }}
-          />
+          <Fragment key={field.key}>
+            <PropertyField
+              field={field}
+              stored={f[field.key]}
+              onStore={(value) => {
+                updateElement(id, { [field.key]: value });
+                return storedField(id, field.key);
+              }}
+            />
+            {f.type === "barcode" && field.key === "content" ? <BarcodeContentNote id={id} /> : null}
+          </Fragment>
         ))}
       </div>
       <div className="properties-order">
