@@ -1,3 +1,4 @@
+import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import react from "@vitejs/plugin-react";
 import type { Plugin } from "vite";
@@ -42,6 +43,10 @@ function bundleFigures(): Plugin {
 export default defineConfig({
   plugins: [react(), bundleFigures()],
   base: "/",
+  server: {
+    // The canvas draws text in other scripts with the font the host prints it with.
+    fs: { allow: [".", fileURLToPath(new URL("../resources/fonts", import.meta.url))] },
+  },
   build: {
     outDir: "dist",
     emptyOutDir: true,

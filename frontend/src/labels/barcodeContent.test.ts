@@ -117,9 +117,9 @@ describe("barcodeProblems", () => {
 
   it("reads stored records defensively", () => {
     const records = [null, 7, "x", barcode("n", "EAN8", 1234567), barcode("m", "EAN8", { digits: 1 }), { type: "barcode" }];
-    expect(barcodeProblems(records).map((p) => [p.id, p.number, p.reason])).toEqual([
-      ["m", 2, "has no content"],
-      ["", 3, "has no content"],
+    expect(barcodeProblems(records).map((p) => [p.id, p.index, p.number, p.reason])).toEqual([
+      ["m", 4, 2, "has no content"],
+      ["", 5, 3, "has no content"],
     ]);
   });
 });

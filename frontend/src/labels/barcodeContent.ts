@@ -66,6 +66,8 @@ export function contentProblem(symbology: Symbology, content: string): string | 
 export interface BarcodeProblem {
   /** The element's id. */
   id: string;
+  /** The element's place in the list, from 0. */
+  index: number;
   /** 1-based position among the label's barcodes, in element order. */
   number: number;
   /** Display name of the symbology, "EAN-13". */
@@ -95,7 +97,7 @@ const holdsPlaceholders = (content: string) => parsePlaceholders(content).some((
 export function barcodeProblems(elements: readonly unknown[], filled = false): BarcodeProblem[] {
   const problems: BarcodeProblem[] = [];
   let number = 0;
-  for (const el of elements) {
+  for (const [index, el] of elements.entries()) {
     if (typeof el !== "object" || el === null) continue;
     const r = el as Record<string, unknown>;
     if (r.type !== "barcode") continue;
@@ -108,6 +110,7 @@ export function barcodeProblems(elements: readonly unknown[], filled = false): B
     const name = SYMBOLOGY_NAMES[symbology];
     problems.push({
       id: typeof r.id === "string" ? r.id : "",
+      index,
       number,
       name,
       reason,

@@ -3,6 +3,7 @@ import type { KonvaEventObject, Node as KonvaNode } from "konva/lib/Node";
 import type { Stage as KonvaStage } from "konva/lib/Stage";
 import type { Transformer as KonvaTransformer } from "konva/lib/shapes/Transformer";
 import { useLayoutEffect, useMemo, useRef } from "react";
+import { barcodeProblems } from "../../labels/barcodeContent";
 import type { LabelElement } from "../../labels/types";
 import { useDesignerStore } from "../designerStore";
 import { isTypingTarget } from "../keyboard/designerKeys";
@@ -152,6 +153,9 @@ export function DesignerCanvas() {
     };
   }, []);
 
+  // Barcodes the printer would skip, marked on the canvas with the reason.
+  const warnings = useMemo(() => new Map(barcodeProblems(elements).map((w) => [w.index, `${w.name} ${w.reason}`])), [elements]);
+
   const selected = elements.find((e) => e?.id === selectedId);
   const selectedKind = selected?.type;
 
@@ -220,7 +224,14 @@ export function DesignerCanvas() {
                     />
                     <Layer ref={elementsLayerRef}>
                       {elements.map((el, i) => (
-                        <ElementNode key={keys[i]} element={el} p={p} selected={el?.id === selectedId} gestures={gestures} />
+                        <ElementNode
+                          key={keys[i]}
+                          element={el}
+                          p={p}
+                          selected={el?.id === selectedId}
+                          gestures={gestures}
+                          warning={warnings.get(i)}
+                        />
                       ))}
                     </Layer>
                     <Layer ref={overlayLayerRef}>

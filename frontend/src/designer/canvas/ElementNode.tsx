@@ -4,12 +4,17 @@ import type { BarcodeElement, LabelElement, QrCodeElement } from "../../labels/t
 import { useBarcodePreview } from "../preview/useBarcodePreview";
 import { useQrPreview } from "../preview/useQrPreview";
 import { CANVAS_FONT_FAMILY, type ElementView, elementView } from "./elementView";
-import { Group, Image, Line, Rect, Text } from "./konva";
+import { graphicFont, graphicLineWidth, useGraphicFont } from "./graphicFont";
+import { Group, Image, Line, Rect, Shape as KonvaShape, Text } from "./konva";
+import type { PrintedLine } from "./printedText";
 
 const SELECTION = "#7C3AED";
 const PLACEHOLDER_FILL = "#f8fafc";
 const PLACEHOLDER_BORDER = "#CBD5E1";
 const INK = "#000000";
+const WARNING = "#d97706";
+const WARNING_TEXT = "#92400e";
+const WARNING_BAND = "rgba(255, 251, 235, 0.92)";
 /** A thin line stays easy to grab. */
 const LINE_GRAB_PX = 10;
 
@@ -28,14 +33,18 @@ interface Props {
   p: number;
   selected: boolean;
   gestures: ElementGestures;
+  /** Why the printer would skip this element, in a few words; drawn on it. */
+  warning?: string;
 }
 
-export const ElementNode = memo(function ElementNode({ element, p, selected, gestures }: Props) {
+export const ElementNode = memo(function ElementNode({ element, p, selected, gestures, warning }: Props) {
   const view = elementView(element, p);
   if (!view) return null;
   switch (view.kind) {
     case "barcode":
-      return <BarcodeNode element={element as BarcodeElement} view={view} p={p} selected={selected} gestures={gestures} />;
+      return (
+        <BarcodeNode element={element as BarcodeElement} view={view} p={p} selected={selected} gestures={gestures} warning={warning} />
+      );
     case "qrcode":
       return <QrNode element={element as QrCodeElement} view={view} p={p} selected={selected} gestures={gestures} />;
     default:
@@ -54,7 +63,8 @@ function ElementGroup({ view, gestures, children }: { view: ElementView; gesture
       name={`element element-${view.kind}`}
       x={view.x}
       y={view.y}
-      rotation={view.kind === "text" ? view.rotation : 0}
+      // Printed lines turn each about its own start, as the printer turns each line.
+      rotation={view.kind === "text" && !view.printed ? view.rotation : 0}
       draggable
       onClick={() => gestures.select(view.id)}
       onTap={() => gestures.select(view.id)}
@@ -73,6 +83,7 @@ function ElementGroup({ view, gestures, children }: { view: ElementView; gesture
 function Shape({ view }: { view: ElementView }) {
   switch (view.kind) {
     case "text":
+      if (view.printed) return <PrintedText lines={view.printed} rotation={view.rotation} bold={view.bold} />;
       return (
         <Text
           text={view.text}
@@ -119,6 +130,63 @@ function Shape({ view }: { view: ElementView }) {
   }
 }
 
+/** A text with a line in another script: every line at its printed place, such lines in the host's face. */
+function PrintedText({ lines, rotation, bold }: { lines: PrintedLine[]; rotation: number; bold: boolean }) {
+  const fontReady = useGraphicFont();
+  return (
+    <>
+      {lines.map((line, i) =>
+        line.graphic ? (
+          // Keyed by the face's state: what was drawn and measured before it loaded is redone.
+          <GraphicLine key={`${String(i)}-${String(fontReady)}`} line={line} rotation={rotation} />
+        ) : (
+          <Text
+            key={i}
+            y={line.top}
+            rotation={rotation}
+            text={line.text}
+            fontFamily={CANVAS_FONT_FAMILY}
+            fontSize={line.emPx}
+            fontStyle={bold ? "bold" : "normal"}
+            fill={INK}
+            lineHeight={1}
+            wrap="none"
+            perfectDrawEnabled={false}
+          />
+        ),
+      )}
+    </>
+  );
+}
+
+// Drawn from its baseline, which the host places by the font's own ascent; a Konva Text
+// would place it by whatever metrics the engine reports.
+function GraphicLine({ line, rotation }: { line: PrintedLine; rotation: number }) {
+  const font = graphicFont(line.emPx);
+  return (
+    <KonvaShape
+      y={line.top}
+      rotation={rotation}
+      width={graphicLineWidth(line.text, line.emPx)}
+      height={line.cellPx}
+      perfectDrawEnabled={false}
+      sceneFunc={(ctx) => {
+        ctx.setAttr("font", font);
+        ctx.setAttr("textBaseline", "alphabetic");
+        ctx.setAttr("textAlign", "left");
+        ctx.setAttr("fillStyle", INK);
+        ctx.fillText(line.text, 0, line.baseline);
+      }}
+      hitFunc={(ctx, shape) => {
+        ctx.beginPath();
+        ctx.rect(0, 0, shape.width(), shape.height());
+        ctx.closePath();
+        ctx.fillStrokeShape(shape);
+      }}
+    />
+  );
+}
+
 function Picture({ image, width, height, selected }: { image: HTMLCanvasElement | null; width: number; height: number; selected: boolean }) {
   if (!image) {
     return (
@@ -152,13 +220,52 @@ interface PictureProps<E> {
   gestures: ElementGestures;
 }
 
-function BarcodeNode({ element, view, p, selected, gestures }: PictureProps<BarcodeElement>) {
+function BarcodeNode({ element, view, p, selected, gestures, warning }: PictureProps<BarcodeElement> & { warning?: string }) {
   const image = useBarcodePreview(element, p);
   if (view.kind !== "barcode") return null;
   return (
     <ElementGroup view={view} gestures={gestures}>
       <Picture image={image} width={view.widthPx} height={view.heightPx} selected={selected} />
+      {warning ? <WarningMark text={warning} width={view.widthPx} height={view.heightPx} /> : null}
     </ElementGroup>
+  );
+}
+
+/**
+ * A dashed outline and the reason in a band along the top, inside the element's box so
+ * that the selection frame keeps to the element.
+ */
+function WarningMark({ text, width, height }: { text: string; width: number; height: number }) {
+  const fontPx = Math.max(8, Math.min(11, height / 3));
+  const band = Math.min(height, fontPx + 4);
+  return (
+    <Group name="barcode-warning" listening={false}>
+      <Rect width={width} height={band} fill={WARNING_BAND} perfectDrawEnabled={false} />
+      <Text
+        x={3}
+        y={(band - fontPx) / 2}
+        width={Math.max(0, width - 6)}
+        height={fontPx}
+        text={text}
+        fontFamily={CANVAS_FONT_FAMILY}
+        fontSize={fontPx}
+        fontStyle="600"
+        fill={WARNING_TEXT}
+        lineHeight={1}
+        wrap="none"
+        ellipsis
+        perfectDrawEnabled={false}
+      />
+      <Rect
+        width={width}
+        height={height}
+        stroke={WARNING}
+        strokeWidth={1.5}
+        dash={[5, 3]}
+        strokeScaleEnabled={false}
+        perfectDrawEnabled={false}
+      />
+    </Group>
   );
 }
 

@@ -2,6 +2,8 @@
 // stored labels may carry missing or wrongly typed fields, and none of them may
 // break the canvas.
 
+import { type PrintedLine, printedTextLayout } from "./printedText";
+
 /** Drawn coordinates are kept within this many pixels; farther is off screen anyway. */
 const PX_LIMIT = 1e7;
 
@@ -37,7 +39,15 @@ interface Placed {
 }
 
 export type ElementView =
-  | (Placed & { kind: "text"; text: string; fontPx: number; bold: boolean; rotation: number })
+  | (Placed & {
+      kind: "text";
+      text: string;
+      fontPx: number;
+      bold: boolean;
+      rotation: number;
+      /** Each line at its printed place when some line prints as a picture; null otherwise. */
+      printed: PrintedLine[] | null;
+    })
   | (Placed & { kind: "line"; lengthPx: number; strokePx: number })
   | (Placed & { kind: "box"; widthPx: number; heightPx: number; strokePx: number })
   | (Placed & { kind: "barcode"; widthPx: number; heightPx: number })
@@ -53,15 +63,17 @@ export function elementView(el: unknown, p: number): ElementView | null {
   switch (r.type) {
     case "text": {
       const content = typeof r.content === "string" ? r.content : typeof r.content === "number" ? String(r.content) : "";
+      const fontPx = canvasTextMm(r.fontSize) * p;
       return {
         kind: "text",
         id,
         x,
         y,
         text: content,
-        fontPx: canvasTextMm(r.fontSize) * p,
+        fontPx,
         bold: r.bold === true,
         rotation: finite(r.rotation, 0),
+        printed: printedTextLayout(content, r.fontSize, p, fontPx),
       };
     }
     case "line":

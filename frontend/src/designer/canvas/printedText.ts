@@ -1,0 +1,88 @@
+// Where a text's lines land on paper. A line holding any character from U+0080 up
+// prints as a picture the host draws with the bundled DejaVu Sans at the printer
+// font's cell height, so the canvas draws it the same way at the same size; lines
+// of plain ASCII keep the canvas's own face.
+
+const DOTS_PER_MM = 8;
+
+// DejaVu Sans: 2048 units per em, ascent 1901 and descent 483. The host fits
+// ascent + descent to the cell height.
+const EM_UNITS = 2048;
+const ASCENT_UNITS = 1901;
+const CELL_UNITS = 2384;
+
+interface PrinterFont {
+  /** Cell height in dots, the font's height times its multiplier. */
+  cell: number;
+  /** The compiler's line step in dots. */
+  step: number;
+}
+
+const BY_NUMBER: Readonly<Record<number, PrinterFont>> = {
+  1: { cell: 12, step: 16 },
+  2: { cell: 20, step: 24 },
+  3: { cell: 24, step: 30 },
+  4: { cell: 48, step: 76 },
+  5: { cell: 64, step: 104 },
+};
+const OTHER_NUMBER: PrinterFont = { cell: 24, step: 30 };
+const NOT_A_NUMBER: PrinterFont = { cell: 20, step: 24 };
+
+/** The printer font a fontSize picks, read as the compiler reads it (an absent size is "2"). */
+export function printerFont(fontSize: unknown): PrinterFont {
+  if (fontSize === undefined) return BY_NUMBER[2];
+  const text = typeof fontSize === "string" ? fontSize : typeof fontSize === "number" ? String(fontSize) : "";
+  if (!/^\+?[0-9]+$/.test(text)) return NOT_A_NUMBER;
+  const n = Number(text.replace("+", ""));
+  if (n > 4294967295) return NOT_A_NUMBER;
+  return Object.hasOwn(BY_NUMBER, n) ? BY_NUMBER[n] : OTHER_NUMBER;
+}
+
+/** The compiler's lines: split at "\n" (a "\r" before it goes with it); no empty line after a final "\n". */
+export function printedLines(content: string): string[] {
+  if (content === "") return [];
+  const lines = content.split("\n").map((line, i, all) => (i < all.length - 1 && line.endsWith("\r") ? line.slice(0, -1) : line));
+  if (content.endsWith("\n")) lines.pop();
+  return lines;
+}
+
+/** A line the host draws as a picture rather than with the printer's font. */
+export const isGraphicLine = (line: string) => /[^\u0000-\u007f]/.test(line);
+
+export interface PrintedLine {
+  text: string;
+  /** Drawn as the host draws it, in the bundled face; otherwise in the canvas's own face. */
+  graphic: boolean;
+  /** Top of the line's cell below the element's top, px. */
+  top: number;
+  /** Font size (em) in px. */
+  emPx: number;
+  /** Baseline below the line's top, px; graphic lines only (others are drawn from their top). */
+  baseline: number;
+  /** Cell height in px. */
+  cellPx: number;
+}
+
+/**
+ * The lines of a text at p px per mm, each at its printed place, or null when every
+ * line is plain ASCII (such a text keeps its drawing in one piece). `asciiEmPx` is
+ * the canvas's size for the plain lines.
+ */
+export function printedTextLayout(content: string, fontSize: unknown, p: number, asciiEmPx: number): PrintedLine[] | null {
+  const lines = printedLines(content);
+  if (!lines.some(isGraphicLine)) return null;
+  const font = printerFont(fontSize);
+  const dot = p / DOTS_PER_MM;
+  const cellPx = font.cell * dot;
+  return lines.map((text, i) => {
+    const graphic = isGraphicLine(text);
+    return {
+      text,
+      graphic,
+      top: i * font.step * dot,
+      emPx: graphic ? (cellPx * EM_UNITS) / CELL_UNITS : asciiEmPx,
+      baseline: graphic ? (cellPx * ASCENT_UNITS) / CELL_UNITS : 0,
+      cellPx,
+    };
+  });
+}
