@@ -56,4 +56,6 @@ export interface RenderedLabel {
   copies: number;
   /** Job lines the renderer skipped or drew only in part. */
   diagnostics: { line: number; message: string }[];
+  /** Characters no font could draw (printed as boxes), one per entry; absent from older hosts. */
+  missingCharacters?: string[];
 }

@@ -9,6 +9,7 @@ import { useDesignerStore } from "../designerStore";
 import { PrintPreview, printPreviewScale, scaleBadgeText } from "../printPreview/PrintPreview";
 import { CopiesField } from "./CopiesField";
 import { PrinterOutput } from "./PrinterOutput";
+import { PrintWarnings } from "./PrintWarnings";
 import { DIALOG_COPIES_MAX, copiesDown, copiesUp } from "./copies";
 import { DataSection } from "./data/DataSection";
 import { type DataRun, batchOf, batchSuccessText, labelCount, previewElements, runProblems } from "./data/dataRun";
@@ -271,6 +272,8 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
           </label>
 
           <DataSection run={dataRun} onChange={setDataRun} elements={elements} />
+
+          <PrintWarnings size={size} elements={elements} run={dataRun} />
 
           {status ? (
             <div className={`print-status print-status-${status.kind}`} role="status">

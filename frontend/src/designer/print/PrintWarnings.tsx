@@ -1,0 +1,33 @@
+import { AlertTriangle } from "lucide-react";
+import { useMemo } from "react";
+import type { LabelElement, LabelSize } from "../../labels/types";
+import { type DataRun, previewElements } from "./data/dataRun";
+import { WARNINGS_LISTED, barcodeWarnings, missingCharactersText, moreWarningsText } from "./printWarnings";
+import { useMissingCharacters } from "./useMissingCharacters";
+
+export interface PrintWarningsProps {
+  size: LabelSize;
+  elements: LabelElement[];
+  run: DataRun | null;
+}
+
+/** What will not print as the preview shows it. Printing stays possible. */
+export function PrintWarnings({ size, elements, run }: PrintWarningsProps) {
+  const barcodes = useMemo(() => barcodeWarnings(elements, run), [elements, run]);
+  // With data, the row the preview shows is the one rendered.
+  const missing = useMissingCharacters({ size, elements: run ? previewElements(run, elements) : elements });
+  if (barcodes.length === 0 && missing.length === 0) return null;
+  const more = barcodes.length - WARNINGS_LISTED;
+  return (
+    <section className="print-warnings" aria-label="Print warnings">
+      <AlertTriangle size={15} aria-hidden="true" />
+      <ul>
+        {barcodes.slice(0, WARNINGS_LISTED).map((text) => (
+          <li key={text}>{text}</li>
+        ))}
+        {more > 0 ? <li>{moreWarningsText(more)}</li> : null}
+        {missing.length > 0 ? <li>{missingCharactersText(missing)}</li> : null}
+      </ul>
+    </section>
+  );
+}
