@@ -73,7 +73,7 @@ export function elementView(el: unknown, p: number): ElementView | null {
         fontPx,
         bold: r.bold === true,
         rotation: finite(r.rotation, 0),
-        printed: printedTextLayout(content, r.fontSize, p, fontPx),
+        printed: printedTextLayout(content, r.fontSize, p),
       };
     }
     case "line":

@@ -42,7 +42,7 @@ describe("a line in any script is drawn where and as large as it prints", () => 
     { fontSize: undefined, cell: 20, step: 24 },
     { fontSize: 3, cell: 24, step: 30 },
   ])("fontSize $fontSize: cell $cell dots, lines $step dots apart", ({ fontSize, cell, step }) => {
-    const lines = printedTextLayout("Grüße\nПривет", fontSize, DOT, 99);
+    const lines = printedTextLayout("Grüße\nПривет", fontSize, DOT);
     expect(lines).toHaveLength(2);
     for (const [i, line] of (lines ?? []).entries()) {
       expect(line.top).toBeCloseTo(i * step);
@@ -57,18 +57,18 @@ describe("a line in any script is drawn where and as large as it prints", () => 
     { zoom: 1, p: 4, top: 15, em: 10.309, baseline: 9.569 },
     { zoom: 2.5, p: 10, top: 37.5, em: 25.772, baseline: 23.922 },
   ])("at $zoom × the figures scale with the canvas", ({ p, top, em, baseline }) => {
-    const [, second] = printedTextLayout("東京\nÜrün", "3", p, 18) ?? [];
+    const [, second] = printedTextLayout("東京\nÜrün", "3", p) ?? [];
     expect(second).toMatchObject({ text: "Ürün", graphic: true });
     expect(second.top).toBeCloseTo(top);
     expect(second.emPx).toBeCloseTo(em, 3);
     expect(second.baseline).toBeCloseTo(baseline, 3);
   });
 
-  test("in a mixed text, plain lines keep the canvas's size and sit at their printed places too", () => {
-    const lines = printedTextLayout("Łódź\nWarehouse 3\n東京", "2", DOT, 28);
+  test("in a mixed text, plain lines sit at their printed places too, as high as the printed cell", () => {
+    const lines = printedTextLayout("Łódź\nWarehouse 3\n東京", "2", DOT);
     expect(lines?.map((l) => [l.text, l.graphic, l.top, l.graphic ? "graphic" : l.emPx])).toEqual([
       ["Łódź", true, 0, "graphic"],
-      ["Warehouse 3", false, 24, 28],
+      ["Warehouse 3", false, 24, 20],
       ["東京", true, 48, "graphic"],
     ]);
   });
@@ -82,7 +82,7 @@ describe("a line in any script is drawn where and as large as it prints", () => 
     { content: "naïve", layout: ["naïve"] },
     { content: "☃", layout: ["☃"] },
   ])("$content: $layout", ({ content, layout }) => {
-    expect(printedTextLayout(content, "3", DOT, 18)?.map((l) => l.text) ?? null).toEqual(layout);
+    expect(printedTextLayout(content, "3", DOT)?.map((l) => l.text) ?? null).toEqual(layout);
   });
 });
 

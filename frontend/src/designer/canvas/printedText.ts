@@ -1,7 +1,8 @@
 // Where a text's lines land on paper. A line holding any character from U+0080 up
 // prints as a picture the host draws with the bundled DejaVu Sans at the printer
-// font's cell height, so the canvas draws it the same way at the same size; lines
-// of plain ASCII keep the canvas's own face.
+// font's cell height, so the canvas draws it the same way at the same size. A text
+// of plain ASCII lines keeps the canvas's own drawing; in a mixed text its plain
+// lines keep the canvas's face at the printed cell height, so no line runs into the next.
 
 const DOTS_PER_MM = 8;
 
@@ -55,7 +56,7 @@ export interface PrintedLine {
   graphic: boolean;
   /** Top of the line's cell below the element's top, px. */
   top: number;
-  /** Font size (em) in px. */
+  /** Font size (em) in px; a plain line's is its cell height, drawn from its top. */
   emPx: number;
   /** Baseline below the line's top, px; graphic lines only (others are drawn from their top). */
   baseline: number;
@@ -65,10 +66,9 @@ export interface PrintedLine {
 
 /**
  * The lines of a text at p px per mm, each at its printed place, or null when every
- * line is plain ASCII (such a text keeps its drawing in one piece). `asciiEmPx` is
- * the canvas's size for the plain lines.
+ * line is plain ASCII (such a text keeps its drawing in one piece).
  */
-export function printedTextLayout(content: string, fontSize: unknown, p: number, asciiEmPx: number): PrintedLine[] | null {
+export function printedTextLayout(content: string, fontSize: unknown, p: number): PrintedLine[] | null {
   const lines = printedLines(content);
   if (!lines.some(isGraphicLine)) return null;
   const font = printerFont(fontSize);
@@ -80,7 +80,7 @@ export function printedTextLayout(content: string, fontSize: unknown, p: number,
       text,
       graphic,
       top: i * font.step * dot,
-      emPx: graphic ? (cellPx * EM_UNITS) / CELL_UNITS : asciiEmPx,
+      emPx: graphic ? (cellPx * EM_UNITS) / CELL_UNITS : cellPx,
       baseline: graphic ? (cellPx * ASCENT_UNITS) / CELL_UNITS : 0,
       cellPx,
     };
