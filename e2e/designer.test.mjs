@@ -443,7 +443,7 @@ describe("designer canvas", () => {
     await page.context().close();
   });
 
-  test("an EAN13 with letters shows the placeholder; a valid one shows bars", async () => {
+  test("an EAN13 with letters shows the placeholder and why it will not print; a valid one shows bars", async () => {
     const page = await openDesigner(studio);
     await palette(page, "Add Barcode").click(); // 48 × 12 at (4, 16)
     await field(page, "Symbology").selectOption("EAN13");
@@ -452,13 +452,17 @@ describe("designer canvas", () => {
     const box = await page.locator(".label-page").boundingBox();
     const origin = await at(page, 4, 16);
     const region = { x: origin.x - box.x + 4, y: origin.y - box.y + 4, w: 48 * 4 - 8, h: 12 * 4 - 8 };
+    // Below the band along the top that says why the printer would skip it.
+    const belowWarning = { ...region, y: region.y + 16, h: region.h - 16 };
     await frameUntil(page, "placeholder", () => window.Konva?.stages[0]?.find(".preview-placeholder").length === 1);
     await page.waitForTimeout(300); // a late image would replace it: make sure none comes
-    const placeholder = summarise(await pixels(page, region));
+    const placeholder = summarise(await pixels(page, belowWarning));
     assert.equal(placeholder.placeholder, 1, `placeholder fill (${JSON.stringify(placeholder)})`);
+    assert.equal(await page.evaluate(() => window.Konva.stages[0].find(".barcode-warning").length), 1);
 
     await field(page, "Barcode Value").fill("5901234123457");
     await frameUntil(page, "bars", () => window.Konva?.stages[0]?.find(".preview-image").length === 1);
+    assert.equal(await page.evaluate(() => window.Konva.stages[0].find(".barcode-warning").length), 0);
     const bars = summarise(await pixels(page, region));
     assert.ok(bars.dark > 0.2, `bars drawn (${JSON.stringify(bars)})`);
     await page.context().close();
