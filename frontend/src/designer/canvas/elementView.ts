@@ -63,14 +63,13 @@ export function elementView(el: unknown, p: number): ElementView | null {
   switch (r.type) {
     case "text": {
       const content = typeof r.content === "string" ? r.content : typeof r.content === "number" ? String(r.content) : "";
-      const fontPx = canvasTextMm(r.fontSize) * p;
       return {
         kind: "text",
         id,
         x,
         y,
         text: content,
-        fontPx,
+        fontPx: canvasTextMm(r.fontSize) * p,
         bold: r.bold === true,
         rotation: finite(r.rotation, 0),
         printed: printedTextLayout(content, r.fontSize, p),
