@@ -81,13 +81,14 @@ export function barcodeMessage(number: number, name: string, reason: string): st
   return `Barcode ${String(number)} (${name}) ${reason}; the printer will skip it`;
 }
 
-function contentText(v: unknown): string {
+export function contentText(v: unknown): string {
   if (typeof v === "string") return v;
   if (typeof v === "number") return String(v);
   return "";
 }
 
-const holdsPlaceholders = (content: string) => parsePlaceholders(content).some((s) => s.kind !== "text");
+/** Content the printer gets filled in from a run's data, not as it stands. */
+export const holdsPlaceholders = (content: string) => parsePlaceholders(content).some((s) => s.kind !== "text");
 
 /**
  * The barcodes of a label the printer would skip, in element order. Contents with

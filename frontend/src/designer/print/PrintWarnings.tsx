@@ -13,7 +13,14 @@ export interface PrintWarningsProps {
 
 /** What will not print as the preview shows it. Printing stays possible. */
 export function PrintWarnings({ size, elements, run }: PrintWarningsProps) {
-  const barcodes = useMemo(() => barcodeWarnings(elements, run), [elements, run]);
+  // Only what the check reads: stepping through the rows in the preview checks nothing again.
+  const data = run?.data;
+  const range = run?.range ?? null;
+  const serial = run?.serial;
+  const barcodes = useMemo(
+    () => barcodeWarnings(elements, data && serial ? { data, range, serial } : null),
+    [elements, data, range, serial],
+  );
   // With data, the row the preview shows is the one rendered.
   const missing = useMissingCharacters({ size, elements: run ? previewElements(run, elements) : elements });
   if (barcodes.length === 0 && missing.length === 0) return null;

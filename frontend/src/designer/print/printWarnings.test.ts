@@ -38,25 +38,23 @@ describe("barcode warnings in the print dialog", () => {
       warnings: ["Barcode 3 (Code 39) takes only plain ASCII characters; the printer will skip it"],
     },
     {
-      name: "with data, every row is checked filled in (serial numbers too)",
+      name: "with data, barcodes filled in are checked row by row (serial numbers too), the others once",
       run: newDataRun("bins.csv", data),
       warnings: [
-        "Row 1: Barcode 3 (Code 39) takes only plain ASCII characters; the printer will skip it",
+        "Barcode 3 (Code 39) takes only plain ASCII characters; the printer will skip it",
         "Row 2: Barcode 1 (EAN-13) needs 12 or 13 digits; the printer will skip it",
         "Row 2: Barcode 2 (ITF) needs an even number of digits; the printer will skip it",
-        "Row 2: Barcode 3 (Code 39) takes only plain ASCII characters; the printer will skip it",
         "Row 3: Barcode 1 (EAN-13) has no content; the printer will skip it",
-        "Row 3: Barcode 3 (Code 39) takes only plain ASCII characters; the printer will skip it",
       ],
     },
     {
       name: "only the chosen rows, named by their place in the file",
       run: { ...newDataRun("bins.csv", data), range: { from: 3, to: 3 }, serial: { start: 10, step: 1, width: 0 } },
       warnings: [
+        "Barcode 3 (Code 39) takes only plain ASCII characters; the printer will skip it",
         "Row 3: Barcode 1 (EAN-13) has no content; the printer will skip it",
         // "7" and the serial number 10
         "Row 3: Barcode 2 (ITF) needs an even number of digits; the printer will skip it",
-        "Row 3: Barcode 3 (Code 39) takes only plain ASCII characters; the printer will skip it",
       ],
     },
   ])("$name", ({ run, warnings }) => {

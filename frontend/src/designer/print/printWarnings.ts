@@ -1,7 +1,15 @@
 // What the print dialog warns about before printing. None of it stops the print: the
 // printer skips a barcode it cannot encode and prints the rest of the label.
 
-import { barcodeProblems } from "../../labels/barcodeContent";
+import {
+  SYMBOLOGY_NAMES,
+  barcodeMessage,
+  barcodeProblems,
+  contentProblem,
+  contentText,
+  holdsPlaceholders,
+  symbologyOf,
+} from "../../labels/barcodeContent";
 import { fillRow } from "../../labels/placeholders";
 import type { LabelElement } from "../../labels/types";
 import { type DataRun, chosenRows } from "./data/dataRun";
@@ -10,16 +18,31 @@ import { type DataRun, chosenRows } from "./data/dataRun";
 export const WARNINGS_LISTED = 5;
 
 /**
- * The barcodes the printer would skip. With a data run that has rows, every chosen row
- * is checked filled in, and its warnings are named by row as the run's other problems are.
+ * The barcodes the printer would skip. Those filled in from a data run that has rows
+ * are checked row by row, filled in, and their warnings named by row as the run's
+ * other problems are; the others once.
  */
-export function barcodeWarnings(elements: LabelElement[], run: DataRun | null): string[] {
+export function barcodeWarnings(elements: LabelElement[], run: Pick<DataRun, "data" | "range" | "serial"> | null): string[] {
+  const warnings = barcodeProblems(elements).map((p) => p.message);
   const rows = run ? chosenRows(run) : [];
-  if (!run || rows.length === 0) return barcodeProblems(elements).map((p) => p.message);
+  if (!run || rows.length === 0) return warnings;
+  const filledIn = elements
+    .filter((e) => e?.type === "barcode")
+    .map((e, i) => ({ element: e, number: i + 1 }))
+    .filter((b) => holdsPlaceholders(contentText(b.element.content)));
+  if (filledIn.length === 0) return warnings;
   const first = run.range ? Math.max(1, Math.min(run.range.from, run.data.rows.length)) : 1;
-  return rows.flatMap((row, i) =>
-    barcodeProblems(fillRow(elements, row, run.serial, i), true).map((p) => `Row ${String(first + i)}: ${p.message}`),
-  );
+  const templates = filledIn.map((b) => b.element);
+  rows.forEach((row, i) => {
+    fillRow(templates, row, run.serial, i).forEach((filled, k) => {
+      const symbology = symbologyOf((filled as { barcodeType?: unknown }).barcodeType);
+      const reason = contentProblem(symbology, contentText((filled as { content?: unknown }).content));
+      if (reason !== null) {
+        warnings.push(`Row ${String(first + i)}: ${barcodeMessage(filledIn[k].number, SYMBOLOGY_NAMES[symbology], reason)}`);
+      }
+    });
+  });
+  return warnings;
 }
 
 export function moreWarningsText(count: number): string {

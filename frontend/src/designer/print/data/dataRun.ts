@@ -22,7 +22,7 @@ export function newDataRun(fileName: string, data: CsvData): DataRun {
 }
 
 /** The chosen rows; a range is clamped to the rows there are. */
-export function chosenRows(run: DataRun): Record<string, string>[] {
+export function chosenRows(run: Pick<DataRun, "data" | "range">): Record<string, string>[] {
   const { rows } = run.data;
   if (!run.range) return rows;
   const from = Math.max(1, Math.min(run.range.from, rows.length));
