@@ -10,7 +10,9 @@ if(TARVIK_FRONTEND_DIST)
   file(GLOB_RECURSE TARVIK_SITE_DEPENDS CONFIGURE_DEPENDS "${TARVIK_FRONTEND_DIST}/*")
 elseif(EXISTS "${TARVIK_FRONTEND_DIR}/package.json" AND TARVIK_NPM)
   file(GLOB_RECURSE TARVIK_FRONTEND_INPUTS CONFIGURE_DEPENDS
-    "${TARVIK_FRONTEND_DIR}/src/*" "${TARVIK_FRONTEND_DIR}/public/*")
+    "${TARVIK_FRONTEND_DIR}/src/*" "${TARVIK_FRONTEND_DIR}/public/*"
+    # The canvas draws text in other scripts with the host's font.
+    "${CMAKE_SOURCE_DIR}/resources/fonts/*")
   file(GLOB TARVIK_FRONTEND_CONFIG CONFIGURE_DEPENDS
     "${TARVIK_FRONTEND_DIR}/index.html" "${TARVIK_FRONTEND_DIR}/package.json"
     "${TARVIK_FRONTEND_DIR}/package-lock.json" "${TARVIK_FRONTEND_DIR}/vite.config.*"
