@@ -32,7 +32,7 @@ function setUp() {
   return { shortcuts, field: view.getByLabelText("field") };
 }
 
-const press = (key: string, target: EventTarget = document.body) =>
+const press = (key: string, target: Element = document.body) =>
   fireEvent.keyDown(target, { key, ctrlKey: true, bubbles: true });
 
 // What the engine does after a Ctrl+V it was let through for: paste into the focused element.

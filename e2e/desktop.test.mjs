@@ -1,0 +1,169 @@
+// The studio as a desktop application, under Xvfb: a label file named on the
+// command line opens in the designer; a second start hands its file to the
+// running window instead of opening another; the window's size and position
+// come back at the next start; browser mode started twice on one port points at
+// the running studio. TARVIK_PRINT may name an installed executable.
+import assert from "node:assert/strict";
+import { execFile, spawn } from "node:child_process";
+import fs from "node:fs/promises";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { promisify } from "node:util";
+import { tarvikPrint } from "./support/paths.mjs";
+import { runWindow, startXvfb, xdotool } from "./support/window.mjs";
+
+const run = promisify(execFile);
+
+const label = (name, text) => ({
+  name,
+  size: { name: "50 x 30", width: 50, height: 30 },
+  elements: [
+    { id: "t1", type: "text", x: 4, y: 4, content: text, fontSize: "3", rotation: 0 },
+    { id: "b1", type: "box", x: 2, y: 2, width: 40, height: 20, thickness: 1, rotation: 0 },
+  ],
+});
+
+// Waits in the page until the designer shows `toast`; returns what the designer shows then.
+const waitForImport = (toast) => `
+  const deadline = Date.now() + 30000;
+  const shown = () => [...document.querySelectorAll('[role="status"]')].some((n) => n.textContent.includes(${JSON.stringify(toast)}));
+  while (!(location.pathname === "/designer" && shown())) {
+    if (Date.now() > deadline) return { timedOut: true, path: location.pathname };
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  const printButton = [...document.querySelectorAll("button")].find((b) => /^Print Label \\(/.test(b.textContent));
+  return { path: location.pathname, printButton: printButton && printButton.textContent.trim() };`;
+
+const studioWindows = (display) =>
+  xdotool(display, "search", "--onlyvisible", "--name", "^Tarvik Print$")
+    .then(({ stdout }) => stdout.split("\n").filter(Boolean))
+    .catch(() => []);
+
+describe("the studio on the desktop", () => {
+  let home;
+  let env;
+  let xvfb;
+
+  before(async () => {
+    xvfb = await startXvfb();
+    home = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-desktop-"));
+    env = {
+      HOME: home,
+      XDG_DATA_HOME: path.join(home, "data"),
+      XDG_CACHE_HOME: path.join(home, "cache"),
+      XDG_CONFIG_HOME: path.join(home, "config"),
+      XDG_RUNTIME_DIR: path.join(home, "runtime"),
+    };
+    await fs.mkdir(env.XDG_RUNTIME_DIR, { mode: 0o700 });
+    await fs.writeFile(path.join(home, "shelf.json"), JSON.stringify(label("Shelf", "A-01")));
+    await fs.writeFile(path.join(home, "second.json"), JSON.stringify(label("Second", "B-02")));
+  });
+
+  after(async () => {
+    await xvfb?.stop();
+    await fs.rm(home, { recursive: true, force: true });
+  });
+
+  test("tarvik-print LABEL.json opens the studio with that label in the designer", async () => {
+    const r = await runWindow({ display: xvfb.display, env, args: [path.join(home, "shelf.json")], script: waitForImport('Imported "Shelf"!') });
+    assert.equal(r.code, 0, r.stdout + r.stderr);
+    assert.deepEqual(r.result, { path: "/designer", printButton: "Print Label (2)" });
+  });
+
+  test("a file that cannot be read is named and no window opens", async () => {
+    const missing = path.join(home, "missing.json");
+    const failed = await run(tarvikPrint, [missing], { env: { ...process.env, ...env, DISPLAY: xvfb.display } }).catch((e) => e);
+    assert.equal(failed.code, 1);
+    assert.equal(failed.stderr, `tarvik-print: cannot open ${missing}: no such file\n`);
+  });
+
+  test("a second start hands its label to the running window and opens no other", async () => {
+    let second;
+    let windowsMeanwhile;
+    const r = await runWindow({
+      display: xvfb.display,
+      env,
+      script: waitForImport('Imported "Second"!'),
+      whileRunning: async (display) => {
+        // The first window listens once it is up.
+        const deadline = Date.now() + 20000;
+        while ((await studioWindows(display)).length === 0 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
+        second = await run(tarvikPrint, [path.join(home, "second.json")], {
+          env: { ...process.env, ...env, DISPLAY: display },
+        }).catch((e) => e);
+        windowsMeanwhile = await studioWindows(display);
+      },
+    });
+    assert.equal(second.code ?? 0, 0, second.stderr);
+    assert.equal(second.stdout, "Tarvik Print is already open; the label second.json opens in its designer.\n");
+    assert.equal(windowsMeanwhile.length, 1);
+    assert.equal(r.code, 0, r.stdout + r.stderr);
+    assert.deepEqual(r.result, { path: "/designer", printButton: "Print Label (2)" });
+  });
+
+  test("the window comes back at the size and place it had when it closed", async () => {
+    const first = await runWindow({
+      display: xvfb.display,
+      env,
+      script: `
+        const start = [innerWidth, innerHeight];
+        // The test moves and resizes the window meanwhile.
+        const deadline = Date.now() + 20000;
+        while (innerWidth !== 1300 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
+        await new Promise((r) => setTimeout(r, 300));
+        return start;`,
+      whileRunning: async (display) => {
+        const deadline = Date.now() + 20000;
+        let id;
+        while (!id && Date.now() < deadline) [id] = await studioWindows(display);
+        await xdotool(display, "windowmove", id, "70", "50");
+        await xdotool(display, "windowsize", id, "1300", "900");
+      },
+    });
+    assert.equal(first.code, 0, first.stdout + first.stderr);
+    const saved = JSON.parse(await fs.readFile(path.join(env.XDG_DATA_HOME, "tarvik-print", "window-state.json"), "utf8"));
+    assert.deepEqual(saved, { width: 1300, height: 900, x: 70, y: 50, maximized: false });
+
+    const again = await runWindow({ display: xvfb.display, env, script: `return [innerWidth, innerHeight, screenX, screenY];` });
+    assert.equal(again.code, 0, again.stdout + again.stderr);
+    assert.deepEqual(again.result, [1300, 900, 70, 50]);
+  });
+
+  test("browser mode started on the port it already serves prints the running studio's address", async () => {
+    const port = await new Promise((resolve) => {
+      const probe = net.createServer().listen(0, "127.0.0.1", () => {
+        const { port } = probe.address();
+        probe.close(() => resolve(port));
+      });
+    });
+    const serving = spawn(tarvikPrint, ["serve", "--port", String(port)], { env: { ...process.env, ...env } });
+    try {
+      const address = await new Promise((resolve, reject) => {
+        let out = "";
+        serving.stdout.on("data", (c) => {
+          out += c;
+          const found = /being served at (\S+)/.exec(out);
+          if (found) resolve(found[1]);
+        });
+        serving.once("exit", (code) => reject(new Error(`serve ended (${code})`)));
+      });
+      const second = await run(tarvikPrint, ["serve", "--port", String(port)], { env: { ...process.env, ...env } });
+      assert.equal(second.stdout, `Tarvik Print is already being served at ${address}\n`);
+      assert.match(address, new RegExp(`^http://127\\.0\\.0\\.1:${port}/\\?t=[A-Za-z0-9_-]+$`));
+
+      // Another user's runtime folder holds no studio of ours: the port is simply busy.
+      const other = path.join(home, "other-runtime");
+      await fs.mkdir(other, { mode: 0o700 });
+      const busy = await run(tarvikPrint, ["serve", "--port", String(port)], {
+        env: { ...process.env, ...env, XDG_RUNTIME_DIR: other },
+      }).catch((e) => e);
+      assert.equal(busy.code, 1);
+      assert.match(busy.stderr, new RegExp(`cannot listen on 127\\.0\\.0\\.1:${port}`));
+      assert.doesNotMatch(busy.stdout + busy.stderr, /\?t=/);
+    } finally {
+      serving.kill("SIGTERM");
+    }
+  });
+});
