@@ -42,13 +42,10 @@ describe("studio window", () => {
       XDG_DATA_HOME: path.join(home, "data"),
       XDG_CACHE_HOME: path.join(home, "cache"),
       XDG_CONFIG_HOME: path.join(home, "config"),
-      // The single-instance socket: never a real user's studio, nor another test's.
-      XDG_RUNTIME_DIR: path.join(home, "runtime"),
       TARVIK_OPENER_LOG: path.join(home, "opened.txt"),
       TARVIK_SAVE_DIALOG_ANSWER: path.join(home, "saved"),
     };
     await fs.mkdir(env.TARVIK_SAVE_DIALOG_ANSWER);
-    await fs.mkdir(env.XDG_RUNTIME_DIR, { mode: 0o700 });
     await fs.mkdir(artifactsDir, { recursive: true });
     printer = await startCapturePrinter();
   });

@@ -48,6 +48,8 @@ export async function runWindow({ display, script, env = {}, args = [], whileRun
       WAYLAND_DISPLAY: "",
       GSETTINGS_BACKEND: "memory",
       TARVIK_SELF_CHECK: scriptFile,
+      // Its own single-instance socket, unless the test shares one between runs.
+      XDG_RUNTIME_DIR: dir,
       ...env,
     },
     stdio: ["ignore", "pipe", "pipe"],
