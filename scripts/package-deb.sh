@@ -26,8 +26,12 @@ nice -n 10 cmake --build "$build" -j"$(nproc)" --target tarvik-print tarvik_app_
 version="$(sed -n 's/^project(tarvik_print VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 arch="$(dpkg --print-architecture)"
 package=tarvik-print
-stage="$build/package-root"
-rm -rf "$stage"
+# dpkg-shlibdeps expects the package's files in debian/PACKAGE.
+work="$build/package-work"
+stage="$work/debian/$package"
+rm -rf "$work"
+mkdir -p "$stage"
+printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$package" "$package" >"$work/debian/control"
 install_file() { install -D -m "$1" "$2" "$stage/$3"; }
 
 # The executable, its modules (found in ../lib/tarvik-print from /usr/bin) and resources.
@@ -122,14 +126,13 @@ install -d "$doc"
 } | gzip -9n >"$doc/changelog.gz"
 
 # Dependencies as the binaries need them.
-work="$build/package-work"
-rm -rf "$work" && mkdir -p "$work/debian"
-printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$package" "$package" >"$work/debian/control"
-depends="$(cd "$work" && dpkg-shlibdeps -O -e"$stage/usr/bin/tarvik-print" -e"$stage"/usr/lib/tarvik-print/*.so 2>/dev/null \
-           | sed -n 's/^shlibs:Depends=//p')"
+# (It finds the package's root by its DEBIAN folder.)
+install -d "$stage/DEBIAN"
+binaries=(-e "debian/$package/usr/bin/tarvik-print")
+for module in "$stage"/usr/lib/tarvik-print/*.so; do binaries+=(-e "debian/$package/usr/lib/tarvik-print/${module##*/}"); done
+depends="$(cd "$work" && dpkg-shlibdeps -O "${binaries[@]}" | sed -n 's/^shlibs:Depends=//p')"
 [ -n "$depends" ] || { echo "dpkg-shlibdeps found no dependencies"; exit 1; }
 
-install -d "$stage/DEBIAN"
 cat >"$stage/DEBIAN/control" <<CONTROL
 Package: $package
 Version: $version
