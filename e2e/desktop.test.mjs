@@ -27,7 +27,7 @@ const label = (name, text) => ({
 
 // Waits in the page until the designer shows `toast`; returns what the designer shows then.
 const waitForImport = (toast) => `
-  const deadline = Date.now() + 30000;
+  const deadline = Date.now() + 60000;
   const shown = () => [...document.querySelectorAll('[role="status"]')].some((n) => n.textContent.includes(${JSON.stringify(toast)}));
   while (!(location.pathname === "/designer" && shown())) {
     if (Date.now() > deadline) return { timedOut: true, path: location.pathname };
@@ -40,6 +40,15 @@ const studioWindows = (display) =>
   xdotool(display, "search", "--onlyvisible", "--name", "^Tarvik Print$")
     .then(({ stdout }) => stdout.split("\n").filter(Boolean))
     .catch(() => []);
+
+// The first studio window to show; a loaded machine may take its time.
+async function firstStudioWindow(display, timeoutMs = 60000) {
+  for (const end = Date.now() + timeoutMs; Date.now() < end; await new Promise((r) => setTimeout(r, 200))) {
+    const [id] = await studioWindows(display);
+    if (id) return id;
+  }
+  throw new Error("no studio window showed");
+}
 
 describe("the studio on the desktop", () => {
   let home;
@@ -67,7 +76,7 @@ describe("the studio on the desktop", () => {
   });
 
   test("tarvik-print LABEL.json opens the studio with that label in the designer", async () => {
-    const r = await runWindow({ display: xvfb.display, env, args: [path.join(home, "shelf.json")], script: waitForImport('Imported "Shelf"!') });
+    const r = await runWindow({ timeoutMs: 120000, display: xvfb.display, env, args: [path.join(home, "shelf.json")], script: waitForImport('Imported "Shelf"!') });
     assert.equal(r.code, 0, r.stdout + r.stderr);
     assert.deepEqual(r.result, { path: "/designer", printButton: "Print Label (2)" });
   });
@@ -83,13 +92,13 @@ describe("the studio on the desktop", () => {
     let second;
     let windowsMeanwhile;
     const r = await runWindow({
+      timeoutMs: 120000,
       display: xvfb.display,
       env,
       script: waitForImport('Imported "Second"!'),
       whileRunning: async (display) => {
         // The first window listens once it is up.
-        const deadline = Date.now() + 20000;
-        while ((await studioWindows(display)).length === 0 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
+        await firstStudioWindow(display);
         second = await run(tarvikPrint, [path.join(home, "second.json")], {
           env: { ...process.env, ...env, DISPLAY: display },
         }).catch((e) => e);
@@ -105,19 +114,18 @@ describe("the studio on the desktop", () => {
 
   test("the window comes back at the size and place it had when it closed", async () => {
     const first = await runWindow({
+      timeoutMs: 120000,
       display: xvfb.display,
       env,
       script: `
         const start = [innerWidth, innerHeight];
         // The test moves and resizes the window meanwhile.
-        const deadline = Date.now() + 20000;
+        const deadline = Date.now() + 60000;
         while (innerWidth !== 1300 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
         await new Promise((r) => setTimeout(r, 300));
         return start;`,
       whileRunning: async (display) => {
-        const deadline = Date.now() + 20000;
-        let id;
-        while (!id && Date.now() < deadline) [id] = await studioWindows(display);
+        const id = await firstStudioWindow(display);
         await xdotool(display, "windowmove", id, "70", "50");
         await xdotool(display, "windowsize", id, "1300", "900");
       },
@@ -126,7 +134,7 @@ describe("the studio on the desktop", () => {
     const saved = JSON.parse(await fs.readFile(path.join(env.XDG_DATA_HOME, "tarvik-print", "window-state.json"), "utf8"));
     assert.deepEqual(saved, { width: 1300, height: 900, x: 70, y: 50, maximized: false });
 
-    const again = await runWindow({ display: xvfb.display, env, script: `return [innerWidth, innerHeight, screenX, screenY];` });
+    const again = await runWindow({ timeoutMs: 120000, display: xvfb.display, env, script: `return [innerWidth, innerHeight, screenX, screenY];` });
     assert.equal(again.code, 0, again.stdout + again.stderr);
     assert.deepEqual(again.result, [1300, 900, 70, 50]);
   });

@@ -37,7 +37,8 @@ tarvik_ensure_packages dpkg-dev fakeroot lintian desktop-file-utils appstream ma
 
 # The Linux build's front end is the one shipped: built once, embedded again.
 [ -f "$root/build/frontend-dist/index.html" ] && export TARVIK_FRONTEND_DIST="$root/build/frontend-dist"
-deb="$(bash "$root/scripts/package-deb.sh" 2>"$log" | tail -1)"
+# TARVIK_PACKAGE_BUILD may name another build folder (default build-package/).
+deb="$(bash "$root/scripts/package-deb.sh" "${TARVIK_PACKAGE_BUILD:-$root/build-package}" 2>"$log" | tail -1)"
 if [ ! -f "$deb" ]; then
   echo "not ok - the package builds"
   sed 's/^/    /' "$log"
