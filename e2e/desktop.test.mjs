@@ -36,6 +36,13 @@ const waitForImport = (toast) => `
   const printButton = [...document.querySelectorAll("button")].find((b) => /^Print Label \\(/.test(b.textContent));
   return { path: location.pathname, printButton: printButton && printButton.textContent.trim() };`;
 
+// Waits in the page until the designer's print button reads `text`; returns whether it did.
+const waitForPrintButton = (text) => `
+  const shows = () => location.pathname === "/designer" &&
+    [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === ${JSON.stringify(text)});
+  for (const end = Date.now() + 90000; !shows() && Date.now() < end; ) await new Promise((r) => setTimeout(r, 100));
+  return shows();`;
+
 const studioWindows = (display) =>
   xdotool(display, "search", "--onlyvisible", "--name", "^Tarvik Print$")
     .then(({ stdout }) => stdout.split("\n").filter(Boolean))
@@ -110,6 +117,71 @@ describe("the studio on the desktop", () => {
     assert.equal(windowsMeanwhile.length, 1);
     assert.equal(r.code, 0, r.stdout + r.stderr);
     assert.deepEqual(r.result, { path: "/designer", printButton: "Print Label (2)" });
+  });
+
+  test("Ctrl+C in one studio session and Ctrl+V in another carry an element through the system clipboard", async () => {
+    // Two sessions side by side: each its own runtime folder and data.
+    const envB = {
+      ...env,
+      XDG_DATA_HOME: path.join(home, "data-b"),
+      XDG_CONFIG_HOME: path.join(home, "config-b"),
+      XDG_RUNTIME_DIR: path.join(home, "runtime-b"),
+    };
+    await fs.mkdir(envB.XDG_RUNTIME_DIR, { mode: 0o700 });
+    // A shows the label and stays open, owning the clipboard once it copied, until a
+    // second start hands it "Done".
+    const a = runWindow({
+      timeoutMs: 180000,
+      display: xvfb.display,
+      env,
+      args: [path.join(home, "shelf.json")],
+      script: `
+        const opened = await (async () => { ${waitForPrintButton("Print Label (2)")} })();
+        const done = await (async () => { ${waitForPrintButton("Print Label (3)")} })();
+        return { opened, done };`,
+    });
+    const aWindow = await firstStudioWindow(xvfb.display);
+    const b = await runWindow({
+      timeoutMs: 120000,
+      display: xvfb.display,
+      env: envB,
+      script: `
+        const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+        for (const end = Date.now() + 60000; !document.querySelector('a[href="/designer"]') && Date.now() < end; ) await wait(100);
+        document.querySelector('a[href="/designer"]').click();
+        const count = () => {
+          const button = [...document.querySelectorAll("button")].find((x) => x.textContent.trim().startsWith("Print Label ("));
+          return button ? button.textContent.trim() : null;
+        };
+        for (const end = Date.now() + 90000; count() !== "Print Label (1)" && Date.now() < end; ) await wait(100);
+        await wait(500);
+        return count();`,
+      // Real key presses (the engine copies and pastes only for those): Ctrl+C in A, whose
+      // selection is the box it added last, then Ctrl+V in B, until a paste lands.
+      whileRunning: async (display) => {
+        let bWindow;
+        for (const end = Date.now() + 60000; !bWindow && Date.now() < end; await new Promise((r) => setTimeout(r, 200))) {
+          bWindow = (await studioWindows(display)).find((id) => id !== aWindow);
+        }
+        for (let i = 0; i < 30; i++) {
+          const shown = await studioWindows(display);
+          if (!shown.includes(bWindow)) return;
+          await xdotool(display, "windowfocus", "--sync", aWindow, "key", "ctrl+c").catch(() => {});
+          await xdotool(display, "windowfocus", "--sync", bWindow, "key", "ctrl+v").catch(() => {});
+          await new Promise((r) => setTimeout(r, 2000));
+        }
+      },
+    });
+    const done = label("Done", "C-03");
+    done.elements.push({ id: "l1", type: "line", x: 2, y: 25, width: 40, thickness: 1, rotation: 0 });
+    await fs.writeFile(path.join(home, "done.json"), JSON.stringify(done));
+    const handed = await run(tarvikPrint, [path.join(home, "done.json")], { env: { ...process.env, ...env, DISPLAY: xvfb.display } });
+    const first = await a;
+    assert.equal(handed.stdout, "Tarvik Print is already open; the label done.json opens in its designer.\n");
+    assert.equal(first.code, 0, first.stdout + first.stderr);
+    assert.deepEqual(first.result, { opened: true, done: true });
+    assert.equal(b.code, 0, b.stdout + b.stderr);
+    assert.equal(b.result, "Print Label (1)", "the copied box was pasted once in the other session");
   });
 
   test("the window comes back at the size and place it had when it closed", async () => {
