@@ -20,8 +20,9 @@ class InstanceListener {
   // Readable when a peer is waiting; for an event loop to watch.
   virtual int handle() const = 0;
   // Takes one waiting peer, reads its request line and writes back `answer`'s
-  // reply. A peer of another user, or one that sends nothing in time, gets nothing.
-  virtual void answer_one(const std::function<std::string(const std::string& request)>& answer) = 0;
+  // reply; false when there was none to answer. A peer of another user, or one
+  // that sends nothing in time (a second start only checking that we live), gets nothing.
+  virtual bool answer_one(const std::function<std::string(const std::string& request)>& answer) = 0;
 };
 
 // Takes `name` for this process. A null listener (not a failure) means another

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -45,7 +46,14 @@ TEST_F(InstanceSocket, TheHolderAnswersAndASecondClaimFindsItTaken) {
   EXPECT_EQ(std::filesystem::status(runtime_ + "/tarvik-print").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
 
-  std::thread holder([&] { first.value()->answer_one([](const std::string& r) { return "got " + r; }); });
+  // The second claim's look (connect, say nothing) waits first in line and is dropped.
+  std::thread holder([&] {
+    for (int i = 0; i < 10; ++i) {
+      pollfd ready{first.value()->handle(), POLLIN, 0};
+      if (poll(&ready, 1, 1000) == 1 && first.value()->answer_one([](const std::string& r) { return "got " + r; }))
+        return;
+    }
+  });
   auto answer = ask_instance("window", std::string(100000, 'x'));
   holder.join();
   ASSERT_TRUE(answer) << answer.error();

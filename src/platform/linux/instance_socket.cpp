@@ -112,12 +112,13 @@ class SocketListener final : public InstanceListener {
   }
   int handle() const override { return fd_; }
 
-  void answer_one(const std::function<std::string(const std::string&)>& answer) override {
+  bool answer_one(const std::function<std::string(const std::string&)>& answer) override {
     int peer = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (peer < 0) return;
+    if (peer < 0) return false;
     std::string request;
-    if (same_user(peer) && read_line(peer, request)) write_line(peer, answer(request));
+    bool answered = same_user(peer) && read_line(peer, request) && write_line(peer, answer(request));
     ::close(peer);
+    return answered;
   }
 
  private:
