@@ -533,7 +533,9 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       await assert.rejects(reg("query", `HKLM\\${uninstallKey}`), "nothing for all users");
 
       // Without _?= the uninstaller runs from a copy and the call returns at once.
-      await run("wine", ["cmd", "/c", "%LOCALAPPDATA%\\Programs\\Tarvik Print\\uninstall.exe", "/S"]);
+      const location = (await reg("query", `HKCU\\${uninstallKey}`, "/v", "InstallLocation")).stdout.match(/REG_SZ\s+(.+?)\r?\n/)[1];
+      const unixLocation = (await run("winepath", ["-u", location])).stdout.trim();
+      await run("wine", [path.join(unixLocation, "uninstall.exe"), "/S"]);
       await waitUntilGone(program);
       await waitUntilGone("%USERPROFILE%\\Desktop\\Tarvik Print.lnk");
       assert.equal(await exists("%APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs\\Tarvik Print.lnk"), false);
