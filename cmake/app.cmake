@@ -26,15 +26,20 @@ add_custom_command(
 add_library(tarvik_app_site STATIC "${TARVIK_EMBEDDED_CPP}")
 target_include_directories(tarvik_app_site PUBLIC src)
 
+# ---- what a second start tells the running studio ----------------------------
+
+add_library(tarvik_app_instance STATIC src/app/instance/studio_instance.cpp)
+target_link_libraries(tarvik_app_instance PUBLIC tarvik_core)
+
 # ---- the bridge: calls, the command thread, the opener, the page scripts ----
 
 file(GLOB TARVIK_BRIDGE_SOURCES CONFIGURE_DEPENDS src/app/bridge/*.cpp)
 add_library(tarvik_app_bridge STATIC ${TARVIK_BRIDGE_SOURCES})
-target_link_libraries(tarvik_app_bridge PUBLIC tarvik_core PkgConfig::GLIB Threads::Threads)
+target_link_libraries(tarvik_app_bridge PUBLIC tarvik_core tarvik_app_instance PkgConfig::GLIB Threads::Threads)
 
 file(GLOB TARVIK_SERVE_SOURCES CONFIGURE_DEPENDS src/app/serve/*.cpp)
 add_library(tarvik_app_serve STATIC ${TARVIK_SERVE_SOURCES})
-target_link_libraries(tarvik_app_serve PUBLIC tarvik_app_bridge PkgConfig::HTTPLIB)
+target_link_libraries(tarvik_app_serve PUBLIC tarvik_app_bridge tarvik_platform_instance PkgConfig::HTTPLIB)
 
 file(GLOB TARVIK_WINDOW_SOURCES CONFIGURE_DEPENDS src/app/window/*.cpp)
 # The window is a module beside the executable, loaded only to open the window,
@@ -52,7 +57,7 @@ set_target_properties(tarvik_app_serve_module PROPERTIES OUTPUT_NAME tarvik-prin
                       LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 target_link_libraries(tarvik_app_serve_module PRIVATE tarvik_app_serve)
 
-target_link_libraries(tarvik-print PRIVATE tarvik_app_site ${CMAKE_DL_LIBS})
+target_link_libraries(tarvik-print PRIVATE tarvik_app_site tarvik_app_instance ${CMAKE_DL_LIBS})
 # Only the modules call embedded_files(): keep it in the executable and export it.
 target_link_options(tarvik-print PRIVATE "LINKER:--undefined=_ZN6tarvik3app14embedded_filesEv"
                     "LINKER:--export-dynamic-symbol=_ZN6tarvik3app14embedded_filesEv")

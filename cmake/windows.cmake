@@ -88,15 +88,22 @@ target_include_directories(tarvik_app_site PUBLIC src)
 file(GLOB TARVIK_BRIDGE_SOURCES CONFIGURE_DEPENDS src/app/bridge/*.cpp)
 list(FILTER TARVIK_BRIDGE_SOURCES EXCLUDE REGEX "/(default_handler|system_random)\\.cpp$")
 file(GLOB TARVIK_SERVE_SOURCES CONFIGURE_DEPENDS src/app/serve/*.cpp)
-list(FILTER TARVIK_SERVE_SOURCES EXCLUDE REGEX "/(listen_socket|stop_requests)\\.cpp$")
+list(FILTER TARVIK_SERVE_SOURCES EXCLUDE REGEX "/(listen_socket|stop_requests|running_studio)\\.cpp$")
 file(GLOB TARVIK_APP_WINDOWS_SOURCES CONFIGURE_DEPENDS src/app/windows/*.cpp)
 list(FILTER TARVIK_APP_WINDOWS_SOURCES EXCLUDE REGEX "/(edge_window|command_line)\\.cpp$")
-add_library(tarvik_app_serve STATIC ${TARVIK_BRIDGE_SOURCES} ${TARVIK_SERVE_SOURCES} ${TARVIK_APP_WINDOWS_SOURCES})
+add_library(tarvik_app_serve STATIC ${TARVIK_BRIDGE_SOURCES} ${TARVIK_SERVE_SOURCES} ${TARVIK_APP_WINDOWS_SOURCES}
+            src/app/instance/studio_instance.cpp)
 target_link_libraries(tarvik_app_serve PUBLIC tarvik_core tarvik_platform bcrypt shell32 ws2_32)
 target_precompile_headers(tarvik_app_serve PRIVATE ${TARVIK_PCH} <httplib.h>)
 
+# The executable's icon and version information (product, version, company).
+enable_language(RC)
+set(TARVIK_ICON "${CMAKE_SOURCE_DIR}/resources/windows/tarvik-print.ico")
+configure_file(resources/windows/tarvik-print.rc.in "${CMAKE_BINARY_DIR}/generated/tarvik-print.rc" @ONLY)
+set_source_files_properties("${CMAKE_BINARY_DIR}/generated/tarvik-print.rc" PROPERTIES OBJECT_DEPENDS "${TARVIK_ICON}")
 add_executable(tarvik-print src/app/main.cpp src/app/invoke_cli.cpp src/app/print_cli.cpp
-               src/app/virtual_printer_cli.cpp src/app/windows/edge_window.cpp src/app/windows/command_line.cpp)
+               src/app/virtual_printer_cli.cpp src/app/windows/edge_window.cpp src/app/windows/command_line.cpp
+               "${CMAKE_BINARY_DIR}/generated/tarvik-print.rc")
 target_link_libraries(tarvik-print PRIVATE tarvik_app_serve tarvik_app_site tarvik_platform tarvik_core ole32)
 set_target_properties(tarvik-print PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
@@ -114,8 +121,10 @@ if(TARVIK_MAKENSIS)
   add_custom_command(
     OUTPUT "${TARVIK_SETUP}"
     COMMAND "${TARVIK_MAKENSIS}" -V2 -NOCD "-DVERSION=${PROJECT_VERSION}" "-DBUILD_DIR=${CMAKE_BINARY_DIR}"
-            "-DOUT_FILE=${TARVIK_SETUP}" "${CMAKE_SOURCE_DIR}/resources/windows/installer.nsi"
-    DEPENDS tarvik-print printer-driver-installer resources/windows/installer.nsi
+            "-DOUT_FILE=${TARVIK_SETUP}"
+            "-DSOURCE_DIR=${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/resources/windows/installer.nsi"
+    DEPENDS tarvik-print printer-driver-installer resources/windows/installer.nsi resources/LICENCE.txt
+            resources/windows/tarvik-print.ico
     COMMENT "Making the installer"
     VERBATIM)
   add_custom_target(installer ALL DEPENDS "${TARVIK_SETUP}")

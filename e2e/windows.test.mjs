@@ -14,6 +14,7 @@ import { after, before, describe, test } from "node:test";
 import { launchChromium } from "./support/browser.mjs";
 import { startCapturePrinter } from "./support/capture.mjs";
 import { repoDir, tarvikPrint } from "./support/paths.mjs";
+import { peResources, RT_GROUP_ICON, RT_ICON, RT_VERSION, versionStrings } from "./support/pe_resources.mjs";
 
 const run = promisify(execFile);
 const exe = path.resolve(process.env.TARVIK_PRINT_EXE ?? path.join(repoDir, "build-windows", "tarvik-print.exe"));
@@ -457,29 +458,88 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
     });
   });
 
-  describe("the installer", () => {
+  describe("the executable and its installer", () => {
     // NSIS takes /D= only unquoted, and Wine quotes an argument with spaces: a folder without.
     const folder = "C:\\TarvikPrintTest";
     const unixFolder = () => path.join(prefix, "drive_c", "TarvikPrintTest");
-    const uninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\com.tarvik.print.desktop";
+    const uninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\com.tarvik.print.desktop";
+    // Whether a Windows path exists, as the prefix's cmd sees it (%VARIABLES% expanded,
+    // the user's folders wherever Wine links them).
+    const exists = async (windowsPath) => {
+      // Separate words: Wine quotes the one with spaces as cmd expects.
+      const { stdout } = await run("wine", ["cmd", "/c", "if", "exist", windowsPath, "(echo", "yes)", "else", "(echo", "no)"]);
+      return stdout.trim() === "yes";
+    };
+    const waitUntilGone = async (windowsPath) => {
+      for (const end = Date.now() + 30000; Date.now() < end; await delay(300)) if (!(await exists(windowsPath))) return;
+      assert.fail(`${windowsPath} is still there`);
+    };
+    const resourcesOf = async (file) => {
+      const { types } = await peResources(file);
+      return { types, version: types.has(RT_VERSION) ? versionStrings(types.get(RT_VERSION)[0]) : {} };
+    };
     after(async () => {
       await fs.rm(unixFolder(), { recursive: true, force: true });
     });
 
-    test("installs silently with the driver installer, Start menu entry and uninstall entry; uninstalls", async () => {
+    test("tarvik-print.exe carries its icon and version information", async () => {
+      const { types, version } = await resourcesOf(exe);
+      assert.ok(types.get(RT_GROUP_ICON)?.length === 1, "one icon group");
+      assert.equal(types.get(RT_ICON)?.length, 4, "16, 32, 48 and 256 pixels");
+      assert.deepEqual(
+        { ...version, LegalCopyright: undefined },
+        {
+          CompanyName: "Tarvik",
+          FileDescription: "Tarvik Print Desktop",
+          FileVersion: "1.0.0",
+          ProductName: "Tarvik Print",
+          ProductVersion: "1.0.0",
+          LegalCopyright: undefined,
+        },
+      );
+      const setup = await resourcesOf(path.join(buildDir, "tarvik-print-setup.exe"));
+      assert.equal(setup.version.CompanyName, "Tarvik");
+      assert.ok(setup.types.has(RT_GROUP_ICON), "the installer has the studio's icon");
+    });
+
+    test("installs silently for all users: program, Start menu entry, desktop shortcut, uninstall entry; uninstalls", async () => {
       await run("wine", [path.join(buildDir, "tarvik-print-setup.exe"), "/S", `/D=${folder}`]);
       const installed = await fs.readFile(path.join(unixFolder(), "tarvik-print.exe"));
       assert.ok(installed.equals(await fs.readFile(exe)), "the installed executable is the one built");
       await fs.access(path.join(unixFolder(), "resources", "printer-driver-installer.exe"));
       await fs.access(path.join(prefix, "drive_c", "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs", "Tarvik Print.lnk"));
-      const entry = await reg("query", uninstallKey, "/v", "InstallLocation");
+      const shortcut = path.join(prefix, "drive_c", "users", "Public", "Desktop", "Tarvik Print.lnk");
+      const link = await fs.readFile(shortcut);
+      assert.ok(link.includes("tarvik-print.exe") || link.includes(Buffer.from("tarvik-print.exe", "utf16le")), "the shortcut starts the studio");
+      const entry = await reg("query", `HKLM\\${uninstallKey}`, "/v", "InstallLocation");
       assert.match(entry.stdout, /InstallLocation\s+REG_SZ\s+C:\\TarvikPrintTest\r?\n/);
 
       // _?= runs the uninstaller in place, so the call returns when it is done.
       await run("wine", [path.join(unixFolder(), "uninstall.exe"), "/S", `_?=${folder}`]);
       await assert.rejects(fs.access(path.join(unixFolder(), "tarvik-print.exe")));
       await assert.rejects(fs.access(path.join(unixFolder(), "resources", "printer-driver-installer.exe")));
-      await assert.rejects(reg("query", uninstallKey));
+      await assert.rejects(fs.access(shortcut));
+      await assert.rejects(reg("query", `HKLM\\${uninstallKey}`));
+    });
+
+    test("installs silently for the current user alone, into the user's programs folder; uninstalls", async () => {
+      const program = "%LOCALAPPDATA%\\Programs\\Tarvik Print\\tarvik-print.exe";
+      await run("wine", [path.join(buildDir, "tarvik-print-setup.exe"), "/S", "/CurrentUser"]);
+      assert.ok(await exists(program), "installed in %LOCALAPPDATA%\\Programs");
+      assert.ok(await exists("%APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs\\Tarvik Print.lnk"), "the user's Start menu entry");
+      assert.ok(await exists("%USERPROFILE%\\Desktop\\Tarvik Print.lnk"), "the user's desktop shortcut");
+      const entry = await reg("query", `HKCU\\${uninstallKey}`, "/v", "InstallMode");
+      assert.match(entry.stdout, /InstallMode\s+REG_SZ\s+CurrentUser/);
+      await assert.rejects(reg("query", `HKLM\\${uninstallKey}`), "nothing for all users");
+
+      // Without _?= the uninstaller runs from a copy and the call returns at once.
+      const location = (await reg("query", `HKCU\\${uninstallKey}`, "/v", "InstallLocation")).stdout.match(/REG_SZ\s+(.+?)\r?\n/)[1];
+      const unixLocation = (await run("winepath", ["-u", location])).stdout.trim();
+      await run("wine", [path.join(unixLocation, "uninstall.exe"), "/S"]);
+      await waitUntilGone(program);
+      await waitUntilGone("%USERPROFILE%\\Desktop\\Tarvik Print.lnk");
+      assert.equal(await exists("%APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs\\Tarvik Print.lnk"), false);
+      await assert.rejects(reg("query", `HKCU\\${uninstallKey}`));
     });
   });
 

@@ -13,9 +13,10 @@ TARVIK_BUILD_PACKAGES=(
 )
 # Debian packages the tests need on top: a private cupsd, pseudo-terminals,
 # a display for the window, a browser for the front end, a barcode reader for
-# the rendered labels.
+# the rendered labels, and what builds and checks the Debian package.
 TARVIK_TEST_PACKAGES=(
   cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils zbar-tools
+  dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )
 
 # Only for scripts/fuzz.sh: clang with libFuzzer and the sanitizers. Not needed to

@@ -35,11 +35,12 @@ export function startXvfb() {
 
 // `script` is the body of an async function; what it returns comes back parsed.
 // `whileRunning(display)` may drive the window meanwhile (see answerDialog).
-export async function runWindow({ display, script, env = {}, whileRunning, timeoutMs = 60000 }) {
+// `args` follow the executable (a label file, for example).
+export async function runWindow({ display, script, env = {}, args = [], whileRunning, timeoutMs = 60000 }) {
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-window-"));
   const scriptFile = path.join(dir, "check.js");
   await fs.writeFile(scriptFile, script);
-  const child = spawn(tarvikPrint, [], {
+  const child = spawn(tarvikPrint, args, {
     // No session bus on a test display: GTK's settings stay in memory.
     env: {
       ...process.env,
@@ -47,6 +48,8 @@ export async function runWindow({ display, script, env = {}, whileRunning, timeo
       WAYLAND_DISPLAY: "",
       GSETTINGS_BACKEND: "memory",
       TARVIK_SELF_CHECK: scriptFile,
+      // Its own single-instance socket, unless the test shares one between runs.
+      XDG_RUNTIME_DIR: dir,
       ...env,
     },
     stdio: ["ignore", "pipe", "pipe"],

@@ -1,12 +1,16 @@
-// Draws the two brand images into public/: the 128 x 128 mark and the 567 x 128 word mark.
+// Draws the two brand images into public/: the 128 x 128 mark and the 567 x 128 word mark;
+// and the application icons of the Linux package into resources/linux/icons/: the mark at
+// 48, 128 and 256 pixels and as SVG (the same shapes, for the scalable icon); and the
+// Windows icon, resources/windows/tarvik-print.ico.
 // Pure geometry rasterised with 4 x 4 supersampling, written as PNG with Node's zlib.
 // Run: node scripts/draw-logos.mjs
-import { writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { deflateSync } from "node:zlib";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const OUT = join(dirname(fileURLToPath(import.meta.url)), "..", "public");
+const ICONS = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "resources", "linux", "icons");
 
 const hex = (h) => [parseInt(h.slice(1, 3), 16), parseInt(h.slice(3, 5), 16), parseInt(h.slice(5, 7), 16)];
 const PURPLE_LIGHT = hex("#8b5cf6");
@@ -51,14 +55,19 @@ function arc(cx, cy, r, from, to, steps = 16) {
 }
 
 // The mark, in a 128 x 128 space: a purple tile with a white label carrying bars.
+const TILE_RADIUS = 28;
+const LABEL = [22, 36, 106, 92, 10];
+const HOLE = [37, 64, 6.5];
+const BAR_TOP = 48;
+const BAR_BOTTOM = 80;
 const BARS = [
   [56, 4], [62, 2], [66, 6], [74, 2], [78, 3], [83, 5], [90, 2],
 ];
 function markLayers() {
-  const tile = roundedRect(0, 0, 128, 128, 28);
-  const label = roundedRect(22, 36, 106, 92, 10);
-  const hole = circle(37, 64, 6.5);
-  const bars = BARS.map(([x, w]) => roundedRect(x, 48, x + w, 80, 0.01));
+  const tile = roundedRect(0, 0, 128, 128, TILE_RADIUS);
+  const label = roundedRect(...LABEL);
+  const hole = circle(...HOLE);
+  const bars = BARS.map(([x, w]) => roundedRect(x, BAR_TOP, x + w, BAR_BOTTOM, 0.01));
   return (x, y) => {
     if (!tile(x, y)) return null;
     if (label(x, y) && !hole(x, y)) {
@@ -173,3 +182,85 @@ writeFileSync(
   png(567, 128, render(567, 128, wordLayers(112 / 128, [4, 8], 152, 28, 16, 20))),
 );
 console.log("wrote public/tarvik-mark.png and public/tarvik-logo.png");
+
+/** The mark as SVG: the tile's diagonal gradient, the label with its hole, the bars. */
+function markSvg() {
+  const [x0, y0, x1, y1, r] = LABEL;
+  const [cx, cy, hr] = HOLE;
+  const css = (c) => `#${c.map((v) => v.toString(16).padStart(2, "0")).join("")}`;
+  const label =
+    `M${x0 + r} ${y0}H${x1 - r}A${r} ${r} 0 0 1 ${x1} ${y0 + r}V${y1 - r}A${r} ${r} 0 0 1 ${x1 - r} ${y1}` +
+    `H${x0 + r}A${r} ${r} 0 0 1 ${x0} ${y1 - r}V${y0 + r}A${r} ${r} 0 0 1 ${x0 + r} ${y0}Z` +
+    `M${cx - hr} ${cy}A${hr} ${hr} 0 1 0 ${cx + hr} ${cy}A${hr} ${hr} 0 1 0 ${cx - hr} ${cy}Z`;
+  const bars = BARS.map(([x, w]) => `<rect x="${x}" y="${BAR_TOP}" width="${w}" height="${BAR_BOTTOM - BAR_TOP}"/>`).join("");
+  return [
+    `<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">`,
+    `<defs><linearGradient id="tile" x1="0" y1="0" x2="128" y2="128" gradientUnits="userSpaceOnUse">` +
+      `<stop offset="0" stop-color="${css(PURPLE_LIGHT)}"/><stop offset="1" stop-color="${css(PURPLE_DARK)}"/></linearGradient></defs>`,
+    `<rect width="128" height="128" rx="${TILE_RADIUS}" fill="url(#tile)"/>`,
+    `<path fill="${css(WHITE)}" fill-rule="evenodd" d="${label}"/>`,
+    `<g fill="${css(PURPLE)}">${bars}</g>`,
+    `</svg>`,
+    "",
+  ].join("\n");
+}
+
+mkdirSync(ICONS, { recursive: true });
+const mark = markLayers();
+for (const size of [48, 128, 256]) {
+  const scale = 128 / size;
+  writeFileSync(join(ICONS, `tarvik-print-${size}.png`), png(size, size, render(size, size, (x, y) => mark(x * scale, y * scale))));
+}
+writeFileSync(join(ICONS, "tarvik-print.svg"), markSvg());
+console.log("wrote resources/linux/icons/tarvik-print-{48,128,256}.png and tarvik-print.svg");
+
+/** A 32-bit DIB icon image: BGRA rows bottom-up, then an all-clear AND mask (the alpha decides). */
+function dib(size, rgba) {
+  const header = Buffer.alloc(40);
+  header.writeUInt32LE(40, 0);
+  header.writeInt32LE(size, 4);
+  header.writeInt32LE(size * 2, 8);
+  header.writeUInt16LE(1, 12);
+  header.writeUInt16LE(32, 14);
+  const pixels = Buffer.alloc(size * size * 4);
+  for (let y = 0; y < size; y++) {
+    for (let x = 0; x < size; x++) {
+      const from = (y * size + x) * 4;
+      const to = ((size - 1 - y) * size + x) * 4;
+      pixels[to] = rgba[from + 2];
+      pixels[to + 1] = rgba[from + 1];
+      pixels[to + 2] = rgba[from];
+      pixels[to + 3] = rgba[from + 3];
+    }
+  }
+  const mask = Buffer.alloc(Math.ceil(size / 32) * 4 * size);
+  return Buffer.concat([header, pixels, mask]);
+}
+
+/** The Windows icon: 16, 32 and 48 pixels as DIBs, 256 as PNG (as Windows' own icons are made). */
+function ico() {
+  const images = [16, 32, 48, 256].map((size) => {
+    const scale = 128 / size;
+    const rgba = render(size, size, (x, y) => mark(x * scale, y * scale));
+    return { size, data: size === 256 ? png(size, size, rgba) : dib(size, rgba) };
+  });
+  const head = Buffer.alloc(6 + 16 * images.length);
+  head.writeUInt16LE(1, 2);
+  head.writeUInt16LE(images.length, 4);
+  let offset = head.length;
+  images.forEach(({ size, data }, i) => {
+    const at = 6 + 16 * i;
+    head[at] = size === 256 ? 0 : size;
+    head[at + 1] = size === 256 ? 0 : size;
+    head.writeUInt16LE(1, at + 4);
+    head.writeUInt16LE(32, at + 6);
+    head.writeUInt32LE(data.length, at + 8);
+    head.writeUInt32LE(offset, at + 12);
+    offset += data.length;
+  });
+  return Buffer.concat([head, ...images.map((i) => i.data)]);
+}
+
+const WINDOWS = join(ICONS, "..", "..", "windows");
+writeFileSync(join(WINDOWS, "tarvik-print.ico"), ico());
+console.log("wrote resources/windows/tarvik-print.ico");

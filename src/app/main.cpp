@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ void print_help(std::ostream& out) {
   out << tarvik::app::product_name << " " << tarvik::app::version << "\n"
       << "Design labels and print them on thermal label printers.\n\n"
       << "Usage:\n"
-      << "  tarvik-print                         open the studio window\n"
+      << "  tarvik-print [LABEL.json]            open the studio window (with that label in the designer);\n"
+      << "                                       when it is already open, bring it to the front (and open\n"
+      << "                                       the label there)\n"
       << "  tarvik-print serve [--port N] [--open]\n"
       << "                                       serve the studio to a browser on 127.0.0.1 (port "
       << tarvik::app::default_serve_port << " unless given;\n"
@@ -46,6 +49,13 @@ void print_version(std::ostream& out) {
   out << product_name << " " << version << "\n"
       << "identifier: " << identifier << "\n"
       << "package: " << package_name << " (" << package_description << ")\n";
+}
+
+// `tarvik-print LABEL.json`, as a file manager's "Open With" starts it.
+bool is_label_file_argument(const std::string& word) {
+  std::error_code ec;
+  return !word.empty() && word[0] != '-' &&
+         (word.ends_with(".json") || word.ends_with(".JSON") || std::filesystem::is_regular_file(word, ec));
 }
 
 }  // namespace
@@ -84,6 +94,8 @@ int main(int argc, char** argv) {
     return tarvik::app::run_virtual_printer(std::vector<std::string>(words.begin() + 2, words.end()), std::cout,
                                             std::cerr);
   }
+  if (argc == 2 && is_label_file_argument(first))
+    return tarvik::app::open_studio_window(tarvik::platform::system_platform(), {first});
   print_help(std::cerr);
   return 2;
 }

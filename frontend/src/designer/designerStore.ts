@@ -21,7 +21,7 @@ export interface LabelLike {
 export const HISTORY_LIMIT = 30;
 export const ZOOM_MIN = 0.5;
 export const ZOOM_MAX = 2.5;
-const DUPLICATE_OFFSET_MM = 3;
+export const DUPLICATE_OFFSET_MM = 3;
 
 export interface DesignerState {
   elements: LabelElement[];

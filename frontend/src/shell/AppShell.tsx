@@ -1,6 +1,7 @@
-import { Suspense, useState } from "react";
-import { Outlet, useLocation } from "react-router-dom";
+import { Suspense, useEffect, useState } from "react";
+import { Outlet, useLocation, useNavigate } from "react-router-dom";
 import { PrinterConnectionDialog } from "../connection/PrinterConnectionDialog";
+import { takeHandedLabelFiles } from "../designer/openFile/labelFileHandover";
 import { Sidebar } from "./Sidebar";
 import { ViewErrorGuard } from "./ViewErrorGuard";
 import "./shell.css";
@@ -8,6 +9,9 @@ import "./shell.css";
 export function AppShell() {
   const [dialogOpen, setDialogOpen] = useState(false);
   const { pathname } = useLocation();
+  const navigate = useNavigate();
+  // A label file handed over by the desktop opens in the designer, its toast shown there.
+  useEffect(() => takeHandedLabelFiles((toast) => navigate("/designer", { state: { toast } })), [navigate]);
   return (
     <div className="app-shell">
       {/* The shell's own parts are guarded too: a failure there must leave "Reload

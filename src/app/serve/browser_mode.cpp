@@ -16,6 +16,7 @@
 #include "app/serve/listen_socket.h"
 #include "app/serve/loopback_host.h"
 #include "app/serve/page_access.h"
+#include "app/serve/running_studio.h"
 #include "app/serve/stop_requests.h"
 
 namespace tarvik::app {
@@ -60,6 +61,14 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
     port = -1;
   }
   if (port <= 0) {
+    // Most likely ourselves, started twice: point at the studio already served.
+    if (auto running = options.port > 0 ? announced_address(options.port) : std::nullopt) {
+      out << "Tarvik Print is already being served at " << *running << std::endl;
+      if (options.open) {
+        if (auto opened = opener.open_url(*running); !opened) err << "tarvik-print serve: " << opened.error() << "\n";
+      }
+      return 0;
+    }
     err << fmt::format(
         "tarvik-print serve: cannot listen on 127.0.0.1:{} (is it in use? choose another with --port N, or "
         "--port 0 for any free port)\n",
@@ -155,6 +164,7 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
   if (options.open) {
     if (auto opened = opener.open_url(address); !opened) err << "tarvik-print serve: " << opened.error() << "\n";
   }
+  auto desk = announce_address(port, address);
   out << "Tarvik Print is being served at " << address << std::endl;
   if (on_listening) on_listening(address, [&server] { server.stop(); });
 

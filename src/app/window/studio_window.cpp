@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <glib-unix.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_info.h"
 #include "app/bridge/bridge_call.h"
@@ -20,6 +23,7 @@
 #include "app/window/gtk_compat.h"
 #include "app/window/script_dialogs.h"
 #include "app/window/self_check.h"
+#include "app/window/window_geometry.h"
 
 namespace tarvik::app {
 
@@ -43,6 +47,8 @@ struct Studio {
   bool first_call_seen = false;
   bool trace_startup = false;
   int exit_code = 0;
+  // Label files that came before the page was there to take them.
+  std::vector<LabelFileArg> waiting_labels;
 };
 
 // Set while the executable loads, before main.
@@ -160,6 +166,36 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   return TRUE;
 }
 
+// ---- label files and second starts -----------------------------------------
+
+void hand_label_to_page(Studio* studio, const LabelFileArg& label) {
+  if (!studio->page_shown) {
+    studio->waiting_labels.push_back(label);
+    return;
+  }
+  std::string script = open_label_script(label);
+  webkit_web_view_evaluate_javascript(studio->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+struct InstanceWatch {
+  Studio* studio;
+  platform::InstanceListener* listener;
+};
+
+gboolean on_second_start(gint, GIOCondition, gpointer data) {
+  auto* watch = static_cast<InstanceWatch*>(data);
+  Studio* studio = watch->studio;
+  watch->listener->answer_one([studio](const std::string& request) -> std::string {
+    auto handover = read_handover(request);
+    if (!handover) return R"({"ok":false})";
+    gtk_window_present(GTK_WINDOW(studio->window));
+    if (handover->label) hand_label_to_page(studio, *handover->label);
+    return R"({"ok":true})";
+  });
+  return G_SOURCE_CONTINUE;
+}
+
 // ---- the page's life -------------------------------------------------------
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -169,6 +205,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
   if (event != WEBKIT_LOAD_FINISHED) return;
   studio->page_shown = true;
   trace(studio, "page loaded");
+  for (const auto& label : std::exchange(studio->waiting_labels, {})) hand_label_to_page(studio, label);
   if (self_check_requested()) {
     run_self_check(view, [studio](int code) {
       studio->exit_code = code;
@@ -257,7 +294,7 @@ WebKitWebView* make_view(WebKitWebContext* context, Studio* studio) {
 
 }  // namespace
 
-int run_studio_window(platform::Platform& platform) {
+int run_studio_window(platform::Platform& platform, const WindowStart& start) {
   if (!gtk_init_check(nullptr, nullptr)) {
     report_failure("no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?)");
     return 1;
@@ -289,6 +326,7 @@ int run_studio_window(platform::Platform& platform) {
   // The front end relies on at least this much room.
   gtk_widget_set_size_request(GTK_WIDGET(studio.view), minimum_width, minimum_height);
   set_icon(window);
+  remember_window_geometry(window);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(studio.view));
   ask_where_downloads_go(context, window);
   use_gtk_script_dialogs(studio.view, window);
@@ -300,11 +338,16 @@ int run_studio_window(platform::Platform& platform) {
   g_signal_connect(studio.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &studio);
   g_signal_connect(studio.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
+  if (start.label) studio.waiting_labels.push_back(*start.label);
+  InstanceWatch watch{&studio, start.instance};
+  guint watch_source = start.instance ? g_unix_fd_add(start.instance->handle(), G_IO_IN, on_second_start, &watch) : 0;
+
   webkit_web_view_load_uri(studio.view, app_start_url);
   trace(&studio, "load started");
   gtk_widget_show_all(studio.window);
   trace(&studio, "window shown");
   gtk_main();
+  if (watch_source) g_source_remove(watch_source);
 
   // A command still running finishes; calls still waiting are dropped.
   studio.queue.reset();

@@ -86,7 +86,8 @@ void hide_own_console() {
 
 }  // namespace
 
-int open_studio_window(platform::Platform& platform) {
+// Label files named on the command line are not handed to the page here yet.
+int open_studio_window(platform::Platform& platform, const std::vector<std::string>&) {
   std::wstring edge = find_edge();
   auto profile = profile_dir();
   ServeOptions options;  // the fixed port: the window's local storage is kept per address

@@ -1,6 +1,7 @@
 #include "platform/linux/module_loader.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvik::platform::linux_impl {
@@ -14,10 +15,20 @@ std::string executable_dir() {
   return path.substr(0, path.rfind('/'));
 }
 
+// Beside the executable in a build tree; in lib/tarvik-print of an installed
+// tree (/usr/bin/tarvik-print finds /usr/lib/tarvik-print/).
+std::string module_path(const std::string& file_name) {
+  const std::string dir = executable_dir();
+  std::string beside = dir + "/" + file_name;
+  struct stat st{};
+  if (::stat(beside.c_str(), &st) == 0) return beside;
+  return dir.substr(0, dir.rfind('/')) + "/lib/tarvik-print/" + file_name;
+}
+
 }  // namespace
 
 void* module_entry(const std::string& file_name, const char* symbol, std::string& error) {
-  std::string path = executable_dir() + "/" + file_name;
+  std::string path = module_path(file_name);
   // Never closed: what a module hands out (spooler handles; GLib's, GTK's and the
   // HTTP server's threads) lives until exit.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -10,7 +10,8 @@
 
 namespace tarvik::platform::linux_impl {
 
-// The address of `symbol` in the module `file_name` beside the executable;
+// The address of `symbol` in the module `file_name` beside the executable (or in
+// ../lib/tarvik-print/ when installed);
 // nullptr with `error` set when it cannot be loaded.
 void* module_entry(const std::string& file_name, const char* symbol, std::string& error);
 

@@ -8,6 +8,10 @@ export const SCHEMA_ERROR_TEXT = "Invalid label JSON schema.";
 /** Name given to an imported size that carries no usable name of its own. */
 export const UNNAMED_SIZE_NAME = "Custom";
 
+export function importedToastText(name: string): string {
+  return `Imported "${name}"!`;
+}
+
 /** "label-{width}x{height}mm.json", numbers in their shortest form. */
 export function labelFileName(size: Pick<LabelSize, "width" | "height">): string {
   return `label-${String(size.width)}x${String(size.height)}mm.json`;

@@ -3,13 +3,11 @@ import { messageBox } from "../../widgets/systemBoxes";
 import { useDesignerStore } from "../designerStore";
 import { openCopy } from "../openLabel";
 import { downloadText } from "../../widgets/download";
-import { PARSE_ERROR_TEXT, exportLabelName, labelFileName, labelFileText, readLabelFile } from "./labelFile";
+import { PARSE_ERROR_TEXT, exportLabelName, importedToastText, labelFileName, labelFileText, readLabelFile } from "./labelFile";
 
 export const EXPORTED_TOAST_TEXT = "Exported label JSON!";
 
-export function importedToastText(name: string): string {
-  return `Imported "${name}"!`;
-}
+export { importedToastText };
 
 /**
  * Export and import of the label being designed. `saveName` is the save dialog's name field;

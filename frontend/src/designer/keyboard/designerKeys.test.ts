@@ -27,8 +27,16 @@ describe("designer keys", () => {
     { name: "Ctrl+ArrowRight", e: key("ArrowRight", { ctrl: true }), sel: true, action: { kind: "move", dx: 0.5, dy: 0 } },
     { name: "arrow without selection", e: key("ArrowRight"), sel: false, action: null },
     { name: "Z alone", e: key("z"), sel: true, action: null },
-    { name: "Ctrl+C (no clipboard)", e: key("c", { ctrl: true }), sel: true, action: null },
-    { name: "Ctrl+V", e: key("v", { ctrl: true }), sel: true, action: null },
+    { name: "Ctrl+S", e: key("s", { ctrl: true }), sel: false, action: { kind: "save" } },
+    { name: "Meta+P", e: key("p", { meta: true }), sel: false, action: { kind: "print" } },
+    { name: "Ctrl+O", e: key("O", { ctrl: true }), sel: false, action: { kind: "import" } },
+    { name: "Ctrl+C", e: key("c", { ctrl: true }), sel: true, action: { kind: "copy" } },
+    { name: "Ctrl+C without selection", e: key("c", { ctrl: true }), sel: false, action: null },
+    { name: "Ctrl+X", e: key("x", { ctrl: true }), sel: true, action: { kind: "cut" } },
+    { name: "Ctrl+X without selection", e: key("x", { ctrl: true }), sel: false, action: null },
+    { name: "Ctrl+V without selection", e: key("v", { ctrl: true }), sel: false, action: { kind: "paste" } },
+    { name: "S alone", e: key("s"), sel: true, action: null },
+    { name: "C alone", e: key("c"), sel: true, action: null },
     { name: "Escape", e: key("Escape"), sel: true, action: null },
   ])("$name", ({ e, sel, action }) => {
     expect(designerKeyAction(e, sel)).toEqual(action);

@@ -5,7 +5,13 @@ export type DesignerKeyAction =
   | { kind: "redo" }
   | { kind: "duplicate" }
   | { kind: "remove" }
-  | { kind: "move"; dx: number; dy: number };
+  | { kind: "move"; dx: number; dy: number }
+  | { kind: "save" }
+  | { kind: "print" }
+  | { kind: "import" }
+  | { kind: "copy" }
+  | { kind: "cut" }
+  | { kind: "paste" };
 
 export interface KeyLike {
   key: string;
@@ -30,8 +36,14 @@ export function designerKeyAction(e: KeyLike, hasSelection: boolean): DesignerKe
   const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
   if (command && key === "z") return e.shiftKey ? { kind: "redo" } : { kind: "undo" };
   if (command && key === "y") return { kind: "redo" };
+  if (command && key === "s") return { kind: "save" };
+  if (command && key === "p") return { kind: "print" };
+  if (command && key === "o") return { kind: "import" };
+  if (command && key === "v") return { kind: "paste" };
   if (!hasSelection) return null;
   if (command && key === "d") return { kind: "duplicate" };
+  if (command && key === "c") return { kind: "copy" };
+  if (command && key === "x") return { kind: "cut" };
   if (key === "Delete" || key === "Backspace") return { kind: "remove" };
   const arrow = ARROWS[key];
   if (arrow) {

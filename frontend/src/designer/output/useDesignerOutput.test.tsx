@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { MemoryRouter } from "react-router-dom";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { LABEL_SIZE_PRESETS } from "../../labels/presets";
 import type { LabelElement } from "../../labels/types";
@@ -66,7 +67,7 @@ async function save(name?: string) {
 
 describe("saving", () => {
   test("fills the dialog afresh each time; saving twice makes two entries; the toast names the label", async () => {
-    render(<Page />);
+    render(<Page />, { wrapper: MemoryRouter });
     let { d, field } = await save();
     expect(field.value).toBe("Custom 58×40mm Label");
     expect(within(d).getByText("Dimensions: 58 × 40 mm • 2 element(s)")).toBeInTheDocument();
@@ -86,7 +87,7 @@ describe("saving", () => {
   });
 
   test("Save Label is off while the name is only white space", async () => {
-    render(<Page />);
+    render(<Page />, { wrapper: MemoryRouter });
     const { d } = await save("  \t ");
     expect(within(d).getByRole("button", { name: "Save Label" })).toBeDisabled();
   });
@@ -98,7 +99,7 @@ describe("export", () => {
     ["after a name was typed in the save dialog (and cancelled)", "  Bin tag  ", "Bin tag"],
     ["after the name field was emptied", "", "Custom Label"],
   ])("%s the exported name is right", async (_, typed, name) => {
-    render(<Page />);
+    render(<Page />, { wrapper: MemoryRouter });
     if (typed !== undefined) {
       const { d } = await save(typed);
       fireEvent.click(within(d).getByRole("button", { name: "Cancel" }));
@@ -128,7 +129,7 @@ describe("import", () => {
   };
 
   test("replaces the label: size as found, new ids, snapped positions, last one selected; the chooser is reset", async () => {
-    render(<Page />);
+    render(<Page />, { wrapper: MemoryRouter });
     const alert = vi.spyOn(window, "alert").mockImplementation(() => undefined);
     const size = { name: "Custom", width: 70, height: 30 };
     const input = await choose(JSON.stringify({ name: "Bin tag", size, elements: [box(5, 5), box(7, 1)] }), alert);
@@ -156,7 +157,7 @@ describe("import", () => {
     ["elements that are not a list", JSON.stringify({ size: { name: "x", width: 5, height: 5 }, elements: {} }), "Invalid label JSON schema."],
     ["a size of width 0", JSON.stringify({ size: { name: "x", width: 0, height: 5 }, elements: [] }), "Invalid label JSON schema."],
   ])("%s shows %j and changes nothing", async (_, text, message) => {
-    render(<Page />);
+    render(<Page />, { wrapper: MemoryRouter });
     const alert = vi.spyOn(window, "alert").mockImplementation(() => undefined);
     const input = await choose(text, alert);
     expect(alert.mock.calls).toEqual([[message]]);

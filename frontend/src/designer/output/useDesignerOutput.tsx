@@ -1,4 +1,5 @@
-import { useState } from "react";
+import { useEffect, useState } from "react";
+import { useLocation } from "react-router-dom";
 import { PrinterConnectionDialog } from "../../connection/PrinterConnectionDialog";
 import { useDesignerStore } from "../designerStore";
 import { useLabelFiles } from "../exportImport/useLabelFiles";
@@ -20,6 +21,12 @@ export function useDesignerOutput() {
   const [saveFields, setSaveFields] = useState<SaveFields>(NO_SAVE_YET);
   const [toastText, showToast] = useDesignerToast();
   const files = useLabelFiles(saveFields.name, showToast);
+  // A label file opened from outside arrives with its toast.
+  const location = useLocation();
+  const arrivedToast = (location.state as { toast?: unknown } | null)?.toast;
+  useEffect(() => {
+    if (typeof arrivedToast === "string") showToast(arrivedToast);
+  }, [location.key, arrivedToast]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const openPrint = () => setPrintOpen(true);
   const openConnection = () => setConnectionOpen(true);
@@ -36,6 +43,7 @@ export function useDesignerOutput() {
       onPrintPreview: openPrint,
     },
     outputProps: { onPrint: openPrint, onConnect: openConnection },
+    shortcuts: { onSave: openSave, onPrint: openPrint, onImport: files.chooseImport },
     dialogs: (
       <>
         <PrintLabelDialog open={printOpen} onClose={() => setPrintOpen(false)} onNeedPrinter={openConnection} />

@@ -39,9 +39,10 @@ describe("ribbon", () => {
       "Zoom Out",
       "Zoom In",
       "Reset to 100%",
-      "Save this label design to your library",
+      "Save this label design to your library (Ctrl+S)",
       "Export label as JSON file",
-      "Import label from JSON file",
+      "Import label from JSON file (Ctrl+O)",
+      "Print Preview (Ctrl+P)",
     ]) {
       expect(byTitle(title)).toBeEnabled();
     }
@@ -100,9 +101,9 @@ describe("ribbon", () => {
 
   test("file controls and Print Preview call their owners", () => {
     const props = renderRibbon();
-    fireEvent.click(byTitle("Save this label design to your library"));
+    fireEvent.click(byTitle("Save this label design to your library (Ctrl+S)"));
     fireEvent.click(byTitle("Export label as JSON file"));
-    fireEvent.click(byTitle("Import label from JSON file"));
+    fireEvent.click(screen.getByRole("button", { name: "Import label from JSON file" }));
     fireEvent.click(screen.getByRole("button", { name: "Print Preview" }));
     expect(props.onSave).toHaveBeenCalledTimes(1);
     expect(props.onExport).toHaveBeenCalledTimes(1);

@@ -167,10 +167,15 @@ export function DesignerRibbon({ onSave, onExport, onImport, onPrintPreview }: D
           onClick={() => store().setZoom(store().zoom + ZOOM_STEP)}
         />
         <RibbonButton tooltip="Reset to 100%" icon={<Scan size={ICON} />} onClick={() => store().setZoom(1)} />
-        <RibbonButton tooltip="Save this label design to your library" icon={<Save size={ICON} />} text="Save" onClick={onSave} />
+        <RibbonButton tooltip="Save this label design to your library (Ctrl+S)" icon={<Save size={ICON} />} text="Save" onClick={onSave} />
         <RibbonButton tooltip="Export label as JSON file" icon={<FileDown size={ICON} />} onClick={onExport} />
-        <RibbonButton tooltip="Import label from JSON file" icon={<FileUp size={ICON} />} onClick={onImport} />
-        <RibbonButton icon={<Printer size={ICON} />} text="Print Preview" primary onClick={onPrintPreview} />
+        <RibbonButton
+          tooltip="Import label from JSON file (Ctrl+O)"
+          label="Import label from JSON file"
+          icon={<FileUp size={ICON} />}
+          onClick={onImport}
+        />
+        <RibbonButton tooltip="Print Preview (Ctrl+P)" icon={<Printer size={ICON} />} text="Print Preview" primary onClick={onPrintPreview} />
       </div>
     </div>
   );

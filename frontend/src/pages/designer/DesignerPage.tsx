@@ -1,5 +1,6 @@
 import { DesignerCanvas } from "../../designer/canvas/DesignerCanvas";
 import { Inspector } from "../../designer/inspector/Inspector";
+import { useDesignerStore } from "../../designer/designerStore";
 import { useDesignerKeys } from "../../designer/keyboard/useDesignerKeys";
 import { PrintOutputSection } from "../../designer/output/PrintOutputSection";
 import { useDesignerOutput } from "../../designer/output/useDesignerOutput";
@@ -9,8 +10,8 @@ import { LabelSizeSection } from "../../designer/sizeSection/LabelSizeSection";
 import "./designer.css";
 
 export function DesignerPage() {
-  useDesignerKeys();
   const output = useDesignerOutput();
+  useDesignerKeys(useDesignerStore, output.shortcuts);
   // The designer has no heading; its ribbon toolbar takes that place.
   return (
     <div className="designer-page" aria-label="Label Designer">
