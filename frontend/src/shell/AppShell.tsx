@@ -2,6 +2,7 @@ import { Suspense, useState } from "react";
 import { Outlet, useLocation } from "react-router-dom";
 import { PrinterConnectionDialog } from "../connection/PrinterConnectionDialog";
 import { Sidebar } from "./Sidebar";
+import { StorageProblems } from "./StorageProblems";
 import { ViewErrorGuard } from "./ViewErrorGuard";
 import "./shell.css";
 
@@ -18,6 +19,7 @@ export function AppShell() {
         </ViewErrorGuard>
       </div>
       <main className="main-area">
+        <StorageProblems />
         {/* A failed page is forgotten when the user moves to another one. */}
         <ViewErrorGuard key={pathname}>
           <Suspense fallback={null}>

@@ -4,13 +4,14 @@ import { type ReactNode, useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { openCopy } from "../../designer/openLabel";
 import { PageHeading } from "../../shell/PageHeading";
-import { type PrintJobRecord, useJobHistoryStore } from "../../stores/jobHistoryStore";
+import { useJobHistoryStore } from "../../stores/jobHistoryStore";
 import { usePrinterStore } from "../../stores/printerStore";
 import { Button } from "../../widgets/Button";
 import { PageNotice } from "../../widgets/PageNotice";
 import { confirmBox } from "../../widgets/systemBoxes";
 import { HISTORY_NOTICE_MS, usePageNotice } from "../../widgets/usePageNotice";
 import { type StatusFilter, filterHistory, firstWord, historyCounts } from "./historyFilter";
+import { type ShownJob, shownJobs } from "./historyEntries";
 import { HistoryRow } from "./HistoryRow";
 import { reprintJob } from "./reprint";
 import "./history.css";
@@ -30,22 +31,29 @@ export function HistoryPage() {
   }, []);
 
   const counts = historyCounts(jobs);
-  const shown = filterHistory(jobs, filter, search);
+  const shown = filterHistory(shownJobs(jobs), filter, search);
 
-  const clearHistory = () => {
+  const clearHistory = async () => {
     if (!confirmBox("Clear all print history records?")) return;
-    useJobHistoryStore.getState().clearHistory();
-    showNotice("Print history cleared.");
+    const history = useJobHistoryStore.getState();
+    history.clearHistory();
+    if (await history.persisted()) showNotice("Print history cleared.");
   };
 
-  const reprint = async (job: PrintJobRecord) => {
+  const reprint = async (job: ShownJob) => {
     const ready = job.document && usePrinterStore.getState().connectedDevice;
-    if (ready) setReprintingId(job.id);
+    if (ready) setReprintingId(job.key);
     try {
       showNotice(await reprintJob(job));
     } finally {
       if (ready) setReprintingId(null);
     }
+  };
+
+  const remove = (job: ShownJob) => {
+    const history = useJobHistoryStore.getState();
+    if (job.id !== undefined) history.deleteJob(job.id);
+    else history.deleteEntry(job.entry);
   };
 
   // The count would otherwise keep showing the cleared jobs until the next "Refresh Queue".
@@ -55,7 +63,7 @@ export function HistoryPage() {
     await printer.fetchQueue();
   };
 
-  const edit = (job: PrintJobRecord) => {
+  const edit = (job: ShownJob) => {
     if (job.document) openCopy(job.document);
     navigate("/designer");
   };
@@ -77,7 +85,7 @@ export function HistoryPage() {
               Refresh Queue
             </Button>
             {jobs.length > 0 ? (
-              <Button variant="secondary" icon={<Trash2 size={16} />} onClick={clearHistory}>
+              <Button variant="secondary" icon={<Trash2 size={16} />} onClick={() => void clearHistory()}>
                 Clear History
               </Button>
             ) : null}
@@ -141,12 +149,12 @@ export function HistoryPage() {
         <ul className="history-list" data-testid="history-list">
           {shown.map((job) => (
             <HistoryRow
-              key={job.id}
+              key={job.key}
               job={job}
-              reprinting={reprintingId === job.id}
+              reprinting={reprintingId === job.key}
               onReprint={() => void reprint(job)}
               onEdit={() => edit(job)}
-              onDelete={() => useJobHistoryStore.getState().deleteJob(job.id)}
+              onDelete={() => remove(job)}
             />
           ))}
         </ul>

@@ -42,13 +42,16 @@ export function TemplatesPage() {
     downloadText(savedLabelFileName(l.name), JSON.stringify(l.label, null, 2));
     showNotice(`Exported "${l.name}"`);
   };
-  const duplicate = (l: ShownLabel) => {
-    if (useSavedLabelStore.getState().duplicateLabel(l.label.id)) showNotice(`Duplicated "${l.name}"`);
+  // Notices of a change appear once it is kept; a failed write is shown by the shell instead.
+  const duplicate = async (l: ShownLabel) => {
+    const library = useSavedLabelStore.getState();
+    if (library.duplicateLabel(l.label.id) && (await library.persisted())) showNotice(`Duplicated "${l.name}"`);
   };
-  const remove = (l: ShownLabel) => {
+  const remove = async (l: ShownLabel) => {
     if (!confirmBox(`Delete saved label "${l.name}"?`)) return;
-    useSavedLabelStore.getState().deleteLabel(l.label.id);
-    showNotice(`Deleted "${l.name}"`);
+    const library = useSavedLabelStore.getState();
+    library.deleteLabel(l.label.id);
+    if (await library.persisted()) showNotice(`Deleted "${l.name}"`);
   };
   const edit = (l: ShownLabel) => {
     openCopy({ size: l.size, elements: l.elements });
@@ -81,7 +84,8 @@ export function TemplatesPage() {
         >
           <Bookmark size={16} />
           My Saved Labels
-          <span className="library-tab-count">{saved.length}</span>
+          {/* Every stored entry, as the sidebar counts them, drawable or not. */}
+          <span className="library-tab-count">{stored.length}</span>
         </button>
         <button
           type="button"
@@ -132,8 +136,8 @@ export function TemplatesPage() {
                 actions={
                   <>
                     <IconAction tooltip="Export JSON" icon={<FileDown size={15} />} onClick={() => exportLabel(l)} />
-                    <IconAction tooltip="Duplicate" icon={<Copy size={15} />} onClick={() => duplicate(l)} />
-                    <IconAction tooltip="Delete" icon={<Trash2 size={15} />} onClick={() => remove(l)} />
+                    <IconAction tooltip="Duplicate" icon={<Copy size={15} />} onClick={() => void duplicate(l)} />
+                    <IconAction tooltip="Delete" icon={<Trash2 size={15} />} onClick={() => void remove(l)} />
                     <Button variant="secondary" size="sm" icon={<PenLine size={14} />} onClick={() => edit(l)}>
                       Edit
                     </Button>
