@@ -97,7 +97,7 @@ export function pickSettings(source: AppSettings): AppSettings {
   return out as unknown as AppSettings;
 }
 
-function loadSettings(): AppSettings {
+export function loadSettings(): AppSettings {
   const stored = readJson(STORAGE_KEYS.settings);
   // Fields unknown to this version ride along in memory; only the known ones are written back.
   if (stored && isPlainObject(stored.value)) return { ...DEFAULT_SETTINGS, ...dataFields(stored.value) };

@@ -9,7 +9,7 @@ import { useDesignerStore } from "../designerStore";
 import { PrintPreview, printPreviewScale, scaleBadgeText } from "../printPreview/PrintPreview";
 import { CopiesField } from "./CopiesField";
 import { PrinterOutput } from "./PrinterOutput";
-import { DIALOG_COPIES_MAX, copiesDown, copiesUp } from "./copies";
+import { COPIES_CAPPED_TEXT, DIALOG_COPIES_MAX, PRINTER_COPIES_MAX, copiesDown, copiesUp } from "./copies";
 import { DataSection } from "./data/DataSection";
 import { type DataRun, batchOf, batchSuccessText, labelCount, previewElements, runProblems } from "./data/dataRun";
 import {
@@ -203,6 +203,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
                 +
               </Button>
             </div>
+            {copies > PRINTER_COPIES_MAX ? <p className="print-copies-note">{COPIES_CAPPED_TEXT}</p> : null}
           </div>
 
           <div className="print-field">

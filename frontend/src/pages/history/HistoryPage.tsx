@@ -16,6 +16,10 @@ import { HistoryRow } from "./HistoryRow";
 import { reprintJob } from "./reprint";
 import "./history.css";
 
+// A history restored from elsewhere may hold thousands of entries; they are drawn
+// a page at a time so the window stays quick.
+export const HISTORY_ROWS_AT_ONCE = 200;
+
 export function HistoryPage() {
   const navigate = useNavigate();
   const jobs = useJobHistoryStore((s) => s.jobs);
@@ -24,6 +28,7 @@ export function HistoryPage() {
   const [filter, setFilter] = useState<StatusFilter>("all");
   const [search, setSearch] = useState("");
   const [reprintingId, setReprintingId] = useState<string | null>(null);
+  const [rowLimit, setRowLimit] = useState(HISTORY_ROWS_AT_ONCE);
   const [notice, showNotice] = usePageNotice(HISTORY_NOTICE_MS);
 
   useEffect(() => {
@@ -147,7 +152,7 @@ export function HistoryPage() {
         </div>
       ) : (
         <ul className="history-list" data-testid="history-list">
-          {shown.map((job) => (
+          {shown.slice(0, rowLimit).map((job) => (
             <HistoryRow
               key={job.key}
               job={job}
@@ -159,6 +164,13 @@ export function HistoryPage() {
           ))}
         </ul>
       )}
+      {shown.length > rowLimit ? (
+        <div className="history-more">
+          <Button variant="secondary" onClick={() => setRowLimit(rowLimit + HISTORY_ROWS_AT_ONCE)}>
+            {`Show more (${shown.length - rowLimit} not shown)`}
+          </Button>
+        </div>
+      ) : null}
     </div>
   );
 }

@@ -27,12 +27,17 @@ import "./templates.css";
 
 type Tab = "saved" | "templates";
 
+// A library restored from elsewhere may hold thousands of labels; their cards are
+// drawn a page at a time so the window stays quick.
+export const LIBRARY_CARDS_AT_ONCE = 60;
+
 export function TemplatesPage() {
   const navigate = useNavigate();
   const [tab, setTab] = useState<Tab>("saved");
   const [category, setCategory] = useState<CategoryFilter>("all");
   const [search, setSearch] = useState("");
   const [notice, showNotice] = usePageNotice(TEMPLATES_NOTICE_MS);
+  const [cardLimit, setCardLimit] = useState(LIBRARY_CARDS_AT_ONCE);
   const stored = useSavedLabelStore((s) => s.savedLabels);
 
   const saved = showableLabels(stored);
@@ -125,7 +130,7 @@ export function TemplatesPage() {
           </div>
         ) : (
           <div className="library-grid" data-testid="saved-label-grid">
-            {shownSaved.map((l) => (
+            {shownSaved.slice(0, cardLimit).map((l) => (
               <LibraryCard
                 key={l.label.id}
                 name={l.name}
@@ -145,6 +150,13 @@ export function TemplatesPage() {
                 }
               />
             ))}
+            {shownSaved.length > cardLimit ? (
+              <div className="library-more">
+                <Button variant="secondary" onClick={() => setCardLimit(cardLimit + LIBRARY_CARDS_AT_ONCE)}>
+                  {`Show more (${shownSaved.length - cardLimit} not shown)`}
+                </Button>
+              </div>
+            ) : null}
           </div>
         )
       ) : (
