@@ -39,7 +39,7 @@ describe("the settings page with stored settings of any shape", { timeout: 30_00
     ["switches and paper width of other types", '{"soundFeedback":"yes","autoCut":null,"paperWidth":100}', {}],
     // Of the right type though out of range: kept, and the page draws them.
     ["a port and density out of range", '{"networkPrinterPort":70000,"density":99}', { networkPrinterPort: 70000, density: 99 }],
-  ])("%s: draws and every control still works", async (_name, stored, kept) => {
+  ] as [string, string, { networkPrinterPort?: number; density?: number }][])("%s: draws and every control still works", async (_name, stored, kept) => {
     localStorage.setItem(STORAGE_KEYS.settings, stored);
     useSettingsStore.setState(loadSettings());
     expect(useSettingsStore.getState()).toMatchObject({ ...DEFAULT_SETTINGS, ...kept });
