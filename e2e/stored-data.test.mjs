@@ -190,9 +190,10 @@ describe("stored data in the studio window", { timeout: 240_000 }, () => {
         script: `
           ${PAGE_HELPERS}
           await go("/templates");
+          await wait("the library", () => document.querySelector(".library-card-title, .library-empty"));
           const labels = [...document.querySelectorAll(".library-card-title")].map((e) => e.textContent);
           await go("/history");
-          await wait("the history", () => document.querySelector(".history-page"));
+          await wait("the history", () => document.querySelector(".history-row, .history-empty"));
           const history = [...document.querySelectorAll(".history-row .history-name")].map((e) => e.textContent);
           await go("/settings");
           const baud = (await wait("the baud selector", () => document.querySelector('select[aria-label="Bluetooth SPP Baud Rate"]'))).value;
@@ -213,6 +214,7 @@ describe("stored data in the studio window", { timeout: 240_000 }, () => {
       ${SAVE.replace("Kept Label", "Unkept Label")}
       const problem = await wait("the message", () => document.querySelector('[data-testid="storage-problems"]'));
       await go("/templates");
+      await wait("the library", () => document.querySelector(".library-card-title, .library-empty"));
       const labels = [...document.querySelectorAll(".library-card-title")].map((e) => e.textContent);
       return { problem: problem.innerText, labels, toast: document.body.innerText.includes('Saved "Unkept Label" to Library!') };
     `);
