@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <gmock/gmock.h>
 
 #include "commands/dispatcher.h"
 #include "commands/storage_commands.h"
@@ -9,7 +8,20 @@ namespace tarvik::commands {
 namespace {
 
 using testing::FakePlatform;
-using ::testing::MatchesRegex;
+
+// "{file}.broken-YYYYMMDDTHHMMSSZ" (GoogleTest's regular expressions on Windows
+// know no character classes, so the form is checked by hand).
+bool is_aside_name(const std::string& name, const std::string& file) {
+  std::string prefix = file + ".broken-";
+  if (name.size() != prefix.size() + 16 || name.rfind(prefix, 0) != 0) return false;
+  std::string stamp = name.substr(prefix.size());
+  for (std::size_t i = 0; i < stamp.size(); ++i) {
+    char c = stamp[i];
+    bool fits = i == 8 ? c == 'T' : i == 15 ? c == 'Z' : (c >= '0' && c <= '9');
+    if (!fits) return false;
+  }
+  return true;
+}
 
 CommandResult run(FakePlatform& fake, const char* command, const Json& args) {
   return dispatch(command, args, fake.platform);
@@ -142,7 +154,7 @@ TEST(ReadStoredData, AFileThatCannotBeItsKeysValueIsKeptAside) {
     EXPECT_EQ(broken["key"], c.key);
     EXPECT_EQ(broken["reason"], c.reason) << c.key;
     std::string kept = broken["keptAs"];
-    EXPECT_THAT(kept, MatchesRegex(file + "\\.broken-[0-9]{8}T[0-9]{6}Z")) << c.key;
+    EXPECT_TRUE(is_aside_name(kept, file)) << kept;
     // The text is kept byte for byte under the new name, and the key is absent.
     EXPECT_EQ(fake.data.files[kept], c.text);
     EXPECT_EQ(fake.data.files.count(file), 0u);
