@@ -13,6 +13,7 @@ import { after, before, describe, test } from "node:test";
 import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { tarvikPrint } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
+import { clearStored, readStored, seedStored } from "./support/storedData.mjs";
 
 const run = promisify(execFile);
 
@@ -55,12 +56,8 @@ describe("a run of labels from a CSV file", () => {
 
   test("1 000 rows from the dialog arrive in one connection as the single jobs one after another; Reprint repeats them", async () => {
     const context = await studio.browser.newContext({ viewport: { width: 1200, height: 800 } });
-    await context.addInitScript((d) => {
-      if (!sessionStorage.getItem("seeded")) {
-        localStorage.setItem("tarvik_printer_last_device", d);
-        sessionStorage.setItem("seeded", "1");
-      }
-    }, JSON.stringify(tcpDevice(printer.port)));
+    await clearStored(studio.server);
+    await seedStored(studio.server, "tarvik_printer_last_device", JSON.stringify(tcpDevice(printer.port)));
     const page = await context.newPage();
     try {
       await page.goto(new URL("/designer", studio.server.url).href);
@@ -86,7 +83,7 @@ describe("a run of labels from a CSV file", () => {
       const job = await nextJob(printer, before);
       assert.equal(printedJobs(printer).length, before + 1, "one connection for the whole run");
 
-      const [entry] = await page.evaluate(() => JSON.parse(localStorage.getItem("tarvik_print_job_history") ?? "[]"));
+      const [entry] = JSON.parse((await readStored(page, "tarvik_print_job_history")) ?? "[]");
       assert.equal(entry.title, `${label.size.name} × ${ROWS} rows`);
       assert.equal(entry.batch.rows.length, ROWS);
       // The designer's own copy of the label (the import may have snapped positions).

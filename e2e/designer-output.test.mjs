@@ -11,6 +11,7 @@ import { closedPort, nextJob, printedJobs, startCapturePrinter, tcpDevice } from
 import { artifactsDir, repoDir, tarvikPrint } from "./support/paths.mjs";
 import { goTo, openStudio } from "./support/studio.mjs";
 import { runWindow, startXvfb } from "./support/window.mjs";
+import { clearStored, readStored, seedStored } from "./support/storedData.mjs";
 
 const run = promisify(execFile);
 const SITE_URL = "https://tarvik.com";
@@ -33,8 +34,8 @@ async function loadCatalogue() {
   return new Function("SITE_URL", prelude)(SITE_URL);
 }
 
-const history = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("tarvik_print_job_history") ?? "[]"));
-const library = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("tarvik_saved_custom_labels") ?? "[]"));
+const history = async (page) => JSON.parse((await readStored(page, "tarvik_print_job_history")) ?? "[]");
+const library = async (page) => JSON.parse((await readStored(page, "tarvik_saved_custom_labels")) ?? "[]");
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 
@@ -68,14 +69,8 @@ describe("designer output and the template library", () => {
   // A fresh browser context whose studio remembers `device` as the connected printer.
   async function openPage(pathname, device = tcpDevice(printer.port)) {
     const context = await studio.browser.newContext({ viewport: { width: 1200, height: 800 }, acceptDownloads: true });
-    if (device) {
-      await context.addInitScript((d) => {
-        if (!sessionStorage.getItem("seeded")) {
-          localStorage.setItem("tarvik_printer_last_device", d);
-          sessionStorage.setItem("seeded", "1");
-        }
-      }, JSON.stringify(device));
-    }
+    await clearStored(studio.server);
+    await seedStored(studio.server, "tarvik_printer_last_device", device ? JSON.stringify(device) : null);
     const page = await context.newPage();
     await page.goto(new URL(pathname, studio.server.url).href);
     return page;

@@ -10,6 +10,7 @@ import { after, before, describe, test } from "node:test";
 import { closedPort, printedJobs, startCapturePrinter, waitForPrintedJobs } from "./support/capture.mjs";
 import { artifactsDir, repoDir } from "./support/paths.mjs";
 import { goTo, openStudio } from "./support/studio.mjs";
+import { readStored, writeStored } from "./support/storedData.mjs";
 
 const run = promisify(execFile);
 const cupsScript = path.join(repoDir, "tests", "support", "private-cupsd.sh");
@@ -193,7 +194,7 @@ describe("dashboard, print history and settings", () => {
       await page.getByRole("button", { name: "Reset Defaults" }).click();
       await page.getByText("Settings reset to factory defaults.").waitFor();
       await page.getByRole("button", { name: "58mm", exact: true }).and(page.locator('[aria-pressed="true"]')).waitFor();
-      await page.evaluate(() => localStorage.setItem("tarvik_saved_custom_labels", "[]"));
+      await writeStored(page, "tarvik_saved_custom_labels", "[]");
       await page.reload();
       await page.getByText("Export all your settings and 0 saved custom label design(s) as JSON").waitFor();
 
@@ -210,7 +211,7 @@ describe("dashboard, print history and settings", () => {
       // Restored for good: after a reload the same.
       await page.reload();
       await page.getByRole("button", { name: '100mm (4")' }).and(page.locator('[aria-pressed="true"]')).waitFor();
-      const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("tarvik_saved_custom_labels")).map((l) => l.name));
+      const stored = JSON.parse(await readStored(page, "tarvik_saved_custom_labels")).map((l) => l.name);
       assert.deepEqual(stored, labelNames);
 
       // A file that is not a backup changes nothing.

@@ -9,6 +9,7 @@ import { after, before, describe, test } from "node:test";
 import { tcpDevice } from "./support/capture.mjs";
 import { tarvikPrint } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
+import { clearStored, seedStored } from "./support/storedData.mjs";
 
 // Starts the virtual printer on a free loopback port; resolves with its port and output lines.
 async function startVirtualPrinter(dir) {
@@ -60,7 +61,8 @@ describe("Printer output in the print dialog", () => {
   test("the rendered label follows the options and equals, byte for byte, the PNG of the printed label", async () => {
     const device = tcpDevice(printer.port, "Virtual Printer");
     const context = await studio.browser.newContext({ viewport: { width: 1200, height: 800 } });
-    await context.addInitScript((d) => localStorage.setItem("tarvik_printer_last_device", d), JSON.stringify(device));
+    await clearStored(studio.server);
+    await seedStored(studio.server, "tarvik_printer_last_device", JSON.stringify(device));
     const page = await context.newPage();
     try {
       await page.goto(new URL("/designer", studio.server.url).href);

@@ -10,6 +10,7 @@ import { after, before, describe, test } from "node:test";
 import { startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { artifactsDir, repoDir, tarvikPrint } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
+import { clearStored, readStored, seedStored, writeStored } from "./support/storedData.mjs";
 
 const run = promisify(execFile);
 const cupsScript = path.join(repoDir, "tests", "support", "private-cupsd.sh");
@@ -201,7 +202,7 @@ describe("printers page and connection dialog", () => {
         id: `serial-${link}`, name: `${link} Printer`, detail: "Serial Port", deviceType: "serial", isLikelyPrinter: true,
         portName: link, printerName: null, jobCount: null, isRecommended: true, category: "thermal", status: "ready",
       };
-      await page.evaluate((d) => localStorage.setItem("tarvik_printer_last_device", JSON.stringify(d)), serial);
+      await writeStored(page, "tarvik_printer_last_device", JSON.stringify(serial));
       await page.reload();
       await page.locator(".connected-card").getByText("Bluetooth (9600 baud)").waitFor();
 
@@ -214,7 +215,7 @@ describe("printers page and connection dialog", () => {
       await page.reload();
       await page.locator(".connected-card").getByText(`${link} Printer`, { exact: true }).waitFor();
       await page.locator(".connected-card").getByText("Bluetooth (19200 baud)").waitFor();
-      assert.equal(await page.evaluate(() => localStorage.getItem("tarvik_printer_baud_rate")), "19200");
+      assert.equal(await readStored(page, "tarvik_printer_baud_rate"), "19200");
       await page.getByRole("button", { name: "Select / Add Printer" }).click();
       const reopened = page.getByRole("dialog", { name: "Connect Thermal Printer" });
       // The shell probed the remembered port at the remembered rate as the page came up.
@@ -246,7 +247,8 @@ describe("printers page and connection dialog", () => {
       // Stored before the page's first script: the page's own first scan would
       // otherwise connect the recommended queue on its own.
       const device = JSON.stringify(tcpDevice(port, "Virtual Printer"));
-      await context.addInitScript((d) => localStorage.setItem("tarvik_printer_last_device", d), device);
+      await clearStored(studio.server);
+      await seedStored(studio.server, "tarvik_printer_last_device", device);
       const page = await context.newPage();
       await page.goto(new URL("/printers", studio.server.url).href);
       await page.getByRole("button", { name: "Select / Add Printer" }).click();

@@ -1,9 +1,10 @@
 // One served studio and one browser for a test file:
 //   const studio = await openStudio();
-//   const page = await studio.newPage("/");   // fresh context, fresh local storage
+//   const page = await studio.newPage("/");   // fresh context, fresh stored data
 //   await studio.close();
 import { launchChromium } from "./browser.mjs";
 import { startServe } from "./server.mjs";
+import { clearStored } from "./storedData.mjs";
 
 export async function openStudio(serveOptions = {}) {
   const server = await startServe(serveOptions);
@@ -18,6 +19,9 @@ export async function openStudio(serveOptions = {}) {
     server,
     browser,
     async newPage(path = "/") {
+      // The host keeps the data in files now, shared by every context: each page
+      // starts from nothing, as a fresh browser profile once did.
+      await clearStored(server);
       const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
       const page = await context.newPage();
       await page.goto(new URL(path, server.url).href);

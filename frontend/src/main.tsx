@@ -1,7 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { BrowserRouter } from "react-router-dom";
-import { App } from "./App";
+import { loadStoredData } from "./stores/storage";
 import "./styles/theme.css";
 // The interface's fallback face, shipped so it is there on every machine: the
 // weights the interface uses, Latin only (the other subsets would only add files).
@@ -11,10 +11,18 @@ import "@fontsource/work-sans/latin-500.css";
 import "@fontsource/work-sans/latin-600.css";
 import "@fontsource/work-sans/latin-700.css";
 
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <BrowserRouter>
-      <App />
-    </BrowserRouter>
-  </StrictMode>,
-);
+// The stores read their memory when their modules load, so every key is read
+// from the host before the first of them is imported.
+async function start() {
+  await loadStoredData();
+  const { App } = await import("./App");
+  createRoot(document.getElementById("root")!).render(
+    <StrictMode>
+      <BrowserRouter>
+        <App />
+      </BrowserRouter>
+    </StrictMode>,
+  );
+}
+
+void start();

@@ -15,4 +15,4 @@ for tool in Xvfb xdotool; do
     exit 1
   fi
 done
-run_node_tests window.test.mjs
+run_node_tests window.test.mjs stored-data.test.mjs

@@ -6,6 +6,7 @@
 #include "commands/print_commands.h"
 #include "commands/queue_commands.h"
 #include "commands/render_commands.h"
+#include "commands/storage_commands.h"
 #include "commands/system_commands.h"
 
 namespace tarvik::commands {
@@ -26,6 +27,8 @@ const std::vector<Command>& command_table() {
       {"print_batch", print_batch},
       {"render_document", render_document},
       {"query_printer_status", query_printer_status},
+      {"read_stored_data", read_stored_data},
+      {"write_stored_key", write_stored_key},
   };
   return table;
 }

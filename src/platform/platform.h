@@ -244,6 +244,29 @@ class Launcher {
   }
 };
 
+// ---- stored data ----------------------------------------------------------
+
+// The folder holding the front end's memory, one small file per storage key.
+// Names are plain file names, checked by the commands before they get here.
+// Failures carry one text naming the path and the system's reason.
+class DataFolder {
+ public:
+  virtual ~DataFolder() = default;
+  // Where the files live (the folder may not exist yet).
+  virtual Result<std::string> location() = 0;
+  // Names of the files in the folder; empty when it does not exist yet.
+  virtual Result<std::vector<std::string>> list() = 0;
+  virtual Result<std::string> read(const std::string& name) = 0;
+  // Atomic and durable: once it succeeds the new content is on disk under
+  // `name`; when it fails the old content is still there whole. Creates the
+  // folder when it is missing.
+  virtual Status write(const std::string& name, const std::string& content) = 0;
+  // Durable too; a name that is not there is no failure.
+  virtual Status remove(const std::string& name) = 0;
+  // Within the folder; used to keep a file that cannot be read aside.
+  virtual Status rename(const std::string& from, const std::string& to) = 0;
+};
+
 // ---- the whole ------------------------------------------------------------
 
 struct Platform {
@@ -252,6 +275,7 @@ struct Platform {
   Serial& serial;
   Bluetooth& bluetooth;
   Launcher& launcher;
+  DataFolder& data;
   std::ostream& warnings;  // standard error in the application
 };
 

@@ -214,4 +214,48 @@ Status FakeLauncher::start_detached(const std::vector<std::string>& argv) {
   return ok();
 }
 
+Result<std::string> FakeDataFolder::location() {
+  if (location_error) return fail(*location_error);
+  return folder;
+}
+
+Result<std::vector<std::string>> FakeDataFolder::list() {
+  if (location_error) return fail(*location_error);
+  if (list_error) return fail(*list_error);
+  std::vector<std::string> names;
+  for (const auto& [name, content] : files) names.push_back(name);
+  return names;
+}
+
+Result<std::string> FakeDataFolder::read(const std::string& name) {
+  if (auto e = read_errors.find(name); e != read_errors.end()) return fail(e->second);
+  auto it = files.find(name);
+  if (it == files.end()) return fail("Cannot read " + folder + "/" + name + ": No such file or directory");
+  return it->second;
+}
+
+Status FakeDataFolder::write(const std::string& name, const std::string& content) {
+  calls.push_back("write " + name);
+  if (write_error) return fail(*write_error);
+  files[name] = content;
+  return ok();
+}
+
+Status FakeDataFolder::remove(const std::string& name) {
+  calls.push_back("remove " + name);
+  if (write_error) return fail(*write_error);
+  files.erase(name);
+  return ok();
+}
+
+Status FakeDataFolder::rename(const std::string& from, const std::string& to) {
+  calls.push_back("rename " + from + " " + to);
+  if (rename_error) return fail(*rename_error);
+  auto it = files.find(from);
+  if (it == files.end()) return fail("Cannot rename " + folder + "/" + from + ": No such file or directory");
+  files[to] = it->second;
+  files.erase(it);
+  return ok();
+}
+
 }  // namespace tarvik::testing

@@ -145,6 +145,29 @@ class FakeLauncher : public platform::Launcher {
   }
 };
 
+// ---- stored data ----------------------------------------------------------
+
+// The data folder in memory: a write either replaces the whole file or, when it
+// is set to fail, leaves the old content untouched, as the real ones promise.
+class FakeDataFolder : public platform::DataFolder {
+ public:
+  std::string folder = "/home/user/.local/share/tarvik-print/data";
+  std::map<std::string, std::string> files;
+  std::optional<std::string> location_error;
+  std::optional<std::string> list_error;
+  std::map<std::string, std::string> read_errors;  // file name -> error text
+  std::optional<std::string> write_error;
+  std::optional<std::string> rename_error;
+  std::vector<std::string> calls;  // "write NAME", "remove NAME", "rename FROM TO"
+
+  Result<std::string> location() override;
+  Result<std::vector<std::string>> list() override;
+  Result<std::string> read(const std::string& name) override;
+  Status write(const std::string& name, const std::string& content) override;
+  Status remove(const std::string& name) override;
+  Status rename(const std::string& from, const std::string& to) override;
+};
+
 // ---- the whole ------------------------------------------------------------
 
 struct FakePlatform {
@@ -153,8 +176,9 @@ struct FakePlatform {
   FakeSerial serial;
   FakeBluetooth bluetooth;
   FakeLauncher launcher;
+  FakeDataFolder data;
   std::ostringstream warnings;
-  platform::Platform platform{spooler, network, serial, bluetooth, launcher, warnings};
+  platform::Platform platform{spooler, network, serial, bluetooth, launcher, data, warnings};
 };
 
 }  // namespace tarvik::testing

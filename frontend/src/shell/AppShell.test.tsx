@@ -133,7 +133,7 @@ describe("routes and the error guard", () => {
   ])("%s shows %s inside the shell", async (path, text) => {
     renderAt(path);
     // Pages other than the start page load on first use.
-    await waitFor(() => expect(screen.getByRole("main")).toHaveTextContent(text));
+    await waitFor(() => expect(screen.getByRole("main")).toHaveTextContent(text), { timeout: 10000 });
     expect(nav()).toBeInTheDocument();
   });
 

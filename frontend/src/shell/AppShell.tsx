@@ -3,6 +3,7 @@ import { Outlet, useLocation, useNavigate } from "react-router-dom";
 import { PrinterConnectionDialog } from "../connection/PrinterConnectionDialog";
 import { takeHandedLabelFiles } from "../designer/openFile/labelFileHandover";
 import { Sidebar } from "./Sidebar";
+import { StorageProblems } from "./StorageProblems";
 import { ViewErrorGuard } from "./ViewErrorGuard";
 import "./shell.css";
 
@@ -22,6 +23,7 @@ export function AppShell() {
         </ViewErrorGuard>
       </div>
       <main className="main-area">
+        <StorageProblems />
         {/* A failed page is forgotten when the user moves to another one. */}
         <ViewErrorGuard key={pathname}>
           <Suspense fallback={null}>

@@ -37,7 +37,11 @@ export interface JobHistoryState {
   jobs: PrintJobRecord[];
   addJob: (job: NewPrintJob) => PrintJobRecord;
   deleteJob: (id: string) => void;
+  /** Removes this very entry: for entries without an id of their own. */
+  deleteEntry: (entry: unknown) => void;
   clearHistory: () => void;
+  /** Answers once every change so far is kept: true, or false when the last write failed. */
+  persisted: () => Promise<boolean>;
 }
 
 const MINUTE = 60_000;
@@ -76,6 +80,10 @@ function loadJobs(): PrintJobRecord[] {
 }
 
 export function createJobHistoryStore() {
+  let lastWrite = Promise.resolve(true);
+  const persist = (jobs: PrintJobRecord[]) => {
+    lastWrite = writeJson(STORAGE_KEYS.jobHistory, jobs);
+  };
   return create<JobHistoryState>()((set, get) => ({
     jobs: loadJobs(),
 
@@ -83,7 +91,7 @@ export function createJobHistoryStore() {
       const { id, timestamp, ...rest } = job;
       const record: PrintJobRecord = { id: id || newId(), timestamp: timestamp || nowIso(), ...rest };
       const jobs = [record, ...get().jobs].slice(0, HISTORY_LIMIT);
-      writeJson(STORAGE_KEYS.jobHistory, jobs);
+      persist(jobs);
       set({ jobs });
       return record;
     },
@@ -91,14 +99,22 @@ export function createJobHistoryStore() {
     deleteJob: (id) => {
       // Entries restored from elsewhere may be null or no objects at all; they are left alone.
       const jobs = get().jobs.filter((j) => (typeof j === "object" && j !== null ? j.id : undefined) !== id);
-      writeJson(STORAGE_KEYS.jobHistory, jobs);
+      persist(jobs);
+      set({ jobs });
+    },
+
+    deleteEntry: (entry) => {
+      const jobs = get().jobs.filter((j) => j !== entry);
+      persist(jobs);
       set({ jobs });
     },
 
     clearHistory: () => {
-      writeJson(STORAGE_KEYS.jobHistory, []);
+      persist([]);
       set({ jobs: [] });
     },
+
+    persisted: () => lastWrite,
   }));
 }
 

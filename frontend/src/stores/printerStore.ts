@@ -51,12 +51,15 @@ export interface PrinterState {
   installPrinterDriver: () => Promise<void>;
   clearError: () => void;
   clearSuccessMessage: () => void;
+  /** Answers once the remembered device and baud rate so far are kept: true, or false when a write failed. */
+  persisted: () => Promise<boolean>;
 }
 
 /** What the store reaches outside itself; tests swap these. */
 export interface PrinterStoreDeps {
   call: <T>(command: string, args?: Record<string, unknown>) => Promise<T>;
   isPreview: () => boolean;
+  /** Adds the history entry; answers once it is kept (or could not be). */
   addHistory: (job: NewPrintJob) => unknown;
   soundOn: () => boolean;
   chime: () => void;
@@ -67,7 +70,11 @@ export interface PrinterStoreDeps {
 const defaultDeps = (): PrinterStoreDeps => ({
   call: callHost,
   isPreview: isWebPreview,
-  addHistory: (job) => useJobHistoryStore.getState().addJob(job),
+  addHistory: (job) => {
+    const history = useJobHistoryStore.getState();
+    history.addJob(job);
+    return history.persisted();
+  },
   soundOn: () => useSettingsStore.getState().soundFeedback,
   chime: playPrintChime,
   message: messageBox,
@@ -151,6 +158,8 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
   // A status answer belongs to the probe that asked for it; a later probe (another
   // device, another baud rate) makes it stale.
   let probeRun = 0;
+  let deviceWrite = Promise.resolve(true);
+  let baudWrite = Promise.resolve(true);
 
   return create<PrinterState>()((set, get) => ({
     discoveredDevices: [],
@@ -229,7 +238,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
 
     connectToDevice: (device) => {
       set({ connectedDevice: device, lastError: null, diagnostic: null, printerStatus: null });
-      writeJson(STORAGE_KEYS.lastDevice, device);
+      deviceWrite = writeJson(STORAGE_KEYS.lastDevice, device);
       void get().probeDevice(device);
       if (device.deviceType === "spooler") void get().fetchQueue(device.printerName || device.name);
     },
@@ -314,12 +323,12 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
 
     setBaudRate: (rate) => {
       set({ baudRate: rate });
-      writeKey(STORAGE_KEYS.baudRate, String(rate));
+      baudWrite = writeKey(STORAGE_KEYS.baudRate, String(rate));
     },
 
     disconnect: () => {
       set({ connectedDevice: null });
-      removeKey(STORAGE_KEYS.lastDevice);
+      deviceWrite = removeKey(STORAGE_KEYS.lastDevice);
     },
 
     testPrint: async () => {
@@ -386,12 +395,12 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         } catch (error) {
           const text = errorText(error);
           set({ lastError: `Print error: ${text}` });
-          deps.addHistory(buildHistoryRecord(document, options, device, { status: "failed", errorMessage: text }));
+          await deps.addHistory(buildHistoryRecord(document, options, device, { status: "failed", errorMessage: text }));
           throw text;
         }
         set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
         if (deps.soundOn()) deps.chime();
-        deps.addHistory(buildHistoryRecord(document, options, device, { status: "success" }));
+        await deps.addHistory(buildHistoryRecord(document, options, device, { status: "success" }));
       } finally {
         set({ isPrinting: false });
       }
@@ -425,12 +434,12 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         } catch (error) {
           const text = errorText(error);
           set({ lastError: `Print error: ${text}` });
-          deps.addHistory(record({ status: "failed", errorMessage: text }));
+          await deps.addHistory(record({ status: "failed", errorMessage: text }));
           throw text;
         }
         set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
         if (deps.soundOn()) deps.chime();
-        deps.addHistory(record({ status: "success" }));
+        await deps.addHistory(record({ status: "success" }));
       } finally {
         set({ isPrinting: false });
       }
@@ -478,6 +487,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
 
     clearError: () => set({ lastError: null }),
     clearSuccessMessage: () => set({ lastSuccessMessage: null }),
+    persisted: async () => (await Promise.all([deviceWrite, baudWrite])).every(Boolean),
   }));
 }
 

@@ -23,6 +23,8 @@ export interface SavedLabelState {
   duplicateLabel: (id: string) => SavedLabel | undefined;
   exportLibraryJson: () => string;
   importLibraryJson: (text: string) => boolean;
+  /** Answers once every change so far is kept: true, or false when the last write failed. */
+  persisted: () => Promise<boolean>;
 }
 
 /** The id of a library entry; entries stored by hand or by older versions may be anything. */
@@ -37,9 +39,10 @@ function loadLabels(): SavedLabel[] {
 }
 
 export function createSavedLabelStore() {
+  let lastWrite = Promise.resolve(true);
   return create<SavedLabelState>()((set, get) => {
     const publish = (savedLabels: SavedLabel[]) => {
-      writeJson(STORAGE_KEYS.savedLabels, savedLabels);
+      lastWrite = writeJson(STORAGE_KEYS.savedLabels, savedLabels);
       set({ savedLabels });
     };
 
@@ -79,6 +82,8 @@ export function createSavedLabelStore() {
         publish([...imported, ...get().savedLabels.filter((l) => !importedIds.has(idOf(l)))]);
         return true;
       },
+
+      persisted: () => lastWrite,
     };
   });
 }

@@ -121,4 +121,22 @@ class PosixLauncher final : public Launcher {
   Status reveal_in_folder(const std::string& path) override;
 };
 
+// Files in `folder`, or, when it is empty, in $XDG_DATA_HOME/tarvik-print/data
+// (~/.local/share when XDG_DATA_HOME is unset or not absolute). Each write goes
+// to a temporary file in the same folder, is flushed to disk and renamed over
+// the old file, and the folder is flushed too.
+class PosixDataFolder final : public DataFolder {
+ public:
+  explicit PosixDataFolder(std::string folder = {});
+  Result<std::string> location() override;
+  Result<std::vector<std::string>> list() override;
+  Result<std::string> read(const std::string& name) override;
+  Status write(const std::string& name, const std::string& content) override;
+  Status remove(const std::string& name) override;
+  Status rename(const std::string& from, const std::string& to) override;
+
+ private:
+  std::string folder_;
+};
+
 }  // namespace tarvik::platform::linux_impl

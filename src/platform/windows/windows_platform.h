@@ -81,6 +81,23 @@ class Win32Launcher final : public Launcher {
   Status reveal_in_folder(const std::string& path) override;
 };
 
+// Files in `folder`, or, when it is empty, in %APPDATA%\\Tarvik Print\\data. Each
+// write goes to a temporary file in the same folder, is flushed to disk
+// (FlushFileBuffers) and moved over the old file with MOVEFILE_WRITE_THROUGH.
+class Win32DataFolder final : public DataFolder {
+ public:
+  explicit Win32DataFolder(std::string folder = {});
+  Result<std::string> location() override;
+  Result<std::vector<std::string>> list() override;
+  Result<std::string> read(const std::string& name) override;
+  Status write(const std::string& name, const std::string& content) override;
+  Status remove(const std::string& name) override;
+  Status rename(const std::string& from, const std::string& to) override;
+
+ private:
+  std::string folder_;
+};
+
 // The directory of the running executable.
 Result<std::string> executable_dir();
 

@@ -16,6 +16,8 @@ export const PALETTE_ENTRIES: readonly PaletteEntry[] = [
   { kind: "box", text: "Box", tooltip: "Add Rectangle Box" },
 ];
 
+const tenths = (mm: number) => Math.round(mm * 10) / 10;
+
 /** The record a palette button adds on a page of the given size (before snapping and id). */
 export function startingElement(kind: LabelElement["type"], size: Pick<LabelSize, "width" | "height">): NewElement {
   const W = size.width;
@@ -23,18 +25,22 @@ export function startingElement(kind: LabelElement["type"], size: Pick<LabelSize
   switch (kind) {
     case "text":
       return { type: "text", x: 4, y: 4, content: "Sample Text", fontSize: "3", bold: false, rotation: 0, width: 40, height: 8 };
-    case "barcode":
+    case "barcode": {
+      // Labels up to 8 mm wide have no room for the usual 4 mm margins: the barcode
+      // takes the middle half instead, so it always has a width and fits.
+      const narrow = W - 8 <= 0;
       return {
         type: "barcode",
-        x: 4,
+        x: narrow ? tenths(W / 4) : 4,
         y: 16,
         content: "1234567890",
         barcodeType: "CODE128",
-        width: Math.min(48, W - 8),
+        width: narrow ? Math.max(0.1, tenths(W / 2)) : Math.min(48, W - 8),
         height: 12,
         showText: true,
         rotation: 0,
       };
+    }
     case "qrcode":
       return { type: "qrcode", x: 4, y: 8, content: DEFAULT_QR_CONTENT, size: 18, errorCorrection: "M", rotation: 0 };
     case "line":

@@ -103,6 +103,16 @@ describe("starting values and what is kept", () => {
     expect(copiesField(d).value).toBe("1");
   });
 
+  test("the field says when copies go beyond what one job can print", async () => {
+    render(<Harness />);
+    const d = await openDialog();
+    const note = "Copies above 999 999 999 are printed as 999 999 999.";
+    fireEvent.change(copiesField(d), { target: { value: "999999999" } });
+    expect(within(d).queryByText(note)).toBeNull();
+    fireEvent.change(copiesField(d), { target: { value: "1000000000" } });
+    expect(within(d).getByText(note)).toBeInTheDocument();
+  });
+
   test.each([
     [{ name: "Custom", width: 70, height: 30 }, "Custom (70×30mm)"],
     [{ name: "40×58mm (Portrait)", width: 40, height: 58 }, "40×58mm (Portrait)"],

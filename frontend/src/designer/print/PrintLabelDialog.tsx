@@ -10,7 +10,7 @@ import { PrintPreview, printPreviewScale, scaleBadgeText } from "../printPreview
 import { CopiesField } from "./CopiesField";
 import { PrinterOutput } from "./PrinterOutput";
 import { PrintWarnings } from "./PrintWarnings";
-import { DIALOG_COPIES_MAX, copiesDown, copiesUp } from "./copies";
+import { COPIES_CAPPED_TEXT, DIALOG_COPIES_MAX, PRINTER_COPIES_MAX, copiesDown, copiesUp } from "./copies";
 import { DataSection } from "./data/DataSection";
 import { type DataRun, batchOf, batchSuccessText, labelCount, previewElements, runProblems } from "./data/dataRun";
 import {
@@ -204,6 +204,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
                 +
               </Button>
             </div>
+            {copies > PRINTER_COPIES_MAX ? <p className="print-copies-note">{COPIES_CAPPED_TEXT}</p> : null}
           </div>
 
           <div className="print-field">

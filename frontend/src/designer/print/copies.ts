@@ -7,6 +7,10 @@ export function copiesFromField(text: string): number {
 }
 
 export const DIALOG_COPIES_MAX = 999;
+
+/** The most copies one PRINT command takes; the host writes more as this many. */
+export const PRINTER_COPIES_MAX = 999_999_999;
+export const COPIES_CAPPED_TEXT = "Copies above 999 999 999 are printed as 999 999 999.";
 export const SIDEBAR_COPIES_MAX = 99;
 
 /** "−" in the print dialog: one less, never below 1. */

@@ -11,7 +11,7 @@ export interface SaveLabelDialogProps {
   /** The fields are the page's: export names its file after the name typed here. */
   fields: SaveFields;
   onFieldsChange: (fields: SaveFields) => void;
-  /** Told the trimmed name once the label is in the library. */
+  /** Told the trimmed name once the label is kept on disk (a failed write is shown by the shell instead). */
   onSaved: (name: string) => void;
 }
 
@@ -22,12 +22,13 @@ export function SaveLabelDialog({ open, onClose, fields, onFieldsChange, onSaved
   const set = (patch: Partial<SaveFields>) => onFieldsChange({ ...fields, ...patch });
   const canSave = fields.name.trim() !== "";
 
-  const save = () => {
+  const save = async () => {
     if (!canSave) return;
     const { labelSize, elements } = useDesignerStore.getState();
-    const stored = useSavedLabelStore.getState().saveLabel(savedLabelFrom(fields, labelSize, elements));
+    const library = useSavedLabelStore.getState();
+    const stored = library.saveLabel(savedLabelFrom(fields, labelSize, elements));
     onClose();
-    onSaved(stored.name);
+    if (await library.persisted()) onSaved(stored.name);
   };
 
   const footer = (
@@ -36,7 +37,7 @@ export function SaveLabelDialog({ open, onClose, fields, onFieldsChange, onSaved
       <Button variant="secondary" onClick={onClose}>
         Cancel
       </Button>
-      <Button disabled={!canSave} onClick={save}>
+      <Button disabled={!canSave} onClick={() => void save()}>
         Save Label
       </Button>
     </>
@@ -55,7 +56,7 @@ export function SaveLabelDialog({ open, onClose, fields, onFieldsChange, onSaved
         className="save-form"
         onSubmit={(e) => {
           e.preventDefault();
-          save();
+          void save();
         }}
       >
         <label className="save-field">

@@ -227,7 +227,7 @@ describe("HistoryPage", { timeout: 20_000 }, () => {
     expect(rows()).toHaveLength(2);
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
     try {
-      act(() => screen.getByRole("button", { name: "Clear History" }).click());
+      await act(async () => screen.getByRole("button", { name: "Clear History" }).click());
       expect(screen.getByText("Print history cleared.")).toBeInTheDocument();
       expect(screen.getByText("No print jobs found")).toBeInTheDocument();
       expect(screen.queryByRole("button", { name: "Clear History" })).toBeNull();

@@ -4,16 +4,21 @@ import { type ReactNode, useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { openCopy } from "../../designer/openLabel";
 import { PageHeading } from "../../shell/PageHeading";
-import { type PrintJobRecord, useJobHistoryStore } from "../../stores/jobHistoryStore";
+import { useJobHistoryStore } from "../../stores/jobHistoryStore";
 import { usePrinterStore } from "../../stores/printerStore";
 import { Button } from "../../widgets/Button";
 import { PageNotice } from "../../widgets/PageNotice";
 import { confirmBox } from "../../widgets/systemBoxes";
 import { HISTORY_NOTICE_MS, usePageNotice } from "../../widgets/usePageNotice";
 import { type StatusFilter, filterHistory, firstWord, historyCounts } from "./historyFilter";
+import { type ShownJob, shownJobs } from "./historyEntries";
 import { HistoryRow } from "./HistoryRow";
 import { reprintJob } from "./reprint";
 import "./history.css";
+
+// A history restored from elsewhere may hold thousands of entries; they are drawn
+// a page at a time so the window stays quick.
+export const HISTORY_ROWS_AT_ONCE = 200;
 
 export function HistoryPage() {
   const navigate = useNavigate();
@@ -23,6 +28,7 @@ export function HistoryPage() {
   const [filter, setFilter] = useState<StatusFilter>("all");
   const [search, setSearch] = useState("");
   const [reprintingId, setReprintingId] = useState<string | null>(null);
+  const [rowLimit, setRowLimit] = useState(HISTORY_ROWS_AT_ONCE);
   const [notice, showNotice] = usePageNotice(HISTORY_NOTICE_MS);
 
   useEffect(() => {
@@ -30,22 +36,29 @@ export function HistoryPage() {
   }, []);
 
   const counts = historyCounts(jobs);
-  const shown = filterHistory(jobs, filter, search);
+  const shown = filterHistory(shownJobs(jobs), filter, search);
 
-  const clearHistory = () => {
+  const clearHistory = async () => {
     if (!confirmBox("Clear all print history records?")) return;
-    useJobHistoryStore.getState().clearHistory();
-    showNotice("Print history cleared.");
+    const history = useJobHistoryStore.getState();
+    history.clearHistory();
+    if (await history.persisted()) showNotice("Print history cleared.");
   };
 
-  const reprint = async (job: PrintJobRecord) => {
+  const reprint = async (job: ShownJob) => {
     const ready = job.document && usePrinterStore.getState().connectedDevice;
-    if (ready) setReprintingId(job.id);
+    if (ready) setReprintingId(job.key);
     try {
       showNotice(await reprintJob(job));
     } finally {
       if (ready) setReprintingId(null);
     }
+  };
+
+  const remove = (job: ShownJob) => {
+    const history = useJobHistoryStore.getState();
+    if (job.id !== undefined) history.deleteJob(job.id);
+    else history.deleteEntry(job.entry);
   };
 
   // The count would otherwise keep showing the cleared jobs until the next "Refresh Queue".
@@ -55,7 +68,7 @@ export function HistoryPage() {
     await printer.fetchQueue();
   };
 
-  const edit = (job: PrintJobRecord) => {
+  const edit = (job: ShownJob) => {
     if (job.document) openCopy(job.document);
     navigate("/designer");
   };
@@ -77,7 +90,7 @@ export function HistoryPage() {
               Refresh Queue
             </Button>
             {jobs.length > 0 ? (
-              <Button variant="secondary" icon={<Trash2 size={16} />} onClick={clearHistory}>
+              <Button variant="secondary" icon={<Trash2 size={16} />} onClick={() => void clearHistory()}>
                 Clear History
               </Button>
             ) : null}
@@ -139,18 +152,25 @@ export function HistoryPage() {
         </div>
       ) : (
         <ul className="history-list" data-testid="history-list">
-          {shown.map((job) => (
+          {shown.slice(0, rowLimit).map((job) => (
             <HistoryRow
-              key={job.id}
+              key={job.key}
               job={job}
-              reprinting={reprintingId === job.id}
+              reprinting={reprintingId === job.key}
               onReprint={() => void reprint(job)}
               onEdit={() => edit(job)}
-              onDelete={() => useJobHistoryStore.getState().deleteJob(job.id)}
+              onDelete={() => remove(job)}
             />
           ))}
         </ul>
       )}
+      {shown.length > rowLimit ? (
+        <div className="history-more">
+          <Button variant="secondary" onClick={() => setRowLimit(rowLimit + HISTORY_ROWS_AT_ONCE)}>
+            {`Show more (${shown.length - rowLimit} not shown)`}
+          </Button>
+        </div>
+      ) : null}
     </div>
   );
 }

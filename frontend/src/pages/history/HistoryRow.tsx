@@ -1,8 +1,7 @@
 import { AlertCircle, CheckCircle2, Clock, FileText, Pen, Play, Printer, Trash2 } from "lucide-react";
-import type { PrintJobRecord } from "../../stores/jobHistoryStore";
 import { Button } from "../../widgets/Button";
+import type { ShownJob } from "./historyEntries";
 import { relativeTime } from "./relativeTime";
-import { sizeText } from "./historyFilter";
 
 export function HistoryRow({
   job,
@@ -11,7 +10,7 @@ export function HistoryRow({
   onEdit,
   onDelete,
 }: {
-  job: PrintJobRecord;
+  job: ShownJob;
   reprinting: boolean;
   onReprint: () => void;
   onEdit: () => void;
@@ -19,7 +18,7 @@ export function HistoryRow({
 }) {
   const ok = job.status === "success";
   return (
-    <li className="history-row" data-job-id={job.id}>
+    <li className="history-row" data-job-id={job.id ?? ""}>
       <div className="qty-box">
         <span className="qty-count">{job.copies}x</span>
         <span className="qty-word">QTY</span>
@@ -45,7 +44,7 @@ export function HistoryRow({
           <span className="meta-sep">•</span>
           <span className="meta-item">
             <FileText size={12} />
-            {sizeText(job.size)}
+            {job.sizeText}
           </span>
           {job.errorMessage ? (
             <>

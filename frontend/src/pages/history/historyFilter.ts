@@ -1,5 +1,3 @@
-import type { PrintJobRecord } from "../../stores/jobHistoryStore";
-
 export type StatusFilter = "all" | "success" | "failed";
 
 export interface HistoryCounts {
@@ -8,28 +6,32 @@ export interface HistoryCounts {
   failed: number;
 }
 
-export function historyCounts(jobs: readonly PrintJobRecord[]): HistoryCounts {
-  const successful = jobs.filter((j) => j.status === "success").length;
+/** Counts over the stored entries, whatever they hold. */
+export function historyCounts(jobs: readonly unknown[]): HistoryCounts {
+  const successful = jobs.filter((j) => (j as { status?: unknown } | null)?.status === "success").length;
   return { total: jobs.length, successful, failed: jobs.length - successful };
 }
 
+interface Filterable {
+  status: string;
+  title: string;
+  printerName: string;
+}
+
 /** Entries of the chosen status whose title or printer name holds the search text as typed. */
-export function filterHistory(jobs: readonly PrintJobRecord[], filter: StatusFilter, search: string): PrintJobRecord[] {
+export function filterHistory<T extends Filterable>(jobs: readonly T[], filter: StatusFilter, search: string): T[] {
   // Blank means no search; otherwise the text is matched as typed, spaces included.
   const query = search.trim() === "" ? "" : search.toLowerCase();
   return jobs.filter(
     (j) =>
       (filter === "all" || j.status === filter) &&
       (query === "" ||
-        String(j.title ?? "").toLowerCase().includes(query) ||
-        String(j.printerName ?? "").toLowerCase().includes(query)),
+        j.title.toLowerCase().includes(query) ||
+        j.printerName.toLowerCase().includes(query)),
   );
 }
 
-export function sizeText(size: PrintJobRecord["size"] | undefined): string {
-  if (!size) return "";
-  return size.name ? size.name : `${size.width}×${size.height}mm`;
-}
+export { sizeText } from "./historyEntries";
 
 /** A printer name up to its first space, for the narrow stat card. */
 export function firstWord(name: string): string {

@@ -1,19 +1,19 @@
 import { errorText } from "../../bridge/invoke";
 import type { PrintOptions } from "../../labels/types";
-import type { PrintJobRecord } from "../../stores/jobHistoryStore";
+import { copiesOf, type ShownJob } from "./historyEntries";
 import { usePrinterStore } from "../../stores/printerStore";
 import { useSettingsStore } from "../../stores/settingsStore";
 
 /** A reprint's options: the entry's copies and the settings of the moment (no paper type). */
 export function reprintOptions(
-  job: Pick<PrintJobRecord, "copies">,
+  job: { copies: unknown },
   settings: { density: number; speed: number; autoCut: boolean },
 ): PrintOptions {
-  return { copies: job.copies ? job.copies : 1, density: settings.density, speed: settings.speed, autoCut: settings.autoCut };
+  return { copies: copiesOf(job.copies), density: settings.density, speed: settings.speed, autoCut: settings.autoCut };
 }
 
 /** Sends a history entry again; answers the page notice to show. */
-export async function reprintJob(job: PrintJobRecord): Promise<string> {
+export async function reprintJob(job: Pick<ShownJob, "document" | "batch" | "copies" | "title">): Promise<string> {
   if (!job.document) return "Cannot reprint: document template details not stored for this entry.";
   const printer = usePrinterStore.getState();
   if (!printer.connectedDevice) return "Please connect a thermal printer first.";

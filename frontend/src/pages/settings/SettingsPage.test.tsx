@@ -202,8 +202,8 @@ describe("backup, restore and reset", { timeout: 20_000 }, () => {
   it.each([
     ["a file that is not JSON", "not json at all", "Invalid backup JSON file."],
     [
-      "labels of the wrong shape",
-      JSON.stringify({ settings: JSON.stringify({ density: 2 }), customLabels: JSON.stringify([{ id: "x", name: 5 }]) }),
+      "labels that are not a list",
+      JSON.stringify({ settings: JSON.stringify({ density: 2 }), customLabels: JSON.stringify({ id: "x", name: 5 }) }),
       "Backup restored, except the saved labels: they are not valid in this file and were left unchanged.",
     ],
   ])("%s is reported in a message box and the library stays as it was", async (_name, text, message) => {

@@ -51,11 +51,14 @@ export function SettingsPage() {
   const [notice, showNotice] = usePageNotice(SETTINGS_NOTICE_MS);
   const fileInput = useRef<HTMLInputElement>(null);
 
-  const chooseBaud = (value: string) => {
+  // Notices of a change appear once it is kept; a failed write is shown by the shell instead.
+  const chooseBaud = async (value: string) => {
     const rate = parseBaudChoice(value);
-    usePrinterStore.getState().setBaudRate(rate);
+    const printer = usePrinterStore.getState();
+    printer.setBaudRate(rate);
     settings.updateSettings({ baudRate: rate });
-    showNotice(`Baud rate set to ${rate}`);
+    const [printerKept, settingsKept] = await Promise.all([printer.persisted(), useSettingsStore.getState().persisted()]);
+    if (printerKept && settingsKept) showNotice(`Baud rate set to ${rate}`);
   };
 
   const testPrint = async () => {
@@ -80,28 +83,41 @@ export function SettingsPage() {
     // Reset at once, so picking the same file again restores again.
     event.target.value = "";
     if (!file) return;
-    const plan = planRestore(await file.text());
+    let text: string;
+    try {
+      text = await file.text();
+    } catch {
+      messageBox("Invalid backup JSON file.");
+      return;
+    }
+    const plan = planRestore(text);
     if (!plan) {
       messageBox("Invalid backup JSON file.");
       return;
     }
+    const settingsStore = useSettingsStore.getState();
+    const library = useSavedLabelStore.getState();
     let settingsOutcome: PartOutcome = "absent";
     let labelsOutcome: PartOutcome = "absent";
     if (plan.settings === "refused") settingsOutcome = "refused";
     else if (plan.settings !== "absent")
-      settingsOutcome = useSettingsStore.getState().importSettingsJson(plan.settings.text) ? "restored" : "refused";
+      settingsOutcome = settingsStore.importSettingsJson(plan.settings.text) ? "restored" : "refused";
     if (plan.customLabels === "refused") labelsOutcome = "refused";
     else if (plan.customLabels !== "absent")
-      labelsOutcome = useSavedLabelStore.getState().importLibraryJson(plan.customLabels.text) ? "restored" : "refused";
-    const message = restoreMessage(settingsOutcome, labelsOutcome);
-    if (settingsOutcome === "refused" || labelsOutcome === "refused") messageBox(message);
-    else showNotice(message);
+      labelsOutcome = library.importLibraryJson(plan.customLabels.text) ? "restored" : "refused";
+    const message = restoreMessage(settingsOutcome, labelsOutcome, plan);
+    if (settingsOutcome === "refused" || labelsOutcome === "refused") {
+      messageBox(message);
+      return;
+    }
+    const [settingsKept, labelsKept] = await Promise.all([settingsStore.persisted(), library.persisted()]);
+    if (settingsKept && labelsKept) showNotice(message);
   };
 
-  const reset = () => {
+  const reset = async () => {
     if (!confirmBox("Reset all settings to default values?")) return;
     settings.resetDefaults();
-    showNotice("Settings reset to factory defaults.");
+    if (await useSettingsStore.getState().persisted()) showNotice("Settings reset to factory defaults.");
   };
 
   return (
@@ -131,7 +147,7 @@ export function SettingsPage() {
             className="select-field"
             aria-label="Bluetooth SPP Baud Rate"
             value={baudRate}
-            onChange={(e) => chooseBaud(e.target.value)}
+            onChange={(e) => void chooseBaud(e.target.value)}
           >
             {baudSelectOptions(baudRate).map((o) => (
               <option key={o.rate} value={o.rate}>
@@ -277,7 +293,7 @@ export function SettingsPage() {
           label="Reset Application"
           description="Reset all thermal printer and editor settings to factory defaults"
         >
-          <Button variant="destructive" size="sm" onClick={reset}>
+          <Button variant="destructive" size="sm" onClick={() => void reset()}>
             Reset Defaults
           </Button>
         </SettingRow>

@@ -1,4 +1,5 @@
-import { type AppSettings, DEFAULT_SETTINGS } from "../../stores/settingsStore";
+import { newId } from "../../stores/ids";
+import { unusableSettingFields } from "../../stores/settingsStore";
 import { isPlainObject, parseJson } from "../../stores/storage";
 
 export const BACKUP_VERSION = "1.0.0";
@@ -19,100 +20,64 @@ export function backupText(settingsJson: string, libraryJson: string, now: Date)
 
 export type PartOutcome = "absent" | "restored" | "refused";
 
-export interface RestorePlan {
-  /** Text to hand to importSettingsJson, or why the part is refused. */
-  settings: { text: string } | "absent" | "refused";
-  customLabels: { text: string } | "absent" | "refused";
+/** Why a library entry was left out of a restore. */
+export type LeftOutReason = "not a label" | "no usable size";
+
+export interface LabelsPart {
+  /** The entries to import, as JSON text. */
+  text: string;
+  count: number;
+  leftOut: Partial<Record<LeftOutReason, number>>;
 }
 
-// Only what the stores can hold is passed on: the library takes entries as they come, so a
-// malformed entry would otherwise sit in it and break every page that draws it.
+export interface SettingsPart {
+  text: string;
+  /** Known settings whose value has the wrong type; the current value stays. */
+  leftOut: string[];
+}
+
+export interface RestorePlan {
+  settings: SettingsPart | "absent" | "refused";
+  customLabels: LabelsPart | "absent" | "refused";
+}
 
 const isText = (v: unknown): v is string => typeof v === "string";
-const isNumber = (v: unknown): v is number => typeof v === "number" && Number.isFinite(v);
-const isInteger = (v: unknown): v is number => Number.isInteger(v);
-const isBool = (v: unknown): v is boolean => typeof v === "boolean";
+const isPositive = (v: unknown): v is number => typeof v === "number" && Number.isFinite(v) && v > 0;
 
-const SETTING_CHECKS: Record<keyof AppSettings, (v: unknown) => boolean> = {
-  defaultPrinterId: (v) => v === null || isText(v),
-  networkPrinterIp: isText,
-  networkPrinterPort: (v) => isInteger(v) && (v as number) >= 1 && (v as number) <= 65535,
-  autoConnect: isBool,
-  baudRate: (v) => isInteger(v) && (v as number) > 0,
-  paperWidth: (v) => v === "58mm" || v === "80mm" || v === "100mm",
-  autoCut: isBool,
-  density: (v) => isInteger(v) && (v as number) >= 1 && (v as number) <= 15,
-  speed: (v) => isInteger(v) && (v as number) > 0,
-  soundFeedback: isBool,
-  calibrateAfterPrint: isBool,
-  gridSize: (v) => isNumber(v) && v > 0,
-  snapToGrid: isBool,
-  measurementUnit: isText,
-};
-
-/** A settings value the settings store can take: an object whose known fields have their types, or an array (which changes nothing). */
-export function isRestorableSettings(value: unknown): boolean {
-  if (Array.isArray(value)) return true;
-  if (!isPlainObject(value)) return false;
-  return (Object.keys(DEFAULT_SETTINGS) as (keyof AppSettings)[]).every(
-    (key) => !Object.hasOwn(value, key) || SETTING_CHECKS[key](value[key]),
-  );
+/**
+ * Why a library entry cannot be used, or null when it can: the library keeps whatever
+ * the designer's import and "Save" keep (any element shapes, numeric font sizes, a
+ * missing rotation), so only an entry with no size to draw or no element list is left out.
+ */
+export function unusableLabelReason(value: unknown): LeftOutReason | null {
+  if (!isPlainObject(value) || !Array.isArray(value.elements)) return "not a label";
+  const size = value.size;
+  if (!isPlainObject(size) || !isPositive(size.width) || !isPositive(size.height)) return "no usable size";
+  return null;
 }
 
-const ELEMENT_FIELDS: Record<string, Record<string, (v: unknown) => boolean>> = {
-  text: { content: isText, fontSize: isText, bold: isBool, width: isNumber, height: isNumber },
-  barcode: { content: isText, barcodeType: isText, width: isNumber, height: isNumber, showText: isBool },
-  qrcode: { content: isText, size: isNumber, errorCorrection: isText },
-  line: { width: isNumber, thickness: isNumber },
-  box: { width: isNumber, height: isNumber, thickness: isNumber },
-};
-
-function isElement(value: unknown): boolean {
-  if (!isPlainObject(value)) return false;
-  if (!isText(value.type) || !isNumber(value.x) || !isNumber(value.y)) return false;
-  if (value.id !== undefined && !isText(value.id)) return false;
-  if (value.rotation !== undefined && !isNumber(value.rotation)) return false;
-  // Kinds this version does not know are kept but not drawn, as the designer does.
-  const fields = ELEMENT_FIELDS[value.type];
-  return !fields || Object.entries(fields).every(([key, ok]) => ok(value[key]));
-}
-
-export function isSavedLabel(value: unknown): boolean {
-  if (!isPlainObject(value)) return false;
-  const { id, name, category, description, size, elements, updatedAt } = value;
-  return (
-    isText(id) &&
-    id !== "" &&
-    isText(name) &&
-    isText(category) &&
-    (description === undefined || isText(description)) &&
-    isText(updatedAt) &&
-    isPlainObject(size) &&
-    isText(size.name) &&
-    isNumber(size.width) &&
-    size.width > 0 &&
-    isNumber(size.height) &&
-    size.height > 0 &&
-    Array.isArray(elements) &&
-    elements.every(isElement)
-  );
-}
-
-export function isRestorableLibrary(value: unknown): boolean {
-  return Array.isArray(value) && value.every(isSavedLabel);
+function planLabels(list: unknown[]): LabelsPart {
+  const kept: unknown[] = [];
+  const leftOut: Partial<Record<LeftOutReason, number>> = {};
+  for (const entry of list) {
+    const reason = unusableLabelReason(entry);
+    if (reason) {
+      leftOut[reason] = (leftOut[reason] ?? 0) + 1;
+      continue;
+    }
+    const label = entry as Record<string, unknown>;
+    // Without an id a label could be neither found, edited nor deleted.
+    kept.push(isText(label.id) && label.id !== "" ? label : { ...label, id: newId() });
+  }
+  return { text: JSON.stringify(kept), count: kept.length, leftOut };
 }
 
 const isEmpty = (v: unknown) => v === undefined || v === null || v === "" || v === false || v === 0;
 
-function planPart(value: unknown, restorable: (v: unknown) => boolean): { text: string } | "absent" | "refused" {
+function partValue(value: unknown): { value: unknown } | "absent" | "refused" {
   if (isEmpty(value)) return "absent";
-  let parsed: unknown = value;
-  if (isText(value)) {
-    const read = parseJson(value);
-    if (!read) return "refused";
-    parsed = read.value;
-  }
-  return restorable(parsed) ? { text: isText(value) ? value : JSON.stringify(value) } : "refused";
+  if (!isText(value)) return { value };
+  return parseJson(value) ?? "refused";
 }
 
 /** What a backup file's text restores; undefined when it is not a JSON object. */
@@ -120,16 +85,54 @@ export function planRestore(fileText: string): RestorePlan | undefined {
   const read = parseJson(fileText);
   if (!read || !isPlainObject(read.value)) return undefined;
   const backup = read.value;
-  return {
-    settings: planPart(backup.settings, isRestorableSettings),
-    customLabels: planPart(backup.customLabels, isRestorableLibrary),
-  };
+
+  let settings: RestorePlan["settings"];
+  const settingsValue = partValue(backup.settings);
+  if (typeof settingsValue === "string") settings = settingsValue;
+  else if (Array.isArray(settingsValue.value)) settings = { text: "[]", leftOut: [] };
+  else if (!isPlainObject(settingsValue.value)) settings = "refused";
+  else settings = { text: JSON.stringify(settingsValue.value), leftOut: unusableSettingFields(settingsValue.value) };
+
+  let customLabels: RestorePlan["customLabels"];
+  const labelsValue = partValue(backup.customLabels);
+  if (typeof labelsValue === "string") customLabels = labelsValue;
+  else customLabels = Array.isArray(labelsValue.value) ? planLabels(labelsValue.value) : "refused";
+
+  return { settings, customLabels };
 }
 
-/** The page's word on a restore, naming any part that was not restored. */
-export function restoreMessage(settings: PartOutcome, labels: PartOutcome): string {
+const plural = (n: number, one: string, many: string) => `${String(n)} ${n === 1 ? one : many}`;
+
+const REASON_TEXTS: Record<LeftOutReason, (n: number) => string> = {
+  "not a label": (n) => (n === 1 ? "1 entry was not a label and was left out" : `${String(n)} entries were not labels and were left out`),
+  "no usable size": (n) => `${plural(n, "entry", "entries")} had no usable size and ${n === 1 ? "was" : "were"} left out`,
+};
+
+/** What was left out of a restored part; empty when nothing was. */
+function leftOutTexts(plan: RestorePlan): string[] {
+  const texts: string[] = [];
+  const labels = plan.customLabels;
+  if (typeof labels === "object") {
+    const clauses = (Object.keys(REASON_TEXTS) as LeftOutReason[])
+      .filter((r) => (labels.leftOut[r] ?? 0) > 0)
+      .map((r) => REASON_TEXTS[r](labels.leftOut[r]!));
+    if (clauses.length > 0) texts.push(`Restored ${plural(labels.count, "label", "labels")}; ${clauses.join("; ")}`);
+  }
+  const settings = plan.settings;
+  if (typeof settings === "object" && settings.leftOut.length > 0) {
+    const n = settings.leftOut.length;
+    texts.push(
+      `${plural(n, "setting", "settings")} (${settings.leftOut.join(", ")}) ${n === 1 ? "was" : "were"} not valid and ${n === 1 ? "was" : "were"} left out`,
+    );
+  }
+  return texts;
+}
+
+/** The page's word on a restore: what was left out and why, and any part that was not restored. */
+export function restoreMessage(settings: PartOutcome, labels: PartOutcome, plan?: RestorePlan): string {
   const refused = [settings === "refused" ? "settings" : null, labels === "refused" ? "saved labels" : null].filter(Boolean);
-  if (refused.length === 0) return "Backup restored successfully!";
+  const leftOut = plan ? leftOutTexts(plan) : [];
+  if (refused.length === 0) return leftOut.length > 0 ? leftOut.join(". ") : "Backup restored successfully!";
   if (settings === "restored" || labels === "restored")
     return `Backup restored, except the ${refused[0]}: they are not valid in this file and were left unchanged.`;
   return `Nothing was restored: the backup's ${refused.join(" and ")} are not valid.`;

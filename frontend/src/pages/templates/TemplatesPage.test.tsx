@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from "@testing-library/react";
+import { fireEvent, waitFor, render, screen, within } from "@testing-library/react";
 import { MemoryRouter, Route, Routes } from "react-router-dom";
 import { beforeEach, describe, expect, test, vi } from "vitest";
 import { useDesignerStore } from "../../designer/designerStore";
@@ -53,7 +53,7 @@ describe("Template & Label Library", () => {
     expect(screen.getByRole("button", { name: "Medical & Lab" })).toHaveAttribute("aria-pressed", "true");
   });
 
-  test("delete asks first and does nothing on no; duplicate puts the copy first with a notice", () => {
+  test("delete asks first and does nothing on no; duplicate puts the copy first with a notice", async () => {
     showPage();
     const confirm = vi.spyOn(window, "confirm").mockReturnValue(false);
     const pallet = screen.getByRole("article", { name: "Pallet Tracking Shipping Label" });
@@ -64,12 +64,13 @@ describe("Template & Label Library", () => {
 
     fireEvent.click(within(pallet).getByRole("button", { name: "Duplicate" }));
     expect(cardTitles()[0]).toBe("Pallet Tracking Shipping Label (Copy)");
-    expect(screen.getByRole("status")).toHaveTextContent('Duplicated "Pallet Tracking Shipping Label"');
+    // The notice waits for the write to be kept.
+    expect(await screen.findByRole("status")).toHaveTextContent('Duplicated "Pallet Tracking Shipping Label"');
     expect(savedTab()).toHaveTextContent("3");
 
     confirm.mockReturnValue(true);
     fireEvent.click(within(screen.getAllByRole("article")[0]).getByRole("button", { name: "Delete" }));
-    expect(screen.getByRole("status")).toHaveTextContent('Deleted "Pallet Tracking Shipping Label (Copy)"');
+    await waitFor(() => expect(screen.getByRole("status")).toHaveTextContent('Deleted "Pallet Tracking Shipping Label (Copy)"'));
     expect(cardTitles()).toEqual(["Tarvik Brand Product Tag", "Pallet Tracking Shipping Label"]);
   });
 
@@ -101,16 +102,17 @@ describe("Template & Label Library", () => {
     expect(useDesignerStore.getState().canUndo).toBe(true);
   });
 
-  test("a library holding broken entries still shows, counts and edits the good ones", () => {
+  test("a library holding broken entries still shows and edits the good ones, and counts every entry", async () => {
     const good = savedLabelSeed()[1];
     const broken = [null, 7, { id: "no-size", name: "No size", elements: [] }, { id: "x", name: 3, size: { width: 20, height: 10 }, elements: [null] }];
     useSavedLabelStore.setState({ savedLabels: [...broken, good] as unknown as SavedLabel[] });
     showPage();
     expect(cardTitles()).toEqual(["Untitled label", "Pallet Tracking Shipping Label"]);
-    expect(savedTab()).toHaveTextContent("2");
+    // The badge counts what is stored, as the sidebar does.
+    expect(savedTab()).toHaveTextContent("5");
     fireEvent.change(screen.getByPlaceholderText("Search saved labels..."), { target: { value: "custom" } });
     expect(cardTitles()).toEqual(["Untitled label"]);
     fireEvent.click(within(screen.getByRole("article", { name: "Untitled label" })).getByRole("button", { name: "Duplicate" }));
-    expect(screen.getByRole("status")).toHaveTextContent('Duplicated "Untitled label"');
+    expect(await screen.findByRole("status")).toHaveTextContent('Duplicated "Untitled label"');
   });
 });

@@ -27,12 +27,17 @@ import "./templates.css";
 
 type Tab = "saved" | "templates";
 
+// A library restored from elsewhere may hold thousands of labels; their cards are
+// drawn a page at a time so the window stays quick.
+export const LIBRARY_CARDS_AT_ONCE = 60;
+
 export function TemplatesPage() {
   const navigate = useNavigate();
   const [tab, setTab] = useState<Tab>("saved");
   const [category, setCategory] = useState<CategoryFilter>("all");
   const [search, setSearch] = useState("");
   const [notice, showNotice] = usePageNotice(TEMPLATES_NOTICE_MS);
+  const [cardLimit, setCardLimit] = useState(LIBRARY_CARDS_AT_ONCE);
   const stored = useSavedLabelStore((s) => s.savedLabels);
 
   const saved = showableLabels(stored);
@@ -42,13 +47,16 @@ export function TemplatesPage() {
     downloadText(savedLabelFileName(l.name), JSON.stringify(l.label, null, 2));
     showNotice(`Exported "${l.name}"`);
   };
-  const duplicate = (l: ShownLabel) => {
-    if (useSavedLabelStore.getState().duplicateLabel(l.label.id)) showNotice(`Duplicated "${l.name}"`);
+  // Notices of a change appear once it is kept; a failed write is shown by the shell instead.
+  const duplicate = async (l: ShownLabel) => {
+    const library = useSavedLabelStore.getState();
+    if (library.duplicateLabel(l.label.id) && (await library.persisted())) showNotice(`Duplicated "${l.name}"`);
   };
-  const remove = (l: ShownLabel) => {
+  const remove = async (l: ShownLabel) => {
     if (!confirmBox(`Delete saved label "${l.name}"?`)) return;
-    useSavedLabelStore.getState().deleteLabel(l.label.id);
-    showNotice(`Deleted "${l.name}"`);
+    const library = useSavedLabelStore.getState();
+    library.deleteLabel(l.label.id);
+    if (await library.persisted()) showNotice(`Deleted "${l.name}"`);
   };
   const edit = (l: ShownLabel) => {
     openCopy({ size: l.size, elements: l.elements });
@@ -81,7 +89,8 @@ export function TemplatesPage() {
         >
           <Bookmark size={16} />
           My Saved Labels
-          <span className="library-tab-count">{saved.length}</span>
+          {/* Every stored entry, as the sidebar counts them, drawable or not. */}
+          <span className="library-tab-count">{stored.length}</span>
         </button>
         <button
           type="button"
@@ -121,7 +130,7 @@ export function TemplatesPage() {
           </div>
         ) : (
           <div className="library-grid" data-testid="saved-label-grid">
-            {shownSaved.map((l) => (
+            {shownSaved.slice(0, cardLimit).map((l) => (
               <LibraryCard
                 key={l.label.id}
                 name={l.name}
@@ -132,8 +141,8 @@ export function TemplatesPage() {
                 actions={
                   <>
                     <IconAction tooltip="Export JSON" icon={<FileDown size={15} />} onClick={() => exportLabel(l)} />
-                    <IconAction tooltip="Duplicate" icon={<Copy size={15} />} onClick={() => duplicate(l)} />
-                    <IconAction tooltip="Delete" icon={<Trash2 size={15} />} onClick={() => remove(l)} />
+                    <IconAction tooltip="Duplicate" icon={<Copy size={15} />} onClick={() => void duplicate(l)} />
+                    <IconAction tooltip="Delete" icon={<Trash2 size={15} />} onClick={() => void remove(l)} />
                     <Button variant="secondary" size="sm" icon={<PenLine size={14} />} onClick={() => edit(l)}>
                       Edit
                     </Button>
@@ -141,6 +150,13 @@ export function TemplatesPage() {
                 }
               />
             ))}
+            {shownSaved.length > cardLimit ? (
+              <div className="library-more">
+                <Button variant="secondary" onClick={() => setCardLimit(cardLimit + LIBRARY_CARDS_AT_ONCE)}>
+                  {`Show more (${shownSaved.length - cardLimit} not shown)`}
+                </Button>
+              </div>
+            ) : null}
           </div>
         )
       ) : (
