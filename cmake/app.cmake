@@ -53,6 +53,8 @@ set_target_properties(tarvik_app_serve_module PROPERTIES OUTPUT_NAME tarvik-prin
 target_link_libraries(tarvik_app_serve_module PRIVATE tarvik_app_serve)
 
 target_link_libraries(tarvik-print PRIVATE tarvik_app_site ${CMAKE_DL_LIBS})
+# `print` takes Ctrl+C as a cancel.
+target_sources(tarvik-print PRIVATE src/app/serve/stop_requests.cpp)
 # Only the modules call embedded_files(): keep it in the executable and export it.
 target_link_options(tarvik-print PRIVATE "LINKER:--undefined=_ZN6tarvik3app14embedded_filesEv"
                     "LINKER:--export-dynamic-symbol=_ZN6tarvik3app14embedded_filesEv")

@@ -26,6 +26,8 @@ const std::vector<Command>& command_table() {
       {"print_batch", print_batch},
       {"render_document", render_document},
       {"query_printer_status", query_printer_status},
+      {"get_print_progress", get_print_progress},
+      {"cancel_print", cancel_print},
   };
   return table;
 }

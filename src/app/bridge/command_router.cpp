@@ -1,0 +1,28 @@
+#include "app/bridge/command_router.h"
+
+#include "commands/print_commands.h"
+#include "printer/progress/print_runs.h"
+
+namespace tarvik::app {
+
+CommandRouter::~CommandRouter() {
+  printer::print_runs().cancel_all();
+  std::lock_guard lock(mutex_);
+  lanes_.clear();
+}
+
+void CommandRouter::post(const BridgeCall& call, std::function<void()> task) {
+  if (!commands::is_print_command(call.command)) {
+    ordered_.post(std::move(task));
+    return;
+  }
+  // Known from the moment it waits for its lane, so it can be cancelled before it starts.
+  if (auto id = call.args.find("jobId"); id != call.args.end() && id->is_string() && !id->get_ref<const std::string&>().empty())
+    printer::print_runs().open(id->get<std::string>());
+  std::lock_guard lock(mutex_);
+  auto& lane = lanes_[commands::print_lane_key(call.args)];
+  if (!lane) lane = std::make_unique<CommandQueue>();
+  lane->post(std::move(task));
+}
+
+}  // namespace tarvik::app
