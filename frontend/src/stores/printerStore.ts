@@ -1,17 +1,33 @@
 import { create } from "zustand";
 import { callHost, errorText, isWebPreview } from "../bridge/invoke";
 import { PREVIEW_SCAN_DELAY_MS, previewDevices, previewDiagnostic } from "../bridge/preview";
-import type { ConnectionDiagnostic, PrinterDevice, PrinterStatus, QueueJob, RenderedLabel } from "../bridge/types";
+import type {
+  ConnectionDiagnostic,
+  PrintProgress,
+  PrinterDevice,
+  PrinterStatus,
+  QueueJob,
+  RenderedLabel,
+} from "../bridge/types";
 import type { LabelDocument, PrintOptions } from "../labels/types";
 import { messageBox } from "../widgets/systemBoxes";
 import { playPrintChime } from "./chime";
 import { buildHistoryRecord } from "./historyRecord";
+import { newId } from "./ids";
 import { type NewPrintJob, type PrintBatch, useJobHistoryStore } from "./jobHistoryStore";
+import { PROGRESS_POLL_MS, labelsSentIn } from "./printRun";
 import { DEFAULT_TCP_PORT, buildPrintTarget, queuePrinterName } from "./printTarget";
 import { useSettingsStore } from "./settingsStore";
 import { STORAGE_KEYS, isPlainObject, readJson, readKey, removeKey, writeJson, writeKey } from "./storage";
 
 export const DEFAULT_BAUD_RATE = 9600;
+
+/** A print under way: the id the host knows it by, and its last reported progress. */
+export interface ActiveRun {
+  jobId: string;
+  deviceName: string;
+  progress: PrintProgress | null;
+}
 
 export interface PrinterState {
   discoveredDevices: PrinterDevice[];
@@ -27,6 +43,8 @@ export interface PrinterState {
   activeQueueJobs: QueueJob[];
   lastError: string | null;
   lastSuccessMessage: string | null;
+  /** The document or run being printed, while it goes on. */
+  activeRun: ActiveRun | null;
 
   scanDevices: () => Promise<void>;
   autoDetectPrinter: () => Promise<PrinterDevice | null>;
@@ -49,6 +67,8 @@ export interface PrinterState {
   /** The label exactly as the printer will print it; null in web preview (no host to render). Rejects with the host's text. */
   renderDocument: (document: LabelDocument, options?: PrintOptions) => Promise<RenderedLabel | null>;
   installPrinterDriver: () => Promise<void>;
+  /** Asks the host to stop the print under way at its next label; the print then fails with the host's text. */
+  cancelPrint: () => Promise<void>;
   clearError: () => void;
   clearSuccessMessage: () => void;
 }
@@ -62,6 +82,7 @@ export interface PrinterStoreDeps {
   chime: () => void;
   message: (text: string) => void;
   previewDelayMs: number;
+  progressPollMs: number;
 }
 
 const defaultDeps = (): PrinterStoreDeps => ({
@@ -72,6 +93,7 @@ const defaultDeps = (): PrinterStoreDeps => ({
   chime: playPrintChime,
   message: messageBox,
   previewDelayMs: PREVIEW_SCAN_DELAY_MS,
+  progressPollMs: PROGRESS_POLL_MS,
 });
 
 type FieldRule = "string" | "boolean" | "number" | "text-or-null" | "number-or-null";
@@ -152,7 +174,33 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
   // device, another baud rate) makes it stale.
   let probeRun = 0;
 
-  return create<PrinterState>()((set, get) => ({
+  return create<PrinterState>()((set, get) => {
+  // Asks the host how far the run is until the returned stop is called; one
+  // question at a time, so a slow answer never piles up more.
+  const watchRun = (jobId: string, deviceName: string): (() => void) => {
+    let stopped = false;
+    set({ activeRun: { jobId, deviceName, progress: null } });
+    const poll = async () => {
+      while (!stopped) {
+        await delay(deps.progressPollMs);
+        if (stopped || deps.isPreview()) return;
+        try {
+          const progress = await deps.call<PrintProgress | null>("get_print_progress", { jobId });
+          const run = get().activeRun;
+          if (!stopped && progress && run?.jobId === jobId) set({ activeRun: { ...run, progress } });
+        } catch {
+          // A progress question that fails changes nothing; the print answers for itself.
+        }
+      }
+    };
+    void poll();
+    return () => {
+      stopped = true;
+      if (get().activeRun?.jobId === jobId) set({ activeRun: null });
+    };
+  };
+
+  return {
     discoveredDevices: [],
     connectedDevice: loadConnectedDevice(),
     baudRate: parseStoredBaudRate(readKey(STORAGE_KEYS.baudRate)),
@@ -165,6 +213,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
     activeQueueJobs: [],
     lastError: null,
     lastSuccessMessage: null,
+    activeRun: null,
 
     scanDevices: async () => {
       set({ isScanning: true, lastError: null });
@@ -376,12 +425,15 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         return;
       }
       set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+      const jobId = newId();
+      const stopWatching = watchRun(jobId, device.name);
       try {
         try {
           await deps.call("print_document", {
             target: buildPrintTarget(device, "whole-name", get().baudRate),
             document,
             options: options ?? null,
+            jobId,
           });
         } catch (error) {
           const text = errorText(error);
@@ -393,6 +445,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         if (deps.soundOn()) deps.chime();
         deps.addHistory(buildHistoryRecord(document, options, device, { status: "success" }));
       } finally {
+        stopWatching();
         set({ isPrinting: false });
       }
     },
@@ -412,6 +465,8 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         };
       };
       set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+      const jobId = newId();
+      const stopWatching = watchRun(jobId, device.name);
       try {
         try {
           await deps.call("print_batch", {
@@ -421,17 +476,21 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
             rows: batch.rows,
             serial: batch.serial,
             quantityColumn: batch.quantityColumn,
+            jobId,
           });
         } catch (error) {
           const text = errorText(error);
           set({ lastError: `Print error: ${text}` });
-          deps.addHistory(record({ status: "failed", errorMessage: text }));
+          // A run cancelled or stopped part-way says how far it came, so the rest can be printed.
+          const sent = labelsSentIn(text);
+          deps.addHistory({ ...record({ status: "failed", errorMessage: text }), ...(sent ? { labelsSent: sent.sent } : {}) });
           throw text;
         }
         set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
         if (deps.soundOn()) deps.chime();
         deps.addHistory(record({ status: "success" }));
       } finally {
+        stopWatching();
         set({ isPrinting: false });
       }
     },
@@ -476,9 +535,22 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
       }
     },
 
+    cancelPrint: async () => {
+      const run = get().activeRun;
+      if (!run || deps.isPreview()) return;
+      // Shown at once; the host stops at the next label and the print fails with its count.
+      if (run.progress) set({ activeRun: { ...run, progress: { ...run.progress, cancelling: true } } });
+      try {
+        await deps.call("cancel_print", { jobId: run.jobId });
+      } catch (error) {
+        set({ lastError: `Cancel failed: ${errorText(error)}` });
+      }
+    },
+
     clearError: () => set({ lastError: null }),
     clearSuccessMessage: () => set({ lastSuccessMessage: null }),
-  }));
+  };
+  });
 }
 
 export const usePrinterStore = createPrinterStore();

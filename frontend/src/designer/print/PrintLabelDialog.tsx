@@ -11,6 +11,7 @@ import { CopiesField } from "./CopiesField";
 import { PrinterOutput } from "./PrinterOutput";
 import { DIALOG_COPIES_MAX, copiesDown, copiesUp } from "./copies";
 import { DataSection } from "./data/DataSection";
+import { PrintRunProgress } from "./progress/PrintRunProgress";
 import { type DataRun, batchOf, batchSuccessText, labelCount, previewElements, runProblems } from "./data/dataRun";
 import {
   PAPER_OPTIONS,
@@ -105,8 +106,9 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   const footer = (
     <>
       <span className="print-footer-spacer" />
-      <Button variant="secondary" disabled={isPrinting} onClick={onClose}>
-        Cancel
+      {/* While a print goes on, closing leaves it going (the sidebar shows it); it is cancelled beside its count. */}
+      <Button variant="secondary" onClick={onClose}>
+        {isPrinting ? "Close" : "Cancel"}
       </Button>
       <Button
         className="print-now"
@@ -271,6 +273,8 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
           </label>
 
           <DataSection run={dataRun} onChange={setDataRun} elements={elements} />
+
+          <PrintRunProgress />
 
           {status ? (
             <div className={`print-status print-status-${status.kind}`} role="status">

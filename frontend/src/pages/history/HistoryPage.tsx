@@ -12,6 +12,7 @@ import { confirmBox } from "../../widgets/systemBoxes";
 import { HISTORY_NOTICE_MS, usePageNotice } from "../../widgets/usePageNotice";
 import { type StatusFilter, filterHistory, firstWord, historyCounts } from "./historyFilter";
 import { HistoryRow } from "./HistoryRow";
+import { printRemaining } from "./remaining";
 import { reprintJob } from "./reprint";
 import "./history.css";
 
@@ -38,11 +39,11 @@ export function HistoryPage() {
     showNotice("Print history cleared.");
   };
 
-  const reprint = async (job: PrintJobRecord) => {
+  const reprint = async (job: PrintJobRecord, send: (job: PrintJobRecord) => Promise<string> = reprintJob) => {
     const ready = job.document && usePrinterStore.getState().connectedDevice;
     if (ready) setReprintingId(job.id);
     try {
-      showNotice(await reprintJob(job));
+      showNotice(await send(job));
     } finally {
       if (ready) setReprintingId(null);
     }
@@ -145,6 +146,7 @@ export function HistoryPage() {
               job={job}
               reprinting={reprintingId === job.id}
               onReprint={() => void reprint(job)}
+              onPrintRemaining={() => void reprint(job, printRemaining)}
               onEdit={() => edit(job)}
               onDelete={() => useJobHistoryStore.getState().deleteJob(job.id)}
             />

@@ -1,6 +1,8 @@
 import { AlertCircle, CheckCircle2, Clock, FileText, Pen, Play, Printer, Trash2 } from "lucide-react";
 import type { PrintJobRecord } from "../../stores/jobHistoryStore";
+import { remainingButtonText } from "../../stores/printRun";
 import { Button } from "../../widgets/Button";
+import { remainingOf } from "./remaining";
 import { relativeTime } from "./relativeTime";
 import { sizeText } from "./historyFilter";
 
@@ -8,16 +10,19 @@ export function HistoryRow({
   job,
   reprinting,
   onReprint,
+  onPrintRemaining,
   onEdit,
   onDelete,
 }: {
   job: PrintJobRecord;
   reprinting: boolean;
   onReprint: () => void;
+  onPrintRemaining?: () => void;
   onEdit: () => void;
   onDelete: () => void;
 }) {
   const ok = job.status === "success";
+  const rest = remainingOf(job);
   return (
     <li className="history-row" data-job-id={job.id}>
       <div className="qty-box">
@@ -59,6 +64,11 @@ export function HistoryRow({
         {job.document ? (
           <Button variant="secondary" size="sm" icon={<Play size={13} />} disabled={reprinting} onClick={onReprint}>
             {reprinting ? "Sending…" : "Reprint"}
+          </Button>
+        ) : null}
+        {rest && onPrintRemaining ? (
+          <Button variant="secondary" size="sm" disabled={reprinting} onClick={onPrintRemaining}>
+            {remainingButtonText(rest.labels)}
           </Button>
         ) : null}
         <Button variant="secondary" size="sm" icon={<Pen size={13} />} tooltip="Open this label in Designer canvas" onClick={onEdit}>
