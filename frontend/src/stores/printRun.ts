@@ -13,12 +13,13 @@ export function groupDigits(n: number): string {
   return String(Math.trunc(n)).replace(/\B(?=(\d{3})+(?!\d))/g, " ");
 }
 
-/** "less than a minute left", "about 6 min left", "about 1 h 20 min left". */
+/** "less than a minute left", "about 6 min left", "about 1 h left", "about 1 h 20 min left". */
 export function timeLeftText(seconds: number): string {
   if (seconds < 60) return "less than a minute left";
   const minutes = Math.round(seconds / 60);
   if (minutes < 60) return `about ${String(minutes)} min left`;
-  return `about ${String(Math.floor(minutes / 60))} h ${String(minutes % 60)} min left`;
+  const hours = `about ${String(Math.floor(minutes / 60))} h`;
+  return minutes % 60 === 0 ? `${hours} left` : `${hours} ${String(minutes % 60)} min left`;
 }
 
 /** "Printing 340 of 1 000 labels · about 6 min left"; a single job counts bytes. */

@@ -10,6 +10,7 @@ std::string time_left_text(double seconds) {
   if (seconds < 60) return "less than a minute left";
   auto minutes = static_cast<long>(std::lround(seconds / 60));
   if (minutes < 60) return fmt::format("about {} min left", minutes);
+  if (minutes % 60 == 0) return fmt::format("about {} h left", minutes / 60);
   return fmt::format("about {} h {} min left", minutes / 60, minutes % 60);
 }
 

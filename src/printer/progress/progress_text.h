@@ -8,7 +8,7 @@
 
 namespace tarvik::printer {
 
-// "less than a minute left", "about 6 min left", "about 1 h 20 min left".
+// "less than a minute left", "about 6 min left", "about 1 h left", "about 1 h 20 min left".
 std::string time_left_text(double seconds);
 
 // "340 of 1 000 labels · 12.5 labels/s · about 6 min left"; a single job counts

@@ -108,7 +108,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
       <span className="print-footer-spacer" />
       {/* While a print goes on, closing leaves it going (the sidebar shows it); it is cancelled beside its count. */}
       <Button variant="secondary" onClick={onClose}>
-        {isPrinting ? "Close" : "Cancel"}
+        {isPrinting ? "Continue in background" : "Cancel"}
       </Button>
       <Button
         className="print-now"
