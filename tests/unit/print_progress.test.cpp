@@ -37,7 +37,7 @@ TEST(ProgressTexts, CancelAndStopSayHowFarTheRunCame) {
   run.sent(340, 374000);
   EXPECT_EQ(cancelled_text(run), "Printing cancelled after 340 of 1 000 labels.");
   EXPECT_EQ(stopped_text(run), "Printing stopped after 340 of 1 000 labels.");
-  EXPECT_EQ(progress_line(run.snapshot()).substr(0, 18), "340 of 1 000 labels");
+  EXPECT_EQ(progress_line(run.snapshot()).substr(0, 19), "340 of 1 000 labels");
 
   PrintProgress single;
   single.start(0, 1100000);

@@ -16,9 +16,17 @@ void CommandRouter::post(const BridgeCall& call, std::function<void()> task) {
     ordered_.post(std::move(task));
     return;
   }
-  // Known from the moment it waits for its lane, so it can be cancelled before it starts.
-  if (auto id = call.args.find("jobId"); id != call.args.end() && id->is_string() && !id->get_ref<const std::string&>().empty())
-    printer::print_runs().open(id->get<std::string>());
+  // Known from the moment it waits for its lane, so it can be cancelled before
+  // it starts; forgotten when it ends, whether or not its arguments could be read.
+  std::string id;
+  if (auto found = call.args.find("jobId"); found != call.args.end() && found->is_string()) id = found->get<std::string>();
+  if (!id.empty()) {
+    printer::print_runs().open(id);
+    task = [task = std::move(task), id] {
+      task();
+      printer::print_runs().close(id);
+    };
+  }
   std::lock_guard lock(mutex_);
   auto& lane = lanes_[commands::print_lane_key(call.args)];
   if (!lane) lane = std::make_unique<CommandQueue>();
