@@ -190,3 +190,5 @@ Status print_batch(const BatchJob& job, const printer::PrintTarget& target, plat
   printer::PrintProgress progress;
   return print_batch(job, target, platform, progress);
 }
+
+}  // namespace tarvik::batch
