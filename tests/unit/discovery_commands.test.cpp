@@ -20,7 +20,8 @@ TEST(CommandTable, TheCommandsInTheirOrder) {
                                                   "test_print", "feed_label", "clear_printer_jobs",
                                                   "probe_printer_connection", "get_printer_queue",
                                                   "install_printer_driver", "print_batch", "render_document",
-                                                  "query_printer_status"}));
+                                                  "query_printer_status", "get_print_progress",
+                                                  "cancel_print"}));
 }
 
 TEST(ListPrinterDevicesCommand, RecordsFieldByField) {

@@ -33,11 +33,14 @@ Status deliver_tracked(const PrintTarget& target, std::span<const std::uint8_t> 
   if (progress.cancel_requested()) return fail(cancelled_text(progress));
   auto stream = open_raw_stream(target, bytes.size(), platform);
   if (!stream) return std::move(stream).take_error();
-  while (!bytes.empty()) {
+  // An empty job is one empty write, as deliver_raw makes it.
+  do {
     if (progress.cancel_requested()) return end_cancelled(**stream, progress);
     std::size_t end = std::min(piece_size, bytes.size());
-    auto line_end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(end - 1), bytes.end(), std::uint8_t('\n'));
-    end = line_end == bytes.end() ? bytes.size() : static_cast<std::size_t>(line_end - bytes.begin()) + 1;
+    if (end > 0) {
+      auto line_end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(end - 1), bytes.end(), std::uint8_t('\n'));
+      end = line_end == bytes.end() ? bytes.size() : static_cast<std::size_t>(line_end - bytes.begin()) + 1;
+    }
     auto written = (*stream)->write(bytes.first(end));
     if (!written) {
       if (progress.bytes_sent() == 0) return written;
@@ -45,7 +48,7 @@ Status deliver_tracked(const PrintTarget& target, std::span<const std::uint8_t> 
     }
     progress.sent(0, end);
     bytes = bytes.subspan(end);
-  }
+  } while (!bytes.empty());
   return (*stream)->finish();
 }
 
