@@ -81,8 +81,9 @@ class Bridge {
   std::future<commands::CommandResult> post(const std::string& command, json args) {
     auto answer = std::make_shared<std::promise<commands::CommandResult>>();
     auto future = answer->get_future();
-    app::BridgeCall call{command, std::move(args)};
-    router_.post(call, [this, answer, call] { answer->set_value(app::run_bridge_call(call, platform_, opener_)); });
+    router_.post(app::BridgeCall{command, std::move(args)}, [this, answer](const app::BridgeCall& call) {
+      answer->set_value(app::run_bridge_call(call, platform_, opener_));
+    });
     return future;
   }
 

@@ -27,8 +27,9 @@ class CommandRouter {
   CommandRouter(const CommandRouter&) = delete;
   CommandRouter& operator=(const CommandRouter&) = delete;
 
-  // `task` runs `call`; safe from any thread.
-  void post(const BridgeCall& call, std::function<void()> task);
+  // Runs `run(call)` where the call belongs; safe from any thread. The router
+  // keeps the call, so where it goes is read before anything moves it.
+  void post(BridgeCall call, std::function<void(const BridgeCall&)> run);
   // Work of the bridge's own (the opener) on the ordered thread.
   void post_ordered(std::function<void()> task) { ordered_.post(std::move(task)); }
 

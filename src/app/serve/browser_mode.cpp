@@ -113,7 +113,7 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
     }
     auto answer = std::make_shared<std::promise<std::string>>();
     auto answered = answer->get_future();
-    queue.post(*call, [answer, call = std::move(call).value(), &platform, &opener] {
+    queue.post(std::move(call).value(), [answer, &platform, &opener](const BridgeCall& call) {
       answer->set_value(answer_envelope(run_bridge_call(call, platform, opener)));
     });
     res.set_header("Cache-Control", "no-store");

@@ -106,7 +106,7 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
     deliver_answer(answer);
     return TRUE;
   }
-  studio->queue->post(*call, [studio, answer, call = std::move(call).value()] {
+  studio->queue->post(std::move(call).value(), [studio, answer](const BridgeCall& call) {
     answer->envelope = answer_envelope(run_bridge_call(call, studio->platform, studio->opener));
     g_idle_add(deliver_answer, answer);
   });
