@@ -1,13 +1,15 @@
 // What progress reporting costs a long run: 10 000 waybills (the 4 x 6 waybill
-// with the recipient from the row, about 11 MiB of TSPL) sent to a loopback
+// with the recipient from the row, about 12 MiB of TSPL) sent to a loopback
 // printer that drops what it reads, through the real TCP delivery. Compared:
-//   before    the run compiled into 64 KiB pieces and written without progress
-//             (how print_batch sent before runs could be followed and cancelled)
-//   progress  print_batch as it is now: one write per row, the count of labels
-//             and bytes updated after each, a cancel looked at before each row
+//   plain     the run written one row per write, nothing counted or looked at
+//   progress  print_batch as it is: the same writes, the count of labels and
+//             bytes updated after each row, a cancel looked at before each
 //   polled    the same with a thread asking for the progress 10 times a second,
 //             as the studio's progress query does
-// Seven rounds, the three by turns; medians. Goal: under 2 % over "before".
+// Nine rounds, the three by turns, each first in a third of them; medians. Goal: under 2 % over "plain".
+// Then, once, the run in 64 KiB pieces as it went before runs could be
+// followed: through the small send buffer each large write waits on the
+// receiver's delayed acknowledgement, which is why a run is written row by row.
 //
 // build/bench_print_progress [ROWS]
 
@@ -86,13 +88,28 @@ tarvik::batch::BatchJob waybill_run(std::size_t rows) {
   return job;
 }
 
-double run_before(const tarvik::batch::BatchJob& job, const tarvik::printer::PrintTarget& target) {
+double run_in_pieces(const tarvik::batch::BatchJob& job, const tarvik::printer::PrintTarget& target) {
   auto start = Clock::now();
   auto run = tarvik::batch::CheckedRun::check(job);
   auto stream = tarvik::printer::open_raw_stream(target, run->total_bytes(), tarvik::platform::system_platform());
   if (!stream) return -1;
   auto sent = run->compile([&](std::span<const std::uint8_t> piece) { return (*stream)->write(piece); });
   if (!sent || !(*stream)->finish()) return -1;
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double run_plain(const tarvik::batch::BatchJob& job, const tarvik::printer::PrintTarget& target) {
+  auto start = Clock::now();
+  auto run = tarvik::batch::CheckedRun::check(job);
+  auto stream = tarvik::printer::open_raw_stream(target, run->total_bytes(), tarvik::platform::system_platform());
+  if (!stream) return -1;
+  std::string piece;
+  for (std::size_t r = 0; r < run->rows(); ++r) {
+    piece.clear();
+    run->append_row(piece, r);
+    if (!(*stream)->write({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()})) return -1;
+  }
+  if (!(*stream)->finish()) return -1;
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -139,21 +156,27 @@ int main(int argc, char** argv) {
               checked->total_bytes() / 1048576.0);
   std::vector<double> before, now, polled;
   std::size_t polls = 0;
-  for (int round = 0; round < 7; ++round) {
-    before.push_back(run_before(job, target));
-    now.push_back(run_now(job, target, false, polls));
-    polled.push_back(run_now(job, target, true, polls));
+  for (int round = 0; round < 9; ++round) {
+    // Each variant goes first in turn: the first run of a round pays for a cold start.
+    for (int k = 0; k < 3; ++k) {
+      switch ((round + k) % 3) {
+        case 0: before.push_back(run_plain(job, target)); break;
+        case 1: now.push_back(run_now(job, target, false, polls)); break;
+        case 2: polled.push_back(run_now(job, target, true, polls)); break;
+      }
+    }
     if (before.back() < 0 || now.back() < 0 || polled.back() < 0) {
       std::fprintf(stderr, "a run failed\n");
       return 1;
     }
   }
   double b = median(before), n = median(now), p = median(polled);
-  std::printf("before (64 KiB pieces, no progress) | median %7.1f ms | min %7.1f ms\n", b,
+  std::printf("plain (a write per row)             | median %7.1f ms | min %7.1f ms\n", b,
               *std::min_element(before.begin(), before.end()));
-  std::printf("progress (a write per row)          | median %7.1f ms | min %7.1f ms | %+5.1f %%\n", n,
+  std::printf("progress                            | median %7.1f ms | min %7.1f ms | %+5.1f %%\n", n,
               *std::min_element(now.begin(), now.end()), (n / b - 1) * 100);
   std::printf("progress, polled 10 times a second  | median %7.1f ms | min %7.1f ms | %+5.1f %% (%zu polls)\n", p,
               *std::min_element(polled.begin(), polled.end()), (p / b - 1) * 100, polls);
+  std::printf("once: 64 KiB pieces, no progress    | %7.1f ms\n", run_in_pieces(job, target));
   return 0;
 }
