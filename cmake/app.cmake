@@ -58,6 +58,8 @@ set_target_properties(tarvik_app_serve_module PROPERTIES OUTPUT_NAME tarvik-prin
 target_link_libraries(tarvik_app_serve_module PRIVATE tarvik_app_serve)
 
 target_link_libraries(tarvik-print PRIVATE tarvik_app_site tarvik_app_instance ${CMAKE_DL_LIBS})
+# `print` takes Ctrl+C as a cancel.
+target_sources(tarvik-print PRIVATE src/app/serve/stop_requests.cpp)
 # Only the modules call embedded_files(): keep it in the executable and export it.
 target_link_options(tarvik-print PRIVATE "LINKER:--undefined=_ZN6tarvik3app14embedded_filesEv"
                     "LINKER:--export-dynamic-symbol=_ZN6tarvik3app14embedded_filesEv")
@@ -71,6 +73,10 @@ function(tarvik_link_app_unit_tests)
     target_sources(tarvik_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/app/invoke_cli.cpp
                    ${CMAKE_SOURCE_DIR}/tests/fuzz/bridge_input.cpp ${CMAKE_SOURCE_DIR}/tests/fuzz/tspl_job.cpp)
     target_compile_definitions(tarvik_unit_tests PRIVATE TARVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endif()
+  # The long-run tests drive the bridge's router against the real platform.
+  if(TARGET tarvik_integration_tests)
+    target_link_libraries(tarvik_integration_tests PRIVATE tarvik_app_bridge)
   endif()
 endfunction()
 cmake_language(DEFER CALL tarvik_link_app_unit_tests)

@@ -33,7 +33,7 @@ void print_help(std::ostream& out) {
       << "                                       [--quantity-column NAME]\n"
       << "                                       (--printer QUEUE | --tcp HOST:PORT | --serial-port PATH[,BAUD])\n"
       << "                                       [--copies N] [--density N] [--speed N]\n"
-      << "                                       [--paper gap|continuous|black] [--cut]\n"
+      << "                                       [--paper gap|continuous|black] [--cut] [--quiet]\n"
       << "                                       print a label file, once or once per row of a CSV file\n"
       << "                                       (tarvik-print print --help says more)\n"
       << "  tarvik-print virtual-printer [--port N] [--serial] [--out DIR] [--status BYTE]\n"

@@ -1,15 +1,22 @@
 #include "app/print_cli.h"
 
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <fmt/format.h>
 
 #include "printer/batch/batch_job.h"
+#include "app/serve/stop_requests.h"
+#include "app/terminal.h"
 #include "printer/batch/csv_table.h"
+#include "printer/progress/progress_text.h"
 #include "printer/target.h"
 #include "printer/tspl/document.h"
 
@@ -24,7 +31,52 @@ struct PrintRequest {
   std::optional<std::string> quantity_column;
   std::optional<printer::PrintTarget> target;
   tspl::PrintOptions options;
+  bool quiet = false;
   bool help = false;
+};
+
+// Ctrl+C is a cancel, as shells count it.
+constexpr int exit_interrupted = 130;
+// The progress line is redrawn at most this often.
+constexpr auto progress_interval = std::chrono::milliseconds(250);
+
+// Redraws one line on standard error while the run goes on and clears it at the end.
+class ProgressLine {
+ public:
+  ProgressLine(const printer::PrintProgress& progress, std::ostream& err)
+      : progress_(progress), err_(err), thread_([this] { run(); }) {}
+  ~ProgressLine() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    if (width_ > 0) err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, progress_interval, [this] { return done_; })) {
+      auto snapshot = progress_.snapshot();
+      if (!snapshot.started) continue;
+      std::string line = printer::progress_line(snapshot);
+      // Spaces, not an erase sequence: every console clears with them.
+      std::size_t shown = line.size();
+      if (shown < width_) line.append(width_ - shown, ' ');
+      width_ = std::max(width_, shown);
+      err_ << '\r' << line << std::flush;
+    }
+  }
+
+  const printer::PrintProgress& progress_;
+  std::ostream& err_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::size_t width_ = 0;
+  std::thread thread_;
 };
 
 std::optional<std::uint32_t> whole_number(std::string_view text) {
@@ -84,6 +136,10 @@ Result<PrintRequest> parse_args(const std::vector<std::string>& args) {
     }
     if (arg == "--cut") {
       request.options.auto_cut = true;
+      continue;
+    }
+    if (arg == "--quiet" || arg == "-q") {
+      request.quiet = true;
       continue;
     }
     std::string value;
@@ -174,6 +230,7 @@ void print_print_help(std::ostream& out) {
          "                          [--quantity-column NAME]\n"
          "                          (--printer QUEUE | --tcp HOST:PORT | --serial-port PATH[,BAUD])\n"
          "                          [--copies N] [--density N] [--speed N] [--paper gap|continuous|black] [--cut]\n"
+         "                          [--quiet]\n"
          "\n"
          "Prints a label file exported by the designer or the library. With --data, prints it once per row of\n"
          "the CSV file, as one job: {{Column Name}} in a text, barcode or QR code stands for that column of the\n"
@@ -193,8 +250,13 @@ void print_print_help(std::ostream& out) {
          "  --paper gap|continuous|black\n"
          "                            the label stock (default gap)\n"
          "  --cut                     cut after printing\n"
+         "  --quiet, -q               no progress line (there is none when standard error is not a terminal)\n"
          "\n"
-         "Exit status: 0 printed; 1 the label, the data or the printer failed; 2 a wrong command line.\n";
+         "While it prints, standard error shows the labels sent, the rate and the time left. Ctrl+C stops\n"
+         "the run after the label being sent and says how many went out.\n"
+         "\n"
+         "Exit status: 0 printed; 1 the label, the data or the printer failed; 2 a wrong command line;\n"
+         "130 cancelled with Ctrl+C.\n";
 }
 
 int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -236,10 +298,17 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
     job.data.add_row(batch::Cells{});
   }
 
-  auto printed = batch::print_batch(job, *request->target, platform);
+  printer::PrintProgress progress;
+  StopRequests interrupt([&progress] { progress.cancel(); });
+  Status printed = ok();
+  {
+    std::optional<ProgressLine> line;
+    if (!request->quiet && stderr_is_terminal()) line.emplace(progress, err);
+    printed = batch::print_batch(job, *request->target, platform, progress);
+  }
   if (!printed) {
     err << "tarvik-print print: " << printed.error() << "\n";
-    return 1;
+    return progress.cancel_requested() ? exit_interrupted : 1;
   }
   return 0;
 }

@@ -29,6 +29,8 @@ const std::vector<Command>& command_table() {
       {"query_printer_status", query_printer_status},
       {"read_stored_data", read_stored_data},
       {"write_stored_key", write_stored_key},
+      {"get_print_progress", get_print_progress},
+      {"cancel_print", cancel_print},
   };
   return table;
 }

@@ -3,6 +3,8 @@
 #include "commands/args.h"
 #include "printer/batch/batch_job.h"
 #include "printer/delivery.h"
+#include "printer/progress/print_runs.h"
+#include "printer/progress/tracked_delivery.h"
 #include "printer/target.h"
 #include "printer/tspl/compiler.h"
 #include "printer/tspl/test_label.h"
@@ -20,6 +22,21 @@ CommandResult answer(const Status& delivered) {
   return Json(nullptr);
 }
 
+// The caller's name for the run, by which progress queries and cancels reach it.
+Result<std::string> job_id_of(const Args& a) {
+  auto id = a.optional("jobId", json::read_string);
+  if (!id) return std::move(id).take_error();
+  return id->value_or(std::string());
+}
+
+Status deliver(const Args& a, const printer::PrintTarget& target, std::span<const std::uint8_t> bytes,
+               platform::Platform& platform) {
+  auto id = job_id_of(a);
+  if (!id) return std::move(id).take_error();
+  printer::RunRegistration run(*id);
+  return printer::deliver_tracked(target, bytes, platform, run.progress());
+}
+
 }  // namespace
 
 CommandResult print_document(const Json& args, platform::Platform& platform) {
@@ -32,7 +49,7 @@ CommandResult print_document(const Json& args, platform::Platform& platform) {
   if (!options) return std::move(options).take_error();
 
   auto job = tspl::compile_tspl_job(*document, *options);
-  return answer(printer::deliver_raw(*target, as_bytes(job), platform));
+  return answer(deliver(a, *target, as_bytes(job), platform));
 }
 
 CommandResult print_batch(const Json& args, platform::Platform& platform) {
@@ -49,10 +66,13 @@ CommandResult print_batch(const Json& args, platform::Platform& platform) {
   if (!serial) return std::move(serial).take_error();
   auto quantity_column = a.optional("quantityColumn", json::read_string);
   if (!quantity_column) return std::move(quantity_column).take_error();
+  auto id = job_id_of(a);
+  if (!id) return std::move(id).take_error();
 
   batch::BatchJob job{std::move(document).value(), std::move(options).value(), std::move(rows).value(),
                       serial->value_or(batch::SerialNumbering{}), std::move(quantity_column).value()};
-  return answer(batch::print_batch(job, *target, platform));
+  printer::RunRegistration run(*id);
+  return answer(batch::print_batch(job, *target, platform, run.progress()));
 }
 
 CommandResult print_raw(const Json& args, platform::Platform& platform) {
@@ -61,20 +81,63 @@ CommandResult print_raw(const Json& args, platform::Platform& platform) {
   if (!target) return std::move(target).take_error();
   auto data = a.required("data", json::read_bytes);
   if (!data) return std::move(data).take_error();
-  return answer(printer::deliver_raw(*target, *data, platform));
+  return answer(deliver(a, *target, *data, platform));
 }
 
 CommandResult test_print(const Json& args, platform::Platform& platform) {
-  auto target = Args("test_print", args).required("target", printer::read_print_target);
+  Args a("test_print", args);
+  auto target = a.required("target", printer::read_print_target);
   if (!target) return std::move(target).take_error();
   auto job = tspl::test_label_job(*target);
-  return answer(printer::deliver_raw(*target, as_bytes(job), platform));
+  return answer(deliver(a, *target, as_bytes(job), platform));
 }
 
 CommandResult feed_label(const Json& args, platform::Platform& platform) {
-  auto target = Args("feed_label", args).required("target", printer::read_print_target);
+  Args a("feed_label", args);
+  auto target = a.required("target", printer::read_print_target);
   if (!target) return std::move(target).take_error();
-  return answer(printer::deliver_raw(*target, as_bytes(tspl::feed_job), platform));
+  return answer(deliver(a, *target, as_bytes(tspl::feed_job), platform));
+}
+
+CommandResult get_print_progress(const Json& args, platform::Platform&) {
+  Args a("get_print_progress", args);
+  auto id = a.optional("jobId", json::read_string);
+  if (!id) return std::move(id).take_error();
+  if (*id) {
+    auto run = printer::print_runs().find(**id);
+    return run ? to_json(run->snapshot()) : Json(nullptr);
+  }
+  Json all = Json::array();
+  for (const auto& snapshot : printer::print_runs().snapshots()) all.push_back(to_json(snapshot));
+  return all;
+}
+
+CommandResult cancel_print(const Json& args, platform::Platform&) {
+  auto id = Args("cancel_print", args).required("jobId", json::read_string);
+  if (!id) return std::move(id).take_error();
+  auto run = printer::print_runs().find(*id);
+  if (run) run->cancel();
+  return Json(run != nullptr);
+}
+
+bool is_print_command(std::string_view name) {
+  return name == "print_document" || name == "print_raw" || name == "print_batch" || name == "test_print" ||
+         name == "feed_label";
+}
+
+std::string print_lane_key(const Json& args) {
+  auto found = args.is_object() ? args.find("target") : args.end();
+  if (!args.is_object() || found == args.end()) return {};
+  auto target = printer::read_print_target(*found);
+  if (!target) return {};
+  return std::visit(
+      [](const auto& t) -> std::string {
+        using T = std::decay_t<decltype(t)>;
+        if constexpr (std::is_same_v<T, printer::SpoolerTarget>) return "spooler:" + t.printer_name;
+        if constexpr (std::is_same_v<T, printer::TcpTarget>) return "tcp:" + printer::tcp_address_text(t);
+        if constexpr (std::is_same_v<T, printer::SerialTarget>) return "serial:" + printer::base_port_name(t);
+      },
+      *target);
 }
 
 }  // namespace tarvik::commands

@@ -126,6 +126,12 @@ struct SendOutcome {
 // fails with "connection timed out".
 inline constexpr std::chrono::seconds send_stall_limit{10};
 
+// What the system may hold of a connection's unsent bytes. A print's progress
+// counts what the system took; a small buffer keeps that close to what the
+// printer took, so the count is honest and a cancel stops within a few labels
+// (the default grows to megabytes: a whole run would seem sent at once).
+inline constexpr int send_buffer_bytes = 32 * 1024;
+
 class Connection {
  public:
   virtual ~Connection() = default;  // closes the socket

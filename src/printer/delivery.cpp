@@ -58,6 +58,11 @@ class SpoolerStream : public RawStream {
     return short_write();
   }
 
+  Status finish_early() override {
+    total_ = written_;
+    return finish();
+  }
+
  private:
   // The job is always ended once started, whatever the writes did; only the end
   // of a fully written job is looked at.

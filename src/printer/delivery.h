@@ -27,6 +27,9 @@ class RawStream {
   virtual Status write(std::span<const std::uint8_t> bytes) = 0;
   // Sends what is held back and ends the job.
   virtual Status finish() = 0;
+  // Ends the job after what was written so far, which stands as a job of its
+  // own (a cancelled run).
+  virtual Status finish_early() { return finish(); }
 };
 
 // Opens the target. `total_size` is the whole job's length, which the spooler's

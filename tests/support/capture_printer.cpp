@@ -7,12 +7,21 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace tarvik::testing {
 
-CapturePrinter::CapturePrinter(bool ipv6) : ipv6_(ipv6) {
+namespace {
+
+// The kernel's smallest: the sender finds the window full after a few kilobytes.
+constexpr int paced_receive_buffer = 2048;
+
+}  // namespace
+
+CapturePrinter::CapturePrinter(bool ipv6, std::size_t bytes_per_second) : ipv6_(ipv6), pace_(bytes_per_second) {
   if (pipe2(wake_, O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);
     return;
@@ -24,6 +33,8 @@ CapturePrinter::CapturePrinter(bool ipv6) : ipv6_(ipv6) {
   }
   int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  // Set before listening, so accepted connections start with it and advertise a small window.
+  if (pace_ > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &paced_receive_buffer, sizeof paced_receive_buffer);
   sockaddr_storage storage{};
   socklen_t length;
   if (ipv6) {
@@ -77,19 +88,55 @@ void CapturePrinter::accept_loop() {
   }
 }
 
+void CapturePrinter::stop_reading_after(std::size_t bytes) {
+  std::lock_guard lock(mutex_);
+  stall_after_ = bytes;
+}
+
+void CapturePrinter::answer_status(std::uint8_t byte) {
+  std::lock_guard lock(mutex_);
+  status_byte_ = byte;
+}
+
+std::size_t CapturePrinter::bytes_received() const {
+  std::lock_guard lock(mutex_);
+  return received_;
+}
+
 void CapturePrinter::serve(int fd) {
   std::string job;
   char buf[65536];
+  std::size_t stall_after;
+  int status_byte;
+  {
+    std::lock_guard lock(mutex_);
+    stall_after = stall_after_;
+    status_byte = status_byte_;
+  }
+  // Paced: a twentieth of a second's worth per read, then the time it takes.
+  std::size_t read_size = pace_ > 0 ? std::clamp<std::size_t>(pace_ / 20, 1, sizeof buf) : sizeof buf;
   for (;;) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    bool stalled = stall_after > 0 && job.size() >= stall_after;
+    pollfd fds[2] = {{fd, static_cast<short>(stalled ? 0 : POLLIN), 0}, {wake_[0], POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (fds[0].revents) {
-      ssize_t n = read(fd, buf, sizeof buf);
+      std::size_t want = read_size;
+      if (stall_after > 0) want = std::min(want, stall_after - job.size());
+      ssize_t n = read(fd, buf, want);
       if (n > 0) {
         job.append(buf, static_cast<std::size_t>(n));
+        {
+          std::lock_guard lock(mutex_);
+          received_ += static_cast<std::size_t>(n);
+        }
+        if (status_byte >= 0 && job == "\x1b!?") {
+          char answer = static_cast<char>(status_byte);
+          (void)!write(fd, &answer, 1);
+        }
+        if (pace_ > 0) std::this_thread::sleep_for(std::chrono::microseconds(n * 1000000LL / static_cast<long long>(pace_)));
         continue;
       }
       if (n < 0 && errno == EINTR) continue;

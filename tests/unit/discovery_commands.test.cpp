@@ -21,7 +21,8 @@ TEST(CommandTable, TheCommandsInTheirOrder) {
                                                   "probe_printer_connection", "get_printer_queue",
                                                   "install_printer_driver", "print_batch", "render_document",
                                                   "query_printer_status", "read_stored_data",
-                                                  "write_stored_key"}));
+                                                  "write_stored_key", "get_print_progress",
+                                                  "cancel_print"}));
 }
 
 TEST(ListPrinterDevicesCommand, RecordsFieldByField) {

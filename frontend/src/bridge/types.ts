@@ -59,3 +59,19 @@ export interface RenderedLabel {
   /** Characters no font could draw (printed as boxes), one per entry; absent from older hosts. */
   missingCharacters?: string[];
 }
+
+/** `get_print_progress`: how far a print is, while it runs. */
+export interface PrintProgress {
+  jobId: string;
+  /** False while it waits for an earlier print to the same printer. */
+  started: boolean;
+  /** Counted for a run of labels only; a single job counts bytes. */
+  labelsSent: number | null;
+  labelsTotal: number | null;
+  bytesSent: number;
+  bytesTotal: number;
+  bytesPerSecond: number;
+  /** Null until the printer's pace is known. */
+  secondsLeft: number | null;
+  cancelling: boolean;
+}

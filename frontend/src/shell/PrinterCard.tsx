@@ -1,5 +1,6 @@
 import type { PrinterDevice } from "../bridge/types";
 import { usePrinterStore } from "../stores/printerStore";
+import { RunProgressBar } from "./RunProgressBar";
 
 /** Chosen by the device type alone; a device of any other type, or none given, is a serial port. */
 export function printerCardStatusLine(device: PrinterDevice | null): string {
@@ -22,6 +23,7 @@ export function PrinterCard({ onOpen }: { onOpen: () => void }) {
       <span className="printer-card-text">
         <span className="printer-card-name">{device ? device.name : "No printer connected"}</span>
         <span className="printer-card-status">{printerCardStatusLine(device)}</span>
+        <RunProgressBar />
       </span>
     </button>
   );

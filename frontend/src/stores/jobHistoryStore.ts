@@ -20,6 +20,8 @@ export interface PrintJobRecord {
   document?: LabelDocument;
   /** A run of labels from data: what "Reprint" sends again, exactly. */
   batch?: PrintBatch;
+  /** A run cancelled or stopped part-way: the labels that went out before it stopped. */
+  labelsSent?: number;
 }
 
 /** The rows of a run of labels and how they print. */

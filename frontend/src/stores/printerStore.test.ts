@@ -220,6 +220,7 @@ describe("printDocument and the print history", () => {
       target: { type: "spooler", printerName: "Zebra" },
       document,
       options: options ?? null,
+      jobId: expect.any(String),
     });
     expect(s().lastSuccessMessage).toBe("Printed successfully to Zebra!");
     expect(chime).toHaveBeenCalledTimes(1);
@@ -493,6 +494,7 @@ describe("printBatch: a run of labels from data", () => {
       rows: batch.rows,
       serial: { start: 100, step: 1, width: 6 },
       quantityColumn: "Qty",
+      jobId: expect.any(String),
     });
     expect(s().lastSuccessMessage).toBe("Printed successfully to Zebra!");
     expect(chime).toHaveBeenCalledTimes(1);
@@ -630,5 +632,77 @@ describe("printer status after a probe", () => {
     release(OUT_OF_PAPER);
     await settle();
     expect(s().printerStatus).toEqual({ byte: 0, text: "ready" });
+  });
+});
+
+describe("a print under way: progress and cancel", () => {
+  const document: LabelDocument = { size: { name: "Bin", width: 58, height: 40 }, elements: [] };
+  const batch = { rows: [{ Location: "A" }, { Location: "B" }, { Location: "C" }], serial: { start: 1, step: 1, width: 0 }, quantityColumn: null };
+  const at = (labelsSent: number) => ({
+    jobId: "",
+    started: true,
+    labelsSent,
+    labelsTotal: 3,
+    bytesSent: labelsSent * 100,
+    bytesTotal: 300,
+    bytesPerSecond: 100,
+    secondsLeft: 3 - labelsSent,
+    cancelling: false,
+  });
+
+  it("asks for the run's progress by its job id while it goes on, one question at a time, and forgets the run at the end", async () => {
+    localStorage.setItem(DEVICE_KEY, JSON.stringify(spooler));
+    let finish: (value: null) => void = () => undefined;
+    let sent = 0;
+    const { s, host } = setup(
+      {
+        print_batch: () => new Promise((resolve) => (finish = resolve)),
+        get_print_progress: () => at(++sent > 2 ? 2 : sent),
+      },
+      { progressPollMs: 1 },
+    );
+    const printing = s().printBatch(document, undefined, batch);
+    const jobId = host.argsOf("print_batch")[0].jobId as string;
+    expect(s().activeRun).toEqual({ jobId, deviceName: "Zebra", progress: null });
+    await vi.waitFor(() => expect(s().activeRun?.progress?.labelsSent).toBe(2));
+    expect(host.argsOf("get_print_progress").every((args) => args.jobId === jobId)).toBe(true);
+    finish(null);
+    await printing;
+    expect(s().activeRun).toBeNull();
+    const asked = host.argsOf("get_print_progress").length;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(host.argsOf("get_print_progress")).toHaveLength(asked);
+  });
+
+  it("cancel asks the host to stop the run; the cancelled run's history entry keeps how many labels went out", async () => {
+    localStorage.setItem(DEVICE_KEY, JSON.stringify(spooler));
+    let refuse: (text: string) => void = () => undefined;
+    const cancelled = "Printing cancelled after 2 of 3 labels.";
+    const { s, host, history } = setup(
+      {
+        print_batch: () => new Promise((_resolve, reject) => (refuse = reject)),
+        get_print_progress: () => at(2),
+        cancel_print: () => {
+          refuse(cancelled);
+          return true;
+        },
+      },
+      { progressPollMs: 1 },
+    );
+    const printing = s().printBatch(document, { copies: 1 }, batch);
+    await vi.waitFor(() => expect(s().activeRun?.progress).not.toBeNull());
+    await s().cancelPrint();
+    await expect(printing).rejects.toBe(cancelled);
+    expect(host.argsOf("cancel_print")).toEqual([{ jobId: host.argsOf("print_batch")[0].jobId }]);
+    expect(history).toHaveLength(1);
+    expect(history[0]).toMatchObject({ status: "failed", errorMessage: cancelled, labelsSent: 2, batch: { rows: batch.rows } });
+    expect(s().lastError).toBe(`Print error: ${cancelled}`);
+    expect(s().activeRun).toBeNull();
+  });
+
+  it("cancel with nothing under way asks nothing", async () => {
+    const { s, host } = setup();
+    await s().cancelPrint();
+    expect(host.calls).toEqual([]);
   });
 });

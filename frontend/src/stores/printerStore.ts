@@ -1,17 +1,33 @@
 import { create } from "zustand";
 import { callHost, errorText, isWebPreview } from "../bridge/invoke";
 import { PREVIEW_SCAN_DELAY_MS, previewDevices, previewDiagnostic } from "../bridge/preview";
-import type { ConnectionDiagnostic, PrinterDevice, PrinterStatus, QueueJob, RenderedLabel } from "../bridge/types";
+import type {
+  ConnectionDiagnostic,
+  PrintProgress,
+  PrinterDevice,
+  PrinterStatus,
+  QueueJob,
+  RenderedLabel,
+} from "../bridge/types";
 import type { LabelDocument, PrintOptions } from "../labels/types";
 import { messageBox } from "../widgets/systemBoxes";
 import { playPrintChime } from "./chime";
 import { buildHistoryRecord } from "./historyRecord";
+import { newId } from "./ids";
 import { type NewPrintJob, type PrintBatch, useJobHistoryStore } from "./jobHistoryStore";
+import { PROGRESS_POLL_MS, labelsSentIn } from "./printRun";
 import { DEFAULT_TCP_PORT, buildPrintTarget, queuePrinterName } from "./printTarget";
 import { useSettingsStore } from "./settingsStore";
 import { STORAGE_KEYS, isPlainObject, readJson, readKey, removeKey, writeJson, writeKey } from "./storage";
 
 export const DEFAULT_BAUD_RATE = 9600;
+
+/** A print under way: the id the host knows it by, and its last reported progress. */
+export interface ActiveRun {
+  jobId: string;
+  deviceName: string;
+  progress: PrintProgress | null;
+}
 
 export interface PrinterState {
   discoveredDevices: PrinterDevice[];
@@ -27,6 +43,8 @@ export interface PrinterState {
   activeQueueJobs: QueueJob[];
   lastError: string | null;
   lastSuccessMessage: string | null;
+  /** The document or run being printed, while it goes on. */
+  activeRun: ActiveRun | null;
 
   scanDevices: () => Promise<void>;
   autoDetectPrinter: () => Promise<PrinterDevice | null>;
@@ -49,6 +67,8 @@ export interface PrinterState {
   /** The label exactly as the printer will print it; null in web preview (no host to render). Rejects with the host's text. */
   renderDocument: (document: LabelDocument, options?: PrintOptions) => Promise<RenderedLabel | null>;
   installPrinterDriver: () => Promise<void>;
+  /** Asks the host to stop the print under way at its next label; the print then fails with the host's text. */
+  cancelPrint: () => Promise<void>;
   clearError: () => void;
   clearSuccessMessage: () => void;
   /** Answers once the remembered device and baud rate so far are kept: true, or false when a write failed. */
@@ -65,6 +85,7 @@ export interface PrinterStoreDeps {
   chime: () => void;
   message: (text: string) => void;
   previewDelayMs: number;
+  progressPollMs: number;
 }
 
 const defaultDeps = (): PrinterStoreDeps => ({
@@ -79,6 +100,7 @@ const defaultDeps = (): PrinterStoreDeps => ({
   chime: playPrintChime,
   message: messageBox,
   previewDelayMs: PREVIEW_SCAN_DELAY_MS,
+  progressPollMs: PROGRESS_POLL_MS,
 });
 
 type FieldRule = "string" | "boolean" | "number" | "text-or-null" | "number-or-null";
@@ -161,334 +183,384 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
   let deviceWrite = Promise.resolve(true);
   let baudWrite = Promise.resolve(true);
 
-  return create<PrinterState>()((set, get) => ({
-    discoveredDevices: [],
-    connectedDevice: loadConnectedDevice(),
-    baudRate: parseStoredBaudRate(readKey(STORAGE_KEYS.baudRate)),
-    isScanning: false,
-    isConnecting: false,
-    isPrinting: false,
-    isProbing: false,
-    diagnostic: null,
-    printerStatus: null,
-    activeQueueJobs: [],
-    lastError: null,
-    lastSuccessMessage: null,
+  return create<PrinterState>()((set, get) => {
+    // Asks the host how far the run is until the returned stop is called; one
+    // question at a time, so a slow answer never piles up more.
+    const watchRun = (jobId: string, deviceName: string): (() => void) => {
+      let stopped = false;
+      set({ activeRun: { jobId, deviceName, progress: null } });
+      const poll = async () => {
+        while (!stopped) {
+          await delay(deps.progressPollMs);
+          if (stopped || deps.isPreview()) return;
+          try {
+            const progress = await deps.call<PrintProgress | null>("get_print_progress", { jobId });
+            const run = get().activeRun;
+            if (!stopped && progress && run?.jobId === jobId) set({ activeRun: { ...run, progress } });
+          } catch {
+            // A progress question that fails changes nothing; the print answers for itself.
+          }
+        }
+      };
+      void poll();
+      return () => {
+        stopped = true;
+        if (get().activeRun?.jobId === jobId) set({ activeRun: null });
+      };
+    };
 
-    scanDevices: async () => {
-      set({ isScanning: true, lastError: null });
-      try {
-        let devices: PrinterDevice[];
+    return {
+      discoveredDevices: [],
+      connectedDevice: loadConnectedDevice(),
+      baudRate: parseStoredBaudRate(readKey(STORAGE_KEYS.baudRate)),
+      isScanning: false,
+      isConnecting: false,
+      isPrinting: false,
+      isProbing: false,
+      diagnostic: null,
+      printerStatus: null,
+      activeQueueJobs: [],
+      lastError: null,
+      lastSuccessMessage: null,
+      activeRun: null,
+
+      scanDevices: async () => {
+        set({ isScanning: true, lastError: null });
+        try {
+          let devices: PrinterDevice[];
+          if (deps.isPreview()) {
+            await delay(deps.previewDelayMs);
+            devices = previewDevices();
+            set({ discoveredDevices: devices, lastError: null });
+            return;
+          }
+          devices = await deps.call<PrinterDevice[]>("list_printer_devices");
+          set({ discoveredDevices: devices, lastError: devices.length === 0 ? NO_PORTS_TEXT : null });
+          const connected = get().connectedDevice;
+          if (!connected) {
+            const choice = pickAutomatic(devices);
+            if (choice) get().connectToDevice(choice);
+          } else {
+            // A fresh record for the same device replaces the remembered one; one that is gone stays connected.
+            const fresh = devices.find((d) => d.id === connected.id);
+            if (fresh) set({ connectedDevice: fresh });
+          }
+        } catch (error) {
+          set({ lastError: `Failed to scan devices: ${errorText(error)}` });
+        } finally {
+          set({ isScanning: false });
+        }
+      },
+
+      autoDetectPrinter: async () => {
+        set({ isConnecting: true, lastError: null });
+        try {
+          if (deps.isPreview()) {
+            const device = previewDevices()[0];
+            get().connectToDevice(device);
+            set({ lastSuccessMessage: `Auto-connected to ${device.name}!` });
+            return device;
+          }
+          const device = await deps.call<PrinterDevice>("auto_detect_printer");
+          get().connectToDevice(device);
+          set({ lastSuccessMessage: `⚡ Auto-connected to ${device.name}! Ready to print.` });
+          return device;
+        } catch (error) {
+          set({ lastError: `Auto-detect failed: ${errorText(error)}` });
+          return null;
+        } finally {
+          set({ isConnecting: false });
+        }
+      },
+
+      openBluetoothSettings: async () => {
         if (deps.isPreview()) {
-          await delay(deps.previewDelayMs);
-          devices = previewDevices();
-          set({ discoveredDevices: devices, lastError: null });
+          deps.message("Opening Bluetooth Settings (Web Preview)");
           return;
         }
-        devices = await deps.call<PrinterDevice[]>("list_printer_devices");
-        set({ discoveredDevices: devices, lastError: devices.length === 0 ? NO_PORTS_TEXT : null });
-        const connected = get().connectedDevice;
-        if (!connected) {
-          const choice = pickAutomatic(devices);
-          if (choice) get().connectToDevice(choice);
-        } else {
-          // A fresh record for the same device replaces the remembered one; one that is gone stays connected.
-          const fresh = devices.find((d) => d.id === connected.id);
-          if (fresh) set({ connectedDevice: fresh });
-        }
-      } catch (error) {
-        set({ lastError: `Failed to scan devices: ${errorText(error)}` });
-      } finally {
-        set({ isScanning: false });
-      }
-    },
-
-    autoDetectPrinter: async () => {
-      set({ isConnecting: true, lastError: null });
-      try {
-        if (deps.isPreview()) {
-          const device = previewDevices()[0];
-          get().connectToDevice(device);
-          set({ lastSuccessMessage: `Auto-connected to ${device.name}!` });
-          return device;
-        }
-        const device = await deps.call<PrinterDevice>("auto_detect_printer");
-        get().connectToDevice(device);
-        set({ lastSuccessMessage: `⚡ Auto-connected to ${device.name}! Ready to print.` });
-        return device;
-      } catch (error) {
-        set({ lastError: `Auto-detect failed: ${errorText(error)}` });
-        return null;
-      } finally {
-        set({ isConnecting: false });
-      }
-    },
-
-    openBluetoothSettings: async () => {
-      if (deps.isPreview()) {
-        deps.message("Opening Bluetooth Settings (Web Preview)");
-        return;
-      }
-      try {
-        await deps.call("open_bluetooth_settings");
-      } catch (error) {
-        set({ lastError: `Failed to open Bluetooth settings: ${errorText(error)}` });
-      }
-    },
-
-    connectToDevice: (device) => {
-      set({ connectedDevice: device, lastError: null, diagnostic: null, printerStatus: null });
-      deviceWrite = writeJson(STORAGE_KEYS.lastDevice, device);
-      void get().probeDevice(device);
-      if (device.deviceType === "spooler") void get().fetchQueue(device.printerName || device.name);
-    },
-
-    addTcpPrinter: async (address, port = DEFAULT_TCP_PORT, displayName) => {
-      const ip = address.trim();
-      const name = displayName?.trim() || `Network Printer (${ip}:${port})`;
-      const entry: PrinterDevice = {
-        id: `tcp-${ip}-${port}`,
-        name,
-        detail: `TCP/IP Network Port ${port} • Raw Socket`,
-        deviceType: "tcp",
-        isLikelyPrinter: true,
-        ip,
-        port,
-        status: "ready",
-        category: "thermal",
-        isRecommended: true,
-      };
-      set({ discoveredDevices: [entry, ...get().discoveredDevices.filter((d) => d.id !== entry.id)] });
-      get().connectToDevice(entry);
-      const diagnostic = await get().probeDevice(entry);
-      return diagnostic?.reachable === true;
-    },
-
-    probeDevice: async (device) => {
-      const target = device ?? get().connectedDevice;
-      if (!target) return null;
-      const run = ++probeRun;
-      set({ isProbing: true, printerStatus: null });
-      let diagnostic: ConnectionDiagnostic;
-      try {
-        if (deps.isPreview()) {
-          diagnostic = previewDiagnostic(target);
-        } else {
-          diagnostic = await deps.call<ConnectionDiagnostic>("probe_printer_connection", {
-            target: buildPrintTarget(target, "first-word", get().baudRate),
-          });
-        }
-      } catch (error) {
-        diagnostic = { reachable: false, jobCount: 0, statusText: "Health check failed", error: errorText(error) };
-      }
-      set({ diagnostic, isProbing: false });
-      // Not waited for: a printer without the status command takes a second to say nothing.
-      if (diagnostic.reachable && !deps.isPreview()) {
-        void get()
-          .queryPrinterStatus(target)
-          .then((printerStatus) => {
-            if (run === probeRun) set({ printerStatus });
-          });
-      }
-      return diagnostic;
-    },
-
-    queryPrinterStatus: async (device) => {
-      if (deps.isPreview()) return null;
-      const target = buildPrintTarget(device, "first-word", get().baudRate);
-      if (target.type === "spooler") return null;
-      try {
-        return await deps.call<PrinterStatus>("query_printer_status", { target });
-      } catch {
-        // The probe's own result already tells why a printer cannot be reached.
-        return null;
-      }
-    },
-
-    fetchQueue: async (printerName) => {
-      const name = queuePrinterName(printerName, get().connectedDevice);
-      if (!name) return [];
-      if (deps.isPreview()) {
-        set({ activeQueueJobs: [] });
-        return [];
-      }
-      try {
-        const jobs = await deps.call<QueueJob[]>("get_printer_queue", { printerName: name });
-        set({ activeQueueJobs: jobs });
-        return jobs;
-      } catch {
-        return [];
-      }
-    },
-
-    setBaudRate: (rate) => {
-      set({ baudRate: rate });
-      baudWrite = writeKey(STORAGE_KEYS.baudRate, String(rate));
-    },
-
-    disconnect: () => {
-      set({ connectedDevice: null });
-      deviceWrite = removeKey(STORAGE_KEYS.lastDevice);
-    },
-
-    testPrint: async () => {
-      const device = get().connectedDevice;
-      if (!device) {
-        set({ lastError: "No printer selected. Please select a port or printer first." });
-        return;
-      }
-      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
-      try {
-        await deps.call("test_print", { target: buildPrintTarget(device, "whole-name", get().baudRate) });
-        set({ lastSuccessMessage: `Test label sent successfully to ${device.name}!` });
-      } catch (error) {
-        set({ lastError: `Test print failed: ${errorText(error)}` });
-      } finally {
-        set({ isPrinting: false });
-      }
-    },
-
-    feedLabel: async () => {
-      const device = get().connectedDevice;
-      if (!device) {
-        set({ lastError: "No printer selected." });
-        return;
-      }
-      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
-      try {
-        await deps.call("feed_label", { target: buildPrintTarget(device, "first-word", get().baudRate) });
-        set({ lastSuccessMessage: `Fed 1 label / calibrated gap sensor on ${device.name}` });
-      } catch (error) {
-        set({ lastError: `Feed failed: ${errorText(error)}` });
-      } finally {
-        set({ isPrinting: false });
-      }
-    },
-
-    clearPrinterQueue: async (printerName) => {
-      const name = queuePrinterName(printerName, get().connectedDevice);
-      if (!name) return;
-      try {
-        await deps.call("clear_printer_jobs", { printerName: name });
-      } catch (error) {
-        set({ lastError: `Failed to clear print queue: ${errorText(error)}` });
-        return;
-      }
-      set({ lastSuccessMessage: `Cleared all stuck print jobs for ${name}` });
-      await get().scanDevices();
-    },
-
-    printDocument: async (document, options) => {
-      const device = get().connectedDevice;
-      if (!device) {
-        set({ lastError: "No printer connected. Select a printer from the dashboard." });
-        return;
-      }
-      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
-      try {
         try {
-          await deps.call("print_document", {
-            target: buildPrintTarget(device, "whole-name", get().baudRate),
-            document,
-            options: options ?? null,
-          });
+          await deps.call("open_bluetooth_settings");
         } catch (error) {
-          const text = errorText(error);
-          set({ lastError: `Print error: ${text}` });
-          await deps.addHistory(buildHistoryRecord(document, options, device, { status: "failed", errorMessage: text }));
-          throw text;
+          set({ lastError: `Failed to open Bluetooth settings: ${errorText(error)}` });
         }
-        set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
-        if (deps.soundOn()) deps.chime();
-        await deps.addHistory(buildHistoryRecord(document, options, device, { status: "success" }));
-      } finally {
-        set({ isPrinting: false });
-      }
-    },
+      },
 
-    printBatch: async (document, options, batch) => {
-      const device = get().connectedDevice;
-      if (!device) {
-        set({ lastError: "No printer connected. Select a printer from the dashboard." });
-        return;
-      }
-      const record = (outcome: Parameters<typeof buildHistoryRecord>[3]): NewPrintJob => {
-        const job = buildHistoryRecord(document, options, device, outcome);
-        return {
-          ...job,
-          title: `${job.title} × ${String(batch.rows.length)} rows`,
-          batch: { ...batch, options: options ?? undefined },
+      connectToDevice: (device) => {
+        set({ connectedDevice: device, lastError: null, diagnostic: null, printerStatus: null });
+        deviceWrite = writeJson(STORAGE_KEYS.lastDevice, device);
+        void get().probeDevice(device);
+        if (device.deviceType === "spooler") void get().fetchQueue(device.printerName || device.name);
+      },
+
+      addTcpPrinter: async (address, port = DEFAULT_TCP_PORT, displayName) => {
+        const ip = address.trim();
+        const name = displayName?.trim() || `Network Printer (${ip}:${port})`;
+        const entry: PrinterDevice = {
+          id: `tcp-${ip}-${port}`,
+          name,
+          detail: `TCP/IP Network Port ${port} • Raw Socket`,
+          deviceType: "tcp",
+          isLikelyPrinter: true,
+          ip,
+          port,
+          status: "ready",
+          category: "thermal",
+          isRecommended: true,
         };
-      };
-      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
-      try {
+        set({ discoveredDevices: [entry, ...get().discoveredDevices.filter((d) => d.id !== entry.id)] });
+        get().connectToDevice(entry);
+        const diagnostic = await get().probeDevice(entry);
+        return diagnostic?.reachable === true;
+      },
+
+      probeDevice: async (device) => {
+        const target = device ?? get().connectedDevice;
+        if (!target) return null;
+        const run = ++probeRun;
+        set({ isProbing: true, printerStatus: null });
+        let diagnostic: ConnectionDiagnostic;
         try {
-          await deps.call("print_batch", {
-            target: buildPrintTarget(device, "whole-name", get().baudRate),
-            document,
-            options: options ?? null,
-            rows: batch.rows,
-            serial: batch.serial,
-            quantityColumn: batch.quantityColumn,
+          if (deps.isPreview()) {
+            diagnostic = previewDiagnostic(target);
+          } else {
+            diagnostic = await deps.call<ConnectionDiagnostic>("probe_printer_connection", {
+              target: buildPrintTarget(target, "first-word", get().baudRate),
+            });
+          }
+        } catch (error) {
+          diagnostic = { reachable: false, jobCount: 0, statusText: "Health check failed", error: errorText(error) };
+        }
+        set({ diagnostic, isProbing: false });
+        // Not waited for: a printer without the status command takes a second to say nothing.
+        if (diagnostic.reachable && !deps.isPreview()) {
+          void get()
+            .queryPrinterStatus(target)
+            .then((printerStatus) => {
+              if (run === probeRun) set({ printerStatus });
+            });
+        }
+        return diagnostic;
+      },
+
+      queryPrinterStatus: async (device) => {
+        if (deps.isPreview()) return null;
+        const target = buildPrintTarget(device, "first-word", get().baudRate);
+        if (target.type === "spooler") return null;
+        try {
+          return await deps.call<PrinterStatus>("query_printer_status", { target });
+        } catch {
+          // The probe's own result already tells why a printer cannot be reached.
+          return null;
+        }
+      },
+
+      fetchQueue: async (printerName) => {
+        const name = queuePrinterName(printerName, get().connectedDevice);
+        if (!name) return [];
+        if (deps.isPreview()) {
+          set({ activeQueueJobs: [] });
+          return [];
+        }
+        try {
+          const jobs = await deps.call<QueueJob[]>("get_printer_queue", { printerName: name });
+          set({ activeQueueJobs: jobs });
+          return jobs;
+        } catch {
+          return [];
+        }
+      },
+
+      setBaudRate: (rate) => {
+        set({ baudRate: rate });
+        baudWrite = writeKey(STORAGE_KEYS.baudRate, String(rate));
+      },
+
+      disconnect: () => {
+        set({ connectedDevice: null });
+        deviceWrite = removeKey(STORAGE_KEYS.lastDevice);
+      },
+
+      testPrint: async () => {
+        const device = get().connectedDevice;
+        if (!device) {
+          set({ lastError: "No printer selected. Please select a port or printer first." });
+          return;
+        }
+        set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+        try {
+          await deps.call("test_print", { target: buildPrintTarget(device, "whole-name", get().baudRate) });
+          set({ lastSuccessMessage: `Test label sent successfully to ${device.name}!` });
+        } catch (error) {
+          set({ lastError: `Test print failed: ${errorText(error)}` });
+        } finally {
+          set({ isPrinting: false });
+        }
+      },
+
+      feedLabel: async () => {
+        const device = get().connectedDevice;
+        if (!device) {
+          set({ lastError: "No printer selected." });
+          return;
+        }
+        set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+        try {
+          await deps.call("feed_label", { target: buildPrintTarget(device, "first-word", get().baudRate) });
+          set({ lastSuccessMessage: `Fed 1 label / calibrated gap sensor on ${device.name}` });
+        } catch (error) {
+          set({ lastError: `Feed failed: ${errorText(error)}` });
+        } finally {
+          set({ isPrinting: false });
+        }
+      },
+
+      clearPrinterQueue: async (printerName) => {
+        const name = queuePrinterName(printerName, get().connectedDevice);
+        if (!name) return;
+        try {
+          await deps.call("clear_printer_jobs", { printerName: name });
+        } catch (error) {
+          set({ lastError: `Failed to clear print queue: ${errorText(error)}` });
+          return;
+        }
+        set({ lastSuccessMessage: `Cleared all stuck print jobs for ${name}` });
+        await get().scanDevices();
+      },
+
+      printDocument: async (document, options) => {
+        const device = get().connectedDevice;
+        if (!device) {
+          set({ lastError: "No printer connected. Select a printer from the dashboard." });
+          return;
+        }
+        set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+        const jobId = newId();
+        const stopWatching = watchRun(jobId, device.name);
+        try {
+          try {
+            await deps.call("print_document", {
+              target: buildPrintTarget(device, "whole-name", get().baudRate),
+              document,
+              options: options ?? null,
+              jobId,
+            });
+          } catch (error) {
+            const text = errorText(error);
+            set({ lastError: `Print error: ${text}` });
+            await deps.addHistory(buildHistoryRecord(document, options, device, { status: "failed", errorMessage: text }));
+            throw text;
+          }
+          set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
+          if (deps.soundOn()) deps.chime();
+          await deps.addHistory(buildHistoryRecord(document, options, device, { status: "success" }));
+        } finally {
+          stopWatching();
+          set({ isPrinting: false });
+        }
+      },
+
+      printBatch: async (document, options, batch) => {
+        const device = get().connectedDevice;
+        if (!device) {
+          set({ lastError: "No printer connected. Select a printer from the dashboard." });
+          return;
+        }
+        const record = (outcome: Parameters<typeof buildHistoryRecord>[3]): NewPrintJob => {
+          const job = buildHistoryRecord(document, options, device, outcome);
+          return {
+            ...job,
+            title: `${job.title} × ${String(batch.rows.length)} rows`,
+            batch: { ...batch, options: options ?? undefined },
+          };
+        };
+        set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+        const jobId = newId();
+        const stopWatching = watchRun(jobId, device.name);
+        try {
+          try {
+            await deps.call("print_batch", {
+              target: buildPrintTarget(device, "whole-name", get().baudRate),
+              document,
+              options: options ?? null,
+              rows: batch.rows,
+              serial: batch.serial,
+              quantityColumn: batch.quantityColumn,
+              jobId,
+            });
+          } catch (error) {
+            const text = errorText(error);
+            set({ lastError: `Print error: ${text}` });
+            // A run cancelled or stopped part-way says how far it came, so the rest can be printed.
+            const sent = labelsSentIn(text);
+            await deps.addHistory({ ...record({ status: "failed", errorMessage: text }), ...(sent ? { labelsSent: sent.sent } : {}) });
+            throw text;
+          }
+          set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
+          if (deps.soundOn()) deps.chime();
+          await deps.addHistory(record({ status: "success" }));
+        } finally {
+          stopWatching();
+          set({ isPrinting: false });
+        }
+      },
+
+      renderDocument: async (document, options) => {
+        if (deps.isPreview()) return null;
+        return deps.call<RenderedLabel>("render_document", { document, options: options ?? null });
+      },
+
+      printRawBase64: async (base64) => {
+        const device = get().connectedDevice;
+        if (!device) {
+          set({ lastError: "No printer connected." });
+          return;
+        }
+        set({ isPrinting: true, lastError: null });
+        try {
+          const data = decodeBase64(base64);
+          await deps.call("print_raw", { target: buildPrintTarget(device, "whole-name", get().baudRate), data });
+          set({ lastSuccessMessage: `Print job delivered to ${device.name}!` });
+        } catch (error) {
+          set({ lastError: `Print failed: ${errorText(error)}` });
+        } finally {
+          set({ isPrinting: false });
+        }
+      },
+
+      installPrinterDriver: async () => {
+        if (deps.isPreview()) {
+          deps.message("Driver installation is only available in the desktop app.");
+          return;
+        }
+        set({ lastError: null });
+        try {
+          await deps.call("install_printer_driver");
+          set({
+            lastSuccessMessage:
+              "Driver installer launched! Please follow the prompts to complete installation, then reconnect your printer.",
           });
         } catch (error) {
-          const text = errorText(error);
-          set({ lastError: `Print error: ${text}` });
-          await deps.addHistory(record({ status: "failed", errorMessage: text }));
-          throw text;
+          set({ lastError: `Failed to launch installer: ${errorText(error)}` });
         }
-        set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
-        if (deps.soundOn()) deps.chime();
-        await deps.addHistory(record({ status: "success" }));
-      } finally {
-        set({ isPrinting: false });
-      }
-    },
+      },
 
-    renderDocument: async (document, options) => {
-      if (deps.isPreview()) return null;
-      return deps.call<RenderedLabel>("render_document", { document, options: options ?? null });
-    },
+      cancelPrint: async () => {
+        const run = get().activeRun;
+        if (!run || deps.isPreview()) return;
+        // Shown at once; the host stops at the next label and the print fails with its count.
+        if (run.progress) set({ activeRun: { ...run, progress: { ...run.progress, cancelling: true } } });
+        try {
+          await deps.call("cancel_print", { jobId: run.jobId });
+        } catch (error) {
+          set({ lastError: `Cancel failed: ${errorText(error)}` });
+        }
+      },
 
-    printRawBase64: async (base64) => {
-      const device = get().connectedDevice;
-      if (!device) {
-        set({ lastError: "No printer connected." });
-        return;
-      }
-      set({ isPrinting: true, lastError: null });
-      try {
-        const data = decodeBase64(base64);
-        await deps.call("print_raw", { target: buildPrintTarget(device, "whole-name", get().baudRate), data });
-        set({ lastSuccessMessage: `Print job delivered to ${device.name}!` });
-      } catch (error) {
-        set({ lastError: `Print failed: ${errorText(error)}` });
-      } finally {
-        set({ isPrinting: false });
-      }
-    },
-
-    installPrinterDriver: async () => {
-      if (deps.isPreview()) {
-        deps.message("Driver installation is only available in the desktop app.");
-        return;
-      }
-      set({ lastError: null });
-      try {
-        await deps.call("install_printer_driver");
-        set({
-          lastSuccessMessage:
-            "Driver installer launched! Please follow the prompts to complete installation, then reconnect your printer.",
-        });
-      } catch (error) {
-        set({ lastError: `Failed to launch installer: ${errorText(error)}` });
-      }
-    },
-
-    clearError: () => set({ lastError: null }),
-    clearSuccessMessage: () => set({ lastSuccessMessage: null }),
-    persisted: async () => (await Promise.all([deviceWrite, baudWrite])).every(Boolean),
-  }));
+      clearError: () => set({ lastError: null }),
+      clearSuccessMessage: () => set({ lastSuccessMessage: null }),
+      persisted: async () => (await Promise.all([deviceWrite, baudWrite])).every(Boolean),
+    };
+  });
 }
 
 export const usePrinterStore = createPrinterStore();

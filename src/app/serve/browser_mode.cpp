@@ -10,7 +10,7 @@
 
 #include "app/bridge/access_token.h"
 #include "app/bridge/bridge_call.h"
-#include "app/bridge/command_queue.h"
+#include "app/bridge/command_router.h"
 #include "app/bridge/embedded_files.h"
 #include "app/bridge/page_scripts.h"
 #include "app/serve/listen_socket.h"
@@ -43,7 +43,7 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
     return 1;
   }
 
-  CommandQueue queue;  // outlives the server: no worker waits on a dropped call
+  CommandRouter queue;  // outlives the server: no worker waits on a dropped call
   Opener opener = system_opener(platform.launcher);
   httplib::Server server;
   server.set_payload_max_length(max_call_size);
@@ -122,7 +122,7 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
     }
     auto answer = std::make_shared<std::promise<std::string>>();
     auto answered = answer->get_future();
-    queue.post([answer, call = std::move(call).value(), &platform, &opener] {
+    queue.post(std::move(call).value(), [answer, &platform, &opener](const BridgeCall& call) {
       answer->set_value(answer_envelope(run_bridge_call(call, platform, opener)));
     });
     res.set_header("Cache-Control", "no-store");

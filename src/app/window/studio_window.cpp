@@ -14,7 +14,7 @@
 
 #include "app/app_info.h"
 #include "app/bridge/bridge_call.h"
-#include "app/bridge/command_queue.h"
+#include "app/bridge/command_router.h"
 #include "app/bridge/embedded_files.h"
 #include "app/bridge/opener.h"
 #include "app/bridge/page_scripts.h"
@@ -40,7 +40,7 @@ struct Studio {
 
   platform::Platform& platform;
   Opener opener;
-  std::unique_ptr<CommandQueue> queue = std::make_unique<CommandQueue>();
+  std::unique_ptr<CommandRouter> queue = std::make_unique<CommandRouter>();
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   bool page_shown = false;
@@ -112,7 +112,7 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
     deliver_answer(answer);
     return TRUE;
   }
-  studio->queue->post([studio, answer, call = std::move(call).value()] {
+  studio->queue->post(std::move(call).value(), [studio, answer](const BridgeCall& call) {
     answer->envelope = answer_envelope(run_bridge_call(call, studio->platform, studio->opener));
     g_idle_add(deliver_answer, answer);
   });
@@ -124,7 +124,7 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
 // No second window: new-window requests (a link's target, window.open) take
 // the opener's road.
 void hand_to_opener(Studio* studio, std::string uri) {
-  studio->queue->post([studio, uri = std::move(uri)] {
+  studio->queue->post_ordered([studio, uri = std::move(uri)] {
     if (auto opened = studio->opener.open_url(uri); !opened) std::cerr << "tarvik-print: " << opened.error() << "\n";
   });
 }
@@ -349,7 +349,7 @@ int run_studio_window(platform::Platform& platform, const WindowStart& start) {
   gtk_main();
   if (watch_source) g_source_remove(watch_source);
 
-  // A command still running finishes; calls still waiting are dropped.
+  // Runs under way stop at their next label; calls still waiting are dropped.
   studio.queue.reset();
   g_object_unref(context);
   return studio.exit_code;

@@ -91,6 +91,8 @@ Result<std::unique_ptr<Connection>> PosixNetwork::connect(const SocketAddress& a
     ::close(fd);
     return fail(std::move(text));
   };
+  int send_buffer = send_buffer_bytes;
+  (void)::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
 
   if (::connect(fd, reinterpret_cast<sockaddr*>(&storage), length) != 0) {
     if (errno != EINPROGRESS) return fail_with(system_text(errno));

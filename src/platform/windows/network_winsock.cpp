@@ -144,6 +144,8 @@ Result<std::unique_ptr<Connection>> WinsockNetwork::connect(const SocketAddress&
   DWORD stall = static_cast<DWORD>(std::chrono::milliseconds(send_stall_limit).count());
   if (setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&stall), sizeof stall) != 0)
     return fail_with(socket_error_text(WSAGetLastError()));
+  int send_buffer = send_buffer_bytes;
+  (void)setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&send_buffer), sizeof send_buffer);
   return std::unique_ptr<Connection>(std::make_unique<WinsockConnection>(s));
 }
 

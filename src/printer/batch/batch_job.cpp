@@ -7,6 +7,7 @@
 
 #include "printer/batch/quantity.h"
 #include "printer/delivery.h"
+#include "printer/progress/tracked_delivery.h"
 #include "printer/tspl/compiler.h"
 
 namespace tarvik::batch {
@@ -110,8 +111,15 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job) {
     scratch.clear();
     run.append_row(scratch, r);
     run.total_bytes_ += scratch.size();
+    run.total_labels_ += run.labels_of(r);
   }
   return run;
+}
+
+std::size_t CheckedRun::labels_of(std::size_t row) const {
+  if (quantities_[row] != 0) return quantities_[row];
+  std::uint32_t copies = job_->options ? job_->options->copies.value_or(0) : 0;
+  return copies == 0 ? 1 : copies;
 }
 
 void CheckedRun::append_row(std::string& out, std::size_t row) {
@@ -156,14 +164,31 @@ Status CheckedRun::compile(const std::function<Status(std::span<const std::uint8
   return send();
 }
 
-Status print_batch(const BatchJob& job, const printer::PrintTarget& target, platform::Platform& platform) {
+Status print_batch(const BatchJob& job, const printer::PrintTarget& target, platform::Platform& platform,
+                   printer::PrintProgress& progress) {
   auto run = CheckedRun::check(job);
   if (!run) return std::move(run).take_error();
+  progress.start(run->total_labels(), run->total_bytes());
+  if (progress.cancel_requested()) return fail(printer::cancelled_text(progress));
   auto stream = printer::open_raw_stream(target, run->total_bytes(), platform);
   if (!stream) return std::move(stream).take_error();
-  auto compiled = run->compile([&](std::span<const std::uint8_t> piece) { return (*stream)->write(piece); });
-  if (!compiled) return compiled;
+  // One write per row: a cancel or a stall is seen within one label, and the
+  // count of labels sent is exact.
+  std::string piece;
+  for (std::size_t r = 0; r < run->rows(); ++r) {
+    if (progress.cancel_requested()) return printer::end_cancelled(**stream, progress);
+    piece.clear();
+    run->append_row(piece, r);
+    auto written = (*stream)->write({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()});
+    if (!written) return fail(printer::failed_part_way(written.error(), progress, target, platform));
+    progress.sent(run->labels_of(r), piece.size());
+  }
   return (*stream)->finish();
+}
+
+Status print_batch(const BatchJob& job, const printer::PrintTarget& target, platform::Platform& platform) {
+  printer::PrintProgress progress;
+  return print_batch(job, target, platform, progress);
 }
 
 }  // namespace tarvik::batch

@@ -17,6 +17,7 @@
 #include "printer/batch/data_table.h"
 #include "printer/batch/placeholders.h"
 #include "printer/batch/serial_number.h"
+#include "printer/progress/print_progress.h"
 #include "printer/target.h"
 #include "printer/tspl/document.h"
 #include "util/result.h"
@@ -43,6 +44,9 @@ class CheckedRun {
   std::size_t rows() const { return quantities_.size(); }
   // Length of the whole run, the sum of every row's job.
   std::size_t total_bytes() const { return total_bytes_; }
+  // Labels row `row` prints (its copies), and of the whole run.
+  std::size_t labels_of(std::size_t row) const;
+  std::size_t total_labels() const { return total_labels_; }
 
   // Appends row `row`'s job: what print_document sends for the row's document.
   void append_row(std::string& out, std::size_t row);
@@ -70,9 +74,14 @@ class CheckedRun {
   std::vector<std::uint32_t> quantities_;  // copies of each row; 0 leaves the options' copies
   bool uses_serial_ = false;
   std::size_t total_bytes_ = 0;
+  std::size_t total_labels_ = 0;
 };
 
-// Checks the run, then sends it to the target as one job over one connection.
+// Checks the run, then sends it to the target as one job over one connection,
+// row by row, telling `progress` after each row. A cancel stops the run after
+// the row being sent: the printer gets whole labels only, as one job.
+Status print_batch(const BatchJob& job, const printer::PrintTarget& target, platform::Platform& platform,
+                   printer::PrintProgress& progress);
 Status print_batch(const BatchJob& job, const printer::PrintTarget& target, platform::Platform& platform);
 
 }  // namespace tarvik::batch

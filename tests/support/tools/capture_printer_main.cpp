@@ -1,8 +1,9 @@
-// capture-printer DIR [--ipv6] [--until-stdin-closes]
+// capture-printer DIR [--ipv6] [--until-stdin-closes] [--pace BYTES_PER_SECOND]
 // Listens on loopback, prints its port on the first line of standard output and
 // writes every job to DIR/job-0001.bin, job-0002.bin, ... (whole files only: each is
 // written under a temporary name and renamed). Runs until SIGTERM or SIGINT, or,
-// with --until-stdin-closes, until standard input reaches end of file.
+// with --until-stdin-closes, until standard input reaches end of file. With
+// --pace it reads like a slow printer, at most that many bytes a second.
 
 #include <poll.h>
 #include <signal.h>
@@ -19,16 +20,18 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: capture-printer DIR [--ipv6] [--until-stdin-closes]\n";
+    std::cerr << "usage: capture-printer DIR [--ipv6] [--until-stdin-closes] [--pace BYTES_PER_SECOND]\n";
     return 2;
   }
   std::filesystem::path dir = argv[1];
   bool ipv6 = false;
   bool watch_stdin = false;
+  std::size_t pace = 0;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--ipv6") ipv6 = true;
     else if (arg == "--until-stdin-closes") watch_stdin = true;
+    else if (arg == "--pace" && i + 1 < argc) pace = std::stoul(argv[++i]);
     else {
       std::cerr << "capture-printer: unknown option " << arg << "\n";
       return 2;
@@ -44,7 +47,7 @@ int main(int argc, char** argv) {
   // Blocked before any thread starts, so only the wait below takes them.
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  tarvik::testing::CapturePrinter printer(ipv6);
+  tarvik::testing::CapturePrinter printer(ipv6, pace);
   if (!printer.ok()) {
     std::cerr << "capture-printer: " << printer.error() << "\n";
     return 1;

@@ -141,6 +141,7 @@ describe("Print Now", () => {
         target: { type: "tcp", ip: "127.0.0.1", port: 9100 },
         document: { size: LABEL_SIZE_PRESETS[0], elements },
         options: { copies: 5, density: 10, speed: 4, paperType: "gap", autoCut: false },
+        jobId: expect.any(String),
       },
     ]);
     expect(within(d).getByText("Label printed successfully! (5 copies)")).toBeInTheDocument();
@@ -186,7 +187,7 @@ describe("Print Now", () => {
     expect(within(d).getByText("Label printed successfully! (1 copies)")).toBeInTheDocument();
   });
 
-  test("while printing both footer buttons are off and Print Now reads Printing…", async () => {
+  test("while printing Print Now reads Printing… and is off, the footer button leaves the run going in the background, and the run's Cancel stands beside its count", async () => {
     let finish: (v: unknown) => void = () => undefined;
     fakeHost({ print_document: () => new Promise((resolve) => (finish = resolve)) }).install();
     render(<Harness />);
@@ -194,7 +195,8 @@ describe("Print Now", () => {
     fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
     await act(settle);
     expect(within(d).getByRole("button", { name: "Printing…" })).toBeDisabled();
-    expect(within(d).getByRole("button", { name: "Cancel" })).toBeDisabled();
+    expect(within(d).getByRole("button", { name: "Continue in background" })).toBeEnabled();
+    expect(within(within(d).getByTestId("print-run-progress")).getByRole("button", { name: "Cancel" })).toBeEnabled();
     await act(async () => {
       finish(null);
       await settle();
@@ -270,6 +272,7 @@ describe("Data: a run of labels from a CSV file", () => {
         ],
         serial: { start: 41, step: 1, width: 4 },
         quantityColumn: "Qty",
+        jobId: expect.any(String),
       },
     ]);
     expect(within(d).getByText("2 labels printed successfully!")).toBeInTheDocument();

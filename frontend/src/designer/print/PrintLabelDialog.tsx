@@ -12,6 +12,7 @@ import { PrinterOutput } from "./PrinterOutput";
 import { PrintWarnings } from "./PrintWarnings";
 import { COPIES_CAPPED_TEXT, DIALOG_COPIES_MAX, PRINTER_COPIES_MAX, copiesDown, copiesUp } from "./copies";
 import { DataSection } from "./data/DataSection";
+import { PrintRunProgress } from "./progress/PrintRunProgress";
 import { type DataRun, batchOf, batchSuccessText, labelCount, previewElements, runProblems } from "./data/dataRun";
 import {
   PAPER_OPTIONS,
@@ -106,8 +107,9 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   const footer = (
     <>
       <span className="print-footer-spacer" />
-      <Button variant="secondary" disabled={isPrinting} onClick={onClose}>
-        Cancel
+      {/* While a print goes on, closing leaves it going (the sidebar shows it); it is cancelled beside its count. */}
+      <Button variant="secondary" onClick={onClose}>
+        {isPrinting ? "Continue in background" : "Cancel"}
       </Button>
       <Button
         className="print-now"
@@ -275,6 +277,8 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
           <DataSection run={dataRun} onChange={setDataRun} elements={elements} />
 
           <PrintWarnings size={size} elements={elements} run={dataRun} />
+
+          <PrintRunProgress />
 
           {status ? (
             <div className={`print-status print-status-${status.kind}`} role="status">

@@ -142,6 +142,7 @@ describe("HistoryPage", { timeout: 20_000 }, () => {
         rows: batch.rows,
         serial: batch.serial,
         quantityColumn: null,
+        jobId: expect.any(String),
       },
     ]);
     expect(screen.getByRole("status")).toHaveTextContent('Reprinted "Shelf Tag × 2 rows" successfully!');
@@ -163,7 +164,12 @@ describe("HistoryPage", { timeout: 20_000 }, () => {
       await settle();
     });
     expect(host.argsOf("print_document")).toEqual([
-      { target: { type: "spooler", printerName: "Zebra" }, document: doc, options: { copies: 3, density: 13, speed: 4, autoCut: true } },
+      {
+        target: { type: "spooler", printerName: "Zebra" },
+        document: doc,
+        options: { copies: 3, density: 13, speed: 4, autoCut: true },
+        jobId: expect.any(String),
+      },
     ]);
     expect(screen.getByRole("status")).toHaveTextContent('Reprinted "Shelf Tag" successfully!');
     expect(rows()).toHaveLength(2);

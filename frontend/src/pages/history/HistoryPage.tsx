@@ -13,6 +13,7 @@ import { HISTORY_NOTICE_MS, usePageNotice } from "../../widgets/usePageNotice";
 import { type StatusFilter, filterHistory, firstWord, historyCounts } from "./historyFilter";
 import { type ShownJob, shownJobs } from "./historyEntries";
 import { HistoryRow } from "./HistoryRow";
+import { printRemaining } from "./remaining";
 import { reprintJob } from "./reprint";
 import "./history.css";
 
@@ -45,11 +46,11 @@ export function HistoryPage() {
     if (await history.persisted()) showNotice("Print history cleared.");
   };
 
-  const reprint = async (job: ShownJob) => {
+  const reprint = async (job: ShownJob, send: (job: ShownJob) => Promise<string> = reprintJob) => {
     const ready = job.document && usePrinterStore.getState().connectedDevice;
     if (ready) setReprintingId(job.key);
     try {
-      showNotice(await reprintJob(job));
+      showNotice(await send(job));
     } finally {
       if (ready) setReprintingId(null);
     }
@@ -158,6 +159,7 @@ export function HistoryPage() {
               job={job}
               reprinting={reprintingId === job.key}
               onReprint={() => void reprint(job)}
+              onPrintRemaining={() => void reprint(job, printRemaining)}
               onEdit={() => edit(job)}
               onDelete={() => remove(job)}
             />

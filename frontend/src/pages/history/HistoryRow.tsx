@@ -1,22 +1,27 @@
 import { AlertCircle, CheckCircle2, Clock, FileText, Pen, Play, Printer, Trash2 } from "lucide-react";
+import { remainingButtonText } from "../../stores/printRun";
 import { Button } from "../../widgets/Button";
 import type { ShownJob } from "./historyEntries";
+import { remainingOf } from "./remaining";
 import { relativeTime } from "./relativeTime";
 
 export function HistoryRow({
   job,
   reprinting,
   onReprint,
+  onPrintRemaining,
   onEdit,
   onDelete,
 }: {
   job: ShownJob;
   reprinting: boolean;
   onReprint: () => void;
+  onPrintRemaining?: () => void;
   onEdit: () => void;
   onDelete: () => void;
 }) {
   const ok = job.status === "success";
+  const rest = remainingOf(job);
   return (
     <li className="history-row" data-job-id={job.id ?? ""}>
       <div className="qty-box">
@@ -58,6 +63,11 @@ export function HistoryRow({
         {job.document ? (
           <Button variant="secondary" size="sm" icon={<Play size={13} />} disabled={reprinting} onClick={onReprint}>
             {reprinting ? "Sending…" : "Reprint"}
+          </Button>
+        ) : null}
+        {rest && onPrintRemaining ? (
+          <Button variant="secondary" size="sm" disabled={reprinting} onClick={onPrintRemaining}>
+            {remainingButtonText(rest.labels)}
           </Button>
         ) : null}
         <Button variant="secondary" size="sm" icon={<Pen size={13} />} tooltip="Open this label in Designer canvas" onClick={onEdit}>

@@ -23,6 +23,8 @@ export interface ShownJob {
   /** Only a document (and run of rows) that can be printed again as it is. */
   document: LabelDocument | undefined;
   batch: PrintBatch | undefined;
+  /** Labels a run cancelled or stopped part-way had sent. */
+  labelsSent: number | undefined;
 }
 
 function text(value: unknown): string | undefined {
@@ -77,6 +79,7 @@ export function shownJob(entry: unknown, index: number): ShownJob | null {
     errorMessage: text(entry.errorMessage) || undefined,
     document: reprintable ? document : undefined,
     batch: reprintable ? batch : undefined,
+    labelsSent: Number.isInteger(entry.labelsSent) && (entry.labelsSent as number) >= 0 ? (entry.labelsSent as number) : undefined,
   };
 }
 
