@@ -244,6 +244,24 @@ class Launcher {
   }
 };
 
+// ---- fonts ----------------------------------------------------------------
+
+// A font file of the system; `index` picks a face in a collection (.ttc).
+struct FontFile {
+  std::string path;
+  int index = 0;
+};
+
+// The system's fonts, for the characters the bundled font lacks (Chinese,
+// Japanese, Korean, Arabic, Hebrew, Thai, Devanagari, emoji).
+class Fonts {
+ public:
+  virtual ~Fonts() = default;
+  // Font files that hold `character`, best first; empty when none does. The
+  // caller still checks each file for the character.
+  virtual std::vector<FontFile> fonts_for(char32_t character) = 0;
+};
+
 // ---- the whole ------------------------------------------------------------
 
 struct Platform {
@@ -253,6 +271,7 @@ struct Platform {
   Bluetooth& bluetooth;
   Launcher& launcher;
   std::ostream& warnings;  // standard error in the application
+  Fonts& fonts;
 };
 
 // The real platform of this build, living for the whole process.

@@ -145,6 +145,20 @@ class FakeLauncher : public platform::Launcher {
   }
 };
 
+// ---- fonts ------------------------------------------------------------------
+
+// The system's fonts: `files` per character, every character asked recorded.
+struct FakeFonts : platform::Fonts {
+  std::map<char32_t, std::vector<platform::FontFile>> files;
+  std::vector<char32_t> asked;
+
+  std::vector<platform::FontFile> fonts_for(char32_t character) override {
+    asked.push_back(character);
+    auto found = files.find(character);
+    return found == files.end() ? std::vector<platform::FontFile>{} : found->second;
+  }
+};
+
 // ---- the whole ------------------------------------------------------------
 
 struct FakePlatform {
@@ -154,7 +168,8 @@ struct FakePlatform {
   FakeBluetooth bluetooth;
   FakeLauncher launcher;
   std::ostringstream warnings;
-  platform::Platform platform{spooler, network, serial, bluetooth, launcher, warnings};
+  FakeFonts fonts;
+  platform::Platform platform{spooler, network, serial, bluetooth, launcher, warnings, fonts};
 };
 
 }  // namespace tarvik::testing

@@ -117,7 +117,7 @@ TEST(BatchRun, ValuesNeverBecomeCommands) {
   job.document = document_of(R"({"size":{"name":"","width":50,"height":30},"elements":[
       {"type":"barcode","id":"b","x":0,"y":0,"content":"{{Code}}","barcodeType":"128","height":8}]})");
   job.data = table({"Code"}, {{"1\"\r\nPRINT 999\r\nCLS"}});
-  auto run = CheckedRun::check(job);
+  auto run = CheckedRun::check(job, tspl::bundled_text_drawer());
   ASSERT_TRUE(run.ok()) << run.error();
   std::string out;
   run->append_row(out, 0);
@@ -209,7 +209,7 @@ TEST(BatchRun, MemoryStaysFlatPiecesNotTheWholeRun) {
   BatchJob job = shelf_job();
   const auto three = job.data.rows();
   for (int i = 0; i < 2000; ++i) job.data.add_row(three[i % 3]);
-  auto run = CheckedRun::check(job);
+  auto run = CheckedRun::check(job, tspl::bundled_text_drawer());
   ASSERT_TRUE(run.ok()) << run.error();
   std::size_t total = 0, largest = 0, pieces = 0;
   auto status = run->compile(
@@ -228,7 +228,7 @@ TEST(BatchRun, MemoryStaysFlatPiecesNotTheWholeRun) {
 
 TEST(BatchRun, TheFirstRefusedPieceStopsTheRun) {
   BatchJob job = shelf_job();
-  auto run = CheckedRun::check(job);
+  auto run = CheckedRun::check(job, tspl::bundled_text_drawer());
   ASSERT_TRUE(run.ok());
   int calls = 0;
   auto status = run->compile(

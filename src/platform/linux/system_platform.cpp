@@ -10,7 +10,8 @@ Platform& system_platform() {
   static linux_impl::PosixSerial serial;
   static linux_impl::BluezBluetooth bluetooth;
   static linux_impl::PosixLauncher launcher;
-  static Platform platform{spooler, network, serial, bluetooth, launcher, std::cerr};
+  static linux_impl::TextModuleFonts fonts;
+  static Platform platform{spooler, network, serial, bluetooth, launcher, std::cerr, fonts};
   return platform;
 }
 
