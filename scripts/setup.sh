@@ -8,14 +8,16 @@ TARVIK_BUILD_PACKAGES=(
   cmake g++ make pkg-config
   nlohmann-json3-dev libfmt-dev libglib2.0-dev libcups2-dev libserialport-dev
   libwebkit2gtk-4.1-dev libcpp-httplib-dev libcsv-dev
-  libzint-dev libqrencode-dev libpng-dev
+  libzint-dev libqrencode-dev libpng-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Debian packages the tests need on top: a private cupsd, pseudo-terminals,
-# a display for the window, a browser for the front end, a barcode reader for
-# the rendered labels.
+# a display for the window, a browser for the front end, a barcode reader and an
+# OCR for the rendered labels, a system font with Chinese and Japanese characters
+# for the fallback of the text the host draws.
 TARVIK_TEST_PACKAGES=(
   cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils zbar-tools
+  tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-rus fonts-wqy-microhei
 )
 
 # Only for scripts/fuzz.sh: clang with libFuzzer and the sanitizers. Not needed to
