@@ -83,10 +83,10 @@ tarvik_debian_source() {
 
 # The sources the Windows build compiles into $1: cpp-httplib (Debian's binary
 # package has the declarations only, its code is a Linux library), libcsv, zint,
-# libqrencode and libpng.
+# libqrencode, libpng, FreeType and HarfBuzz.
 tarvik_ensure_windows_sources() {
   local pkg
-  for pkg in cpp-httplib libcsv zint qrencode libpng1.6; do
+  for pkg in cpp-httplib libcsv zint qrencode libpng1.6 freetype harfbuzz; do
     [ -f "$1/$pkg/.unpacked" ] && continue
     tarvik_ensure_debian_sources || return 1
     tarvik_debian_source "$1" "$pkg" || return 1

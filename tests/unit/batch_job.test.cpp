@@ -100,6 +100,17 @@ TEST(BatchRun, QuantitiesSetTheCopiesOfEachRow) {
   EXPECT_NE(expected.find("PRINT 1,3\r\n"), std::string::npos);
 }
 
+// A value in any script is drawn by the host, exactly as the same typed text.
+TEST(BatchRun, AValueInAnyScriptIsDrawnAsTypedTextIs) {
+  BatchJob job = shelf_job();
+  job.data = table({"Product", "Price", "SKU", "Qty"}, {{"Зелёный чай 東", "2.50", "4006381333931", ""}});
+  FakePlatform fake;
+  ASSERT_TRUE(print_batch(job, printer::TcpTarget{"10.0.0.5", 9100}, fake.platform).ok());
+  const std::string expected = single_job("Зелёный чай 東", "2.50", "4006381333931", "0098", job.options);
+  EXPECT_NE(expected.find("BITMAP 16,16,"), std::string::npos);
+  EXPECT_EQ(fake.network.last->sent, expected);
+}
+
 TEST(BatchRun, ADocumentWithoutPlaceholdersPrintsAsToday) {
   const char* plain = R"({"size":{"name":"","width":50,"height":30},"elements":[
       {"type":"text","id":"a","x":1,"y":1,"content":"{a} }} {{ open"},

@@ -10,7 +10,8 @@ Platform& system_platform() {
   static windows_impl::Win32Serial serial;
   static windows_impl::RegistryBluetooth bluetooth;
   static windows_impl::Win32Launcher launcher;
-  static Platform platform{spooler, network, serial, bluetooth, launcher, std::cerr};
+  static windows_impl::FontFolderFonts fonts;
+  static Platform platform{spooler, network, serial, bluetooth, launcher, std::cerr, fonts};
   return platform;
 }
 
