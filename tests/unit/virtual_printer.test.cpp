@@ -62,7 +62,7 @@ TEST(VirtualPrinter, StatusQueryIsAnsweredBetweenAnyTwoBytesAndLeavesTheLineWhol
 // A BITMAP's data is taken by its length: line ends, <ESC>!? and all.
 TEST(VirtualPrinter, BitmapDataIsReadByItsLengthInAnyPieces) {
   const std::string data = "\r\n\x1b!?\nPRINT 1\r\n\x00\xff"s;
-  const std::string job = "SIZE 4 mm,2 mm\r\nCLS\r\nBITMAP 0,0,1," + std::to_string(data.size()) + ",0," + data +
+  const std::string job = "SIZE 4 mm,3 mm\r\nCLS\r\nBITMAP 0,0,1," + std::to_string(data.size()) + ",0," + data +
                           "\r\nBAR 30,0,1,1\r\nPRINT 1\r\n";
   auto expected = tspl::render::render_tspl_job(job);
   ASSERT_EQ(expected.labels.size(), 1u);
