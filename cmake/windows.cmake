@@ -114,7 +114,8 @@ target_precompile_headers(tarvik_app_serve PRIVATE ${TARVIK_PCH} <httplib.h>)
 
 add_executable(tarvik-print src/app/main.cpp src/app/invoke_cli.cpp src/app/print_cli.cpp
                src/app/virtual_printer_cli.cpp src/app/windows/edge_window.cpp src/app/windows/command_line.cpp)
-target_link_libraries(tarvik-print PRIVATE tarvik_app_serve tarvik_app_site tarvik_platform tarvik_text tarvik_core ole32)
+# The core's commands call the text drawer: it comes after the core.
+target_link_libraries(tarvik-print PRIVATE tarvik_app_serve tarvik_app_site tarvik_platform tarvik_core tarvik_text ole32)
 set_target_properties(tarvik-print PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
 # The driver installer ships in <exe dir>\resources, where the launcher looks for it.
@@ -157,7 +158,7 @@ if(TARVIK_TESTS)
   # The golden images of the renderer live in the source tree (reached through Wine's Z: drive).
   target_compile_definitions(tarvik_unit_tests PRIVATE TARVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # The serve library is one unity object, browser mode and its embedded files included.
-  target_link_libraries(tarvik_unit_tests PRIVATE tarvik_app_serve tarvik_app_site tarvik_text tarvik_core
+  target_link_libraries(tarvik_unit_tests PRIVATE tarvik_app_serve tarvik_app_site tarvik_core tarvik_text
                         tarvik_test_support gtest_main gmock)
   set_target_properties(tarvik_unit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   # The tests are compiled for speed of building: this machine builds them on every change.
