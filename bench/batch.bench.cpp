@@ -126,7 +126,7 @@ int run_once(std::size_t rows, const fs::path& dir) {
   long after_read = peak_kib();
 
   start = Clock::now();
-  auto run = tarvik::batch::CheckedRun::check(job);
+  auto run = tarvik::batch::CheckedRun::check(job, tarvik::tspl::bundled_text_drawer());
   if (!run) {
     std::fprintf(stderr, "%s\n", run.error().c_str());
     return 1;

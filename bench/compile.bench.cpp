@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "printer/tspl/compiler.h"
@@ -33,6 +34,45 @@ std::optional<PrintOptions> waybill_options() {
   if (!options) std::abort();
   return *options;
 }
+
+// The waybill with every text in Cyrillic: each of its 21 lines drawn by the host.
+LabelDocument cyrillic_waybill() {
+  Json document = Json::parse(waybill_json);
+  const std::map<std::string, std::string> texts = {
+      {"carrier", "ТАРВИК ЭКСПРЕСС"},
+      {"service", "СРОЧНО\nНОЧЬЮ"},
+      {"from-h", "ОТ:"},
+      {"from", "Северный Свет ООО\nПортовая улица 12\n190000 Санкт-Петербург"},
+      {"to-h", "КОМУ:"},
+      {"to", "Г-жа Елена Морозова\nМастерская «Два берега»\nул. Республики, д. 48, кв. 5\n620014 Екатеринбург\nРОССИЯ"},
+      {"route", "ЕКБ\n62-Б2"},
+      {"track-h", "ТРЕК №: 1Z 999 AA1 01 2345 6784"},
+      {"weight", "ВЕС: 2,4 кг   РАЗМ: 30×20×15 см"},
+      {"ref", "ЗАКАЗ: ПО-55821 / СЧЁТ 2024-0193"},
+      {"pieces", "1 ИЗ 2"},
+      {"footer", "Осторожно, беречь от влаги"},
+  };
+  for (auto& element : document["elements"]) {
+    auto text = texts.find(element["id"].get<std::string>());
+    if (text != texts.end()) element["content"] = text->second;
+  }
+  return read_document(document);
+}
+
+void BM_CompileCyrillicWaybill(benchmark::State& state) {
+  const LabelDocument document = cyrillic_waybill();
+  const auto options = waybill_options();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string job = compile_tspl_job(document, options);
+    bytes = job.size();
+    benchmark::DoNotOptimize(job.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["job_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_CompileCyrillicWaybill);
 
 // 1 000 elements: the five kinds in turn, spread over a 101.6 x 152.4 label.
 LabelDocument large_document() {

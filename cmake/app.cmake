@@ -61,8 +61,12 @@ target_link_libraries(tarvik-print PRIVATE tarvik_app_site tarvik_app_instance $
 # `print` takes Ctrl+C as a cancel.
 target_sources(tarvik-print PRIVATE src/app/serve/stop_requests.cpp)
 # Only the modules call embedded_files(): keep it in the executable and export it.
+# The window's and browser mode's commands draw text through the executable's
+# loader of tarvik-print-text.so (src/app/text_loader.cpp), exported likewise.
 target_link_options(tarvik-print PRIVATE "LINKER:--undefined=_ZN6tarvik3app14embedded_filesEv"
-                    "LINKER:--export-dynamic-symbol=_ZN6tarvik3app14embedded_filesEv")
+                    "LINKER:--export-dynamic-symbol=_ZN6tarvik3app14embedded_filesEv"
+                    "LINKER:--undefined=_ZN6tarvik4tspl18shared_text_drawerERNS_8platform5FontsE"
+                    "LINKER:--export-dynamic-symbol=_ZN6tarvik4tspl18shared_text_drawerERNS_8platform5FontsE")
 add_dependencies(tarvik-print tarvik_app_window tarvik_app_serve_module)
 
 # The unit tests of these libraries sit in tests/unit with everyone's; their

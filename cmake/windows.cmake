@@ -25,9 +25,9 @@ endforeach()
 # Debian's source packages of what it has no mingw-w64 build of, unpacked by
 # scripts/setup.sh (tarvik_ensure_windows_sources): cpp-httplib's header-only
 # httplib.h (the binary package's header is declarations only), libcsv, zint,
-# libqrencode and libpng. zlib is Debian's libz-mingw-w64-dev.
+# libqrencode, libpng, FreeType and HarfBuzz. zlib is Debian's libz-mingw-w64-dev.
 set(TARVIK_DEPS_DIR "" CACHE PATH "Folder with the unpacked source packages (scripts/build-windows.sh fills it)")
-foreach(pkg cpp-httplib libcsv zint qrencode libpng1.6)
+foreach(pkg cpp-httplib libcsv zint qrencode libpng1.6 freetype harfbuzz)
   if(NOT EXISTS "${TARVIK_DEPS_DIR}/${pkg}/.unpacked")
     message(FATAL_ERROR "TARVIK_DEPS_DIR must hold the unpacked source package ${pkg} (scripts/build-windows.sh)")
   endif()
@@ -44,12 +44,29 @@ target_include_directories(tarvik_headers SYSTEM INTERFACE "${TARVIK_HOST_HEADER
 # Portable core, as on Linux.
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
   src/util/*.cpp src/json/*.cpp src/printer/*.cpp src/commands/*.cpp)
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/printer/tspl/text/")
 add_library(tarvik_core STATIC ${CORE_SOURCES})
 target_include_directories(tarvik_core PUBLIC src)
 target_link_libraries(tarvik_core PUBLIC tarvik_headers tarvik_csv tarvik_zint tarvik_qrencode tarvik_png)
 # fmt in header-only mode and nlohmann-json are most of every file's compile time.
 set(TARVIK_PCH <nlohmann/json.hpp> <fmt/format.h> <string> <vector> <optional> <memory> <functional>)
 target_precompile_headers(tarvik_core PRIVATE ${TARVIK_PCH})
+
+# The text drawer with the bundled font; on Windows linked in (no GLib to spare).
+set(TARVIK_BUNDLED_FONT "${CMAKE_SOURCE_DIR}/resources/fonts/DejaVuSans.ttf")
+set(TARVIK_BUNDLED_FONT_CPP "${CMAKE_BINARY_DIR}/generated/bundled_font.cpp")
+add_custom_command(
+  OUTPUT "${TARVIK_BUNDLED_FONT_CPP}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/generated"
+  COMMAND "${CMAKE_COMMAND}" -DINPUT=${TARVIK_BUNDLED_FONT} -DOUTPUT=${TARVIK_BUNDLED_FONT_CPP}
+          -P "${CMAKE_SOURCE_DIR}/cmake/embed_font.cmake"
+  DEPENDS "${TARVIK_BUNDLED_FONT}" cmake/embed_font.cmake
+  COMMENT "Compiling the bundled font into the text drawer"
+  VERBATIM)
+file(GLOB TEXT_SOURCES CONFIGURE_DEPENDS src/printer/tspl/text/*.cpp)
+add_library(tarvik_text STATIC ${TEXT_SOURCES} "${TARVIK_BUNDLED_FONT_CPP}")
+target_link_libraries(tarvik_text PUBLIC tarvik_core tarvik_harfbuzz tarvik_freetype)
+set_source_files_properties("${TARVIK_BUNDLED_FONT_CPP}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/windows/*.cpp)
 add_library(tarvik_platform STATIC ${PLATFORM_SOURCES} src/platform/socket_address.cpp)
@@ -104,7 +121,8 @@ set_source_files_properties("${CMAKE_BINARY_DIR}/generated/tarvik-print.rc" PROP
 add_executable(tarvik-print src/app/main.cpp src/app/invoke_cli.cpp src/app/print_cli.cpp
                src/app/virtual_printer_cli.cpp src/app/windows/edge_window.cpp src/app/windows/command_line.cpp
                "${CMAKE_BINARY_DIR}/generated/tarvik-print.rc")
-target_link_libraries(tarvik-print PRIVATE tarvik_app_serve tarvik_app_site tarvik_platform tarvik_core ole32)
+# The core's commands call the text drawer: it comes after the core.
+target_link_libraries(tarvik-print PRIVATE tarvik_app_serve tarvik_app_site tarvik_platform tarvik_core tarvik_text ole32)
 set_target_properties(tarvik-print PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
 # The driver installer ships in <exe dir>\resources, where the launcher looks for it.
@@ -139,7 +157,7 @@ if(TARVIK_TESTS)
 
   add_library(tarvik_test_support STATIC tests/support/fake_platform.cpp)
   target_include_directories(tarvik_test_support PUBLIC tests src)
-  target_link_libraries(tarvik_test_support PUBLIC tarvik_core gtest)
+  target_link_libraries(tarvik_test_support PUBLIC tarvik_core tarvik_text gtest)
 
   file(GLOB_RECURSE UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*.test.cpp)
   # That one compares the Windows case tables with GLib, which only the Linux build has.
@@ -149,8 +167,8 @@ if(TARVIK_TESTS)
   # The golden images of the renderer live in the source tree (reached through Wine's Z: drive).
   target_compile_definitions(tarvik_unit_tests PRIVATE TARVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # The serve library is one unity object, browser mode and its embedded files included.
-  target_link_libraries(tarvik_unit_tests PRIVATE tarvik_app_serve tarvik_app_site tarvik_core tarvik_test_support
-                        gtest_main gmock)
+  target_link_libraries(tarvik_unit_tests PRIVATE tarvik_app_serve tarvik_app_site tarvik_core tarvik_text
+                        tarvik_test_support gtest_main gmock)
   set_target_properties(tarvik_unit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   # The tests are compiled for speed of building: this machine builds them on every change.
   target_compile_options(tarvik_unit_tests PRIVATE -O0)

@@ -51,3 +51,45 @@ target_compile_definitions(tarvik_png PRIVATE PNG_INTEL_SSE_OPT=0)
 target_compile_options(tarvik_png PRIVATE ${TARVIK_DEPS_C_FLAGS})
 find_library(TARVIK_ZLIB NAMES libz.a z REQUIRED)
 target_link_libraries(tarvik_png PUBLIC ${TARVIK_ZLIB})
+
+# FreeType with only the modules the text drawer uses: TrueType and CFF outlines
+# (with their hinters and the auto-hinter), the monochrome and smooth rasterisers.
+set(ft_dir "${TARVIK_DEPS_DIR}/freetype")
+set(ft_modules truetype/truetype sfnt/sfnt cff/cff psaux/psaux pshinter/pshinter psnames/psnames
+    autofit/autofit raster/raster smooth/smooth gzip/ftgzip)
+set(ft_sources)
+foreach(name ftbase ftsystem ftinit ftdebug ftbitmap ftglyph ftmm ftsynth ftbbox)
+  list(APPEND ft_sources "${ft_dir}/src/base/${name}.c")
+endforeach()
+foreach(module ${ft_modules})
+  list(APPEND ft_sources "${ft_dir}/src/${module}.c")
+endforeach()
+file(WRITE "${CMAKE_BINARY_DIR}/deps-config/freetype/tarvik_ftmodule.h.in"
+     "FT_USE_MODULE( FT_Module_Class, autofit_module_class )\n"
+     "FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )\n"
+     "FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )\n"
+     "FT_USE_MODULE( FT_Module_Class, psaux_module_class )\n"
+     "FT_USE_MODULE( FT_Module_Class, psnames_module_class )\n"
+     "FT_USE_MODULE( FT_Module_Class, pshinter_module_class )\n"
+     "FT_USE_MODULE( FT_Module_Class, sfnt_module_class )\n"
+     "FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )\n"
+     "FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )\n")
+configure_file("${CMAKE_BINARY_DIR}/deps-config/freetype/tarvik_ftmodule.h.in"
+               "${CMAKE_BINARY_DIR}/deps-config/freetype/tarvik_ftmodule.h" COPYONLY)
+add_library(tarvik_freetype STATIC ${ft_sources})
+target_include_directories(tarvik_freetype SYSTEM PUBLIC "${ft_dir}/include")
+target_include_directories(tarvik_freetype PRIVATE "${CMAKE_BINARY_DIR}/deps-config/freetype")
+target_compile_definitions(tarvik_freetype PRIVATE FT2_BUILD_LIBRARY FT_CONFIG_OPTION_SYSTEM_ZLIB
+                           "FT_CONFIG_MODULES_H=<tarvik_ftmodule.h>")
+target_compile_options(tarvik_freetype PRIVATE ${TARVIK_DEPS_C_FLAGS})
+target_link_libraries(tarvik_freetype PUBLIC ${TARVIK_ZLIB})
+set_target_properties(tarvik_freetype PROPERTIES UNITY_BUILD OFF)
+
+# HarfBuzz from its one-file build, with its FreeType functions (hb-ft).
+set(hb_dir "${TARVIK_DEPS_DIR}/harfbuzz")
+add_library(tarvik_harfbuzz STATIC "${hb_dir}/src/harfbuzz.cc")
+target_include_directories(tarvik_harfbuzz SYSTEM PUBLIC "${hb_dir}/src")
+target_compile_definitions(tarvik_harfbuzz PRIVATE HAVE_FREETYPE=1)
+target_compile_options(tarvik_harfbuzz PRIVATE ${TARVIK_DEPS_C_FLAGS} -fno-exceptions -fno-rtti)
+target_link_libraries(tarvik_harfbuzz PUBLIC tarvik_freetype)
+set_target_properties(tarvik_harfbuzz PROPERTIES UNITY_BUILD OFF)

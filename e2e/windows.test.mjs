@@ -116,7 +116,9 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       assert.equal(linux.out.trim(), "null", linux.err);
       const jobs = await printer.waitForJobs(before + 2);
       assert.ok(jobs[before].length > 100);
-      assert.ok(jobs[before].includes(Buffer.from("Größe × 2 • Ünïcode")), "the text goes out as UTF-8");
+      // Text outside printable ASCII is drawn by the host: a BITMAP line, no UTF-8 in the job.
+      assert.ok(jobs[before].includes(Buffer.from("BITMAP ")), "the text goes out as a BITMAP");
+      assert.ok(!jobs[before].includes(Buffer.from("Größe")), "no UTF-8 text reaches the printer");
       assert.deepEqual(jobs[before], jobs[before + 1]);
     });
 

@@ -8,14 +8,17 @@ TARVIK_BUILD_PACKAGES=(
   cmake g++ make pkg-config
   nlohmann-json3-dev libfmt-dev libglib2.0-dev libcups2-dev libserialport-dev
   libwebkit2gtk-4.1-dev libcpp-httplib-dev libcsv-dev
-  libzint-dev libqrencode-dev libpng-dev
+  libzint-dev libqrencode-dev libpng-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Debian packages the tests need on top: a private cupsd, pseudo-terminals,
-# a display for the window, a browser for the front end, a barcode reader for
-# the rendered labels, and what builds and checks the Debian package.
+# a display for the window, a browser for the front end, a barcode reader and an
+# OCR for the rendered labels, a system font with Chinese and Japanese characters
+# for the fallback of the text the host draws, and what builds and checks the
+# Debian package.
 TARVIK_TEST_PACKAGES=(
   cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils zbar-tools
+  tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-rus fonts-wqy-microhei
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )
 
@@ -82,10 +85,10 @@ tarvik_debian_source() {
 
 # The sources the Windows build compiles into $1: cpp-httplib (Debian's binary
 # package has the declarations only, its code is a Linux library), libcsv, zint,
-# libqrencode and libpng.
+# libqrencode, libpng, FreeType and HarfBuzz.
 tarvik_ensure_windows_sources() {
   local pkg
-  for pkg in cpp-httplib libcsv zint qrencode libpng1.6; do
+  for pkg in cpp-httplib libcsv zint qrencode libpng1.6 freetype harfbuzz; do
     [ -f "$1/$pkg/.unpacked" ] && continue
     tarvik_ensure_debian_sources || return 1
     tarvik_debian_source "$1" "$pkg" || return 1

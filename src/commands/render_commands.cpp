@@ -24,14 +24,15 @@ Json diagnostics_json(const std::vector<tspl::render::Diagnostic>& diagnostics) 
 
 }  // namespace
 
-CommandResult render_document(const Json& args, platform::Platform&) {
+CommandResult render_document(const Json& args, platform::Platform& platform) {
   Args a("render_document", args);
   auto document = a.required("document", tspl::read_label_document);
   if (!document) return std::move(document).take_error();
   auto options = a.optional("options", tspl::read_print_options);
   if (!options) return std::move(options).take_error();
 
-  auto job = tspl::compile_tspl_job(*document, *options);
+  std::vector<std::string> missing;
+  auto job = tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), &missing);
   auto rendered = tspl::render::render_tspl_job(job);
   // A compiled job prints exactly one label; anything else is a fault here.
   if (rendered.labels.size() != 1) return fail("The label could not be rendered");
@@ -45,6 +46,7 @@ CommandResult render_document(const Json& args, platform::Platform&) {
   out["height"] = label.image.height;
   out["copies"] = label.copies;
   out["diagnostics"] = diagnostics_json(rendered.diagnostics);
+  out["missingCharacters"] = missing;
   return out;
 }
 

@@ -273,6 +273,24 @@ class DataFolder {
   virtual Status rename(const std::string& from, const std::string& to) = 0;
 };
 
+// ---- fonts ----------------------------------------------------------------
+
+// A font file of the system; `index` picks a face in a collection (.ttc).
+struct FontFile {
+  std::string path;
+  int index = 0;
+};
+
+// The system's fonts, for the characters the bundled font lacks (Chinese,
+// Japanese, Korean, Arabic, Hebrew, Thai, Devanagari, emoji).
+class Fonts {
+ public:
+  virtual ~Fonts() = default;
+  // Font files that hold `character`, best first; empty when none does. The
+  // caller still checks each file for the character.
+  virtual std::vector<FontFile> fonts_for(char32_t character) = 0;
+};
+
 // ---- the whole ------------------------------------------------------------
 
 struct Platform {
@@ -283,6 +301,7 @@ struct Platform {
   Launcher& launcher;
   DataFolder& data;
   std::ostream& warnings;  // standard error in the application
+  Fonts& fonts;
 };
 
 // The real platform of this build, living for the whole process.

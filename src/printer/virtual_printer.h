@@ -31,12 +31,15 @@ class VirtualPrinter {
  private:
   void line_done();
   void flush();
+  void keep(char c);
 
   std::uint8_t status_;
   LabelSink on_label_;
   DiagnosticSink on_diagnostic_;
   tspl::render::Renderer renderer_;  // state kept across jobs, as a printer does
   std::string line_;
+  std::uint64_t line_length_ = 0;   // bytes of the line so far, kept or not
+  std::uint64_t payload_left_ = 0;  // BITMAP data bytes still to come, taken as they are
   int line_number_ = 0;
   int escape_ = 0;  // bytes of <ESC>! seen so far
 };

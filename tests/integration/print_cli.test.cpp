@@ -109,7 +109,8 @@ class PrintCli : public ::testing::Test {
 TEST_F(PrintCli, ACsvRunIsOneConnectionOfTheSingleJobs) {
   const std::string expected =
       single_jobs({{"density", 12}, {"speed", 3}, {"paperType", "black"}, {"autoCut", true}}, {2, 1, 1});
-  ASSERT_NE(expected.find("TEXT 24,112,\"2\",0,1,1,\"Zone Dry; top · #43\""), std::string::npos) << expected;
+  // "·" lies outside printable ASCII: the zone line is drawn by the host.
+  ASSERT_NE(expected.find("BITMAP 24,112,"), std::string::npos) << expected;
 
   CapturePrinter printer;
   ASSERT_TRUE(printer.ok()) << printer.error();
@@ -121,6 +122,30 @@ TEST_F(PrintCli, ACsvRunIsOneConnectionOfTheSingleJobs) {
   ASSERT_TRUE(printer.wait_for_jobs(1, 5s));
   EXPECT_EQ(printer.connections(), 1u);
   EXPECT_EQ(printer.jobs().front(), expected);
+}
+
+// Values in any script go the way typed text goes: drawn by the host, as
+// print_document draws them.
+TEST_F(PrintCli, ANonAsciiValueIsDrawnAsPrintDocumentDrawsIt) {
+  write("names.csv", "Location;Zone\nŁódź-7;Süd\n");
+  CapturePrinter single;
+  ASSERT_TRUE(single.ok());
+  json target = {{"type", "tcp"}, {"ip", "127.0.0.1"}, {"port", single.port()}};
+  json args = {{"target", target}, {"document", row_document({"Łódź-7", "Süd", ""}, 1)}};
+  auto r = run_process({TARVIK_PRINT_EXE, "invoke", "print_document", "-"}, args.dump());
+  ASSERT_EQ(r.out, "null\n") << r.err;
+  ASSERT_TRUE(single.wait_for_jobs(1, 5s));
+  const std::string expected = single.jobs().front();
+  EXPECT_NE(expected.find("BITMAP 24,24,"), std::string::npos);
+  EXPECT_NE(expected.find("BARCODE 24,160,\"128\",96,1,0,2,4,\"Łódź-7\""), std::string::npos)
+      << "a barcode keeps its bytes";
+
+  CapturePrinter printer;
+  ASSERT_TRUE(printer.ok());
+  auto p = print({path("label.json"), "--data", path("names.csv"), "--tcp", "127.0.0.1:" + std::to_string(printer.port())});
+  ASSERT_EQ(p.exit_code, 0) << p.err;
+  ASSERT_TRUE(printer.wait_for_jobs(1, 5s));
+  EXPECT_TRUE(printer.jobs().front() == expected);
 }
 
 TEST_F(PrintCli, AThousandRowsArriveInOneConnection) {

@@ -168,6 +168,20 @@ class FakeDataFolder : public platform::DataFolder {
   Status rename(const std::string& from, const std::string& to) override;
 };
 
+// ---- fonts ------------------------------------------------------------------
+
+// The system's fonts: `files` per character, every character asked recorded.
+struct FakeFonts : platform::Fonts {
+  std::map<char32_t, std::vector<platform::FontFile>> files;
+  std::vector<char32_t> asked;
+
+  std::vector<platform::FontFile> fonts_for(char32_t character) override {
+    asked.push_back(character);
+    auto found = files.find(character);
+    return found == files.end() ? std::vector<platform::FontFile>{} : found->second;
+  }
+};
+
 // ---- the whole ------------------------------------------------------------
 
 struct FakePlatform {
@@ -178,7 +192,8 @@ struct FakePlatform {
   FakeLauncher launcher;
   FakeDataFolder data;
   std::ostringstream warnings;
-  platform::Platform platform{spooler, network, serial, bluetooth, launcher, data, warnings};
+  FakeFonts fonts;
+  platform::Platform platform{spooler, network, serial, bluetooth, launcher, data, warnings, fonts};
 };
 
 }  // namespace tarvik::testing

@@ -100,6 +100,17 @@ TEST(BatchRun, QuantitiesSetTheCopiesOfEachRow) {
   EXPECT_NE(expected.find("PRINT 1,3\r\n"), std::string::npos);
 }
 
+// A value in any script is drawn by the host, exactly as the same typed text.
+TEST(BatchRun, AValueInAnyScriptIsDrawnAsTypedTextIs) {
+  BatchJob job = shelf_job();
+  job.data = table({"Product", "Price", "SKU", "Qty"}, {{"Зелёный чай 東", "2.50", "4006381333931", ""}});
+  FakePlatform fake;
+  ASSERT_TRUE(print_batch(job, printer::TcpTarget{"10.0.0.5", 9100}, fake.platform).ok());
+  const std::string expected = single_job("Зелёный чай 東", "2.50", "4006381333931", "0098", job.options);
+  EXPECT_NE(expected.find("BITMAP 16,16,"), std::string::npos);
+  EXPECT_EQ(fake.network.last->sent, expected);
+}
+
 TEST(BatchRun, ADocumentWithoutPlaceholdersPrintsAsToday) {
   const char* plain = R"({"size":{"name":"","width":50,"height":30},"elements":[
       {"type":"text","id":"a","x":1,"y":1,"content":"{a} }} {{ open"},
@@ -117,7 +128,7 @@ TEST(BatchRun, ValuesNeverBecomeCommands) {
   job.document = document_of(R"({"size":{"name":"","width":50,"height":30},"elements":[
       {"type":"barcode","id":"b","x":0,"y":0,"content":"{{Code}}","barcodeType":"128","height":8}]})");
   job.data = table({"Code"}, {{"1\"\r\nPRINT 999\r\nCLS"}});
-  auto run = CheckedRun::check(job);
+  auto run = CheckedRun::check(job, tspl::bundled_text_drawer());
   ASSERT_TRUE(run.ok()) << run.error();
   std::string out;
   run->append_row(out, 0);
@@ -209,7 +220,7 @@ TEST(BatchRun, MemoryStaysFlatPiecesNotTheWholeRun) {
   BatchJob job = shelf_job();
   const auto three = job.data.rows();
   for (int i = 0; i < 2000; ++i) job.data.add_row(three[i % 3]);
-  auto run = CheckedRun::check(job);
+  auto run = CheckedRun::check(job, tspl::bundled_text_drawer());
   ASSERT_TRUE(run.ok()) << run.error();
   std::size_t total = 0, largest = 0, pieces = 0;
   auto status = run->compile(
@@ -228,7 +239,7 @@ TEST(BatchRun, MemoryStaysFlatPiecesNotTheWholeRun) {
 
 TEST(BatchRun, TheFirstRefusedPieceStopsTheRun) {
   BatchJob job = shelf_job();
-  auto run = CheckedRun::check(job);
+  auto run = CheckedRun::check(job, tspl::bundled_text_drawer());
   ASSERT_TRUE(run.ok());
   int calls = 0;
   auto status = run->compile(

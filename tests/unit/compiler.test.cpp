@@ -107,8 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"gap", small, R"({"paperType":"gap"})", small_job("GAP 2 mm,0 mm", {}, "PRINT 1,1")},
         JobCase{"unknown_paper", small, R"({"paperType":""})", small_job("GAP 2 mm,0 mm", {}, "PRINT 1,1")},
         JobCase{"copies_zero_prints_one", small, R"({"copies":0})", small_job("GAP 2 mm,0 mm", {}, "PRINT 1,1")},
+        // The TSPL manual takes at most 999 999 999 copies.
+        JobCase{"copies_at_the_manual_maximum", small, R"({"copies":999999999})",
+                small_job("GAP 2 mm,0 mm", {}, "PRINT 1,999999999")},
+        JobCase{"copies_above_the_maximum_written_as_it", small, R"({"copies":1000000000})",
+                small_job("GAP 2 mm,0 mm", {}, "PRINT 1,999999999")},
         JobCase{"copies_largest", small, R"({"copies":4294967295})",
-                small_job("GAP 2 mm,0 mm", {}, "PRINT 1,4294967295")},
+                small_job("GAP 2 mm,0 mm", {}, "PRINT 1,999999999")},
         JobCase{"speed_before_density_within_limits", small, R"({"density":8,"speed":3})",
                 small_job("GAP 2 mm,0 mm", {"SPEED 3", "DENSITY 8"}, "PRINT 1,1")},
         JobCase{"speed_and_density_upper_limits", small, R"({"density":16,"speed":7})",
@@ -216,7 +221,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {R"(TEXT 32,32,"2",0,1,1,"B")"}},
         ElementCase{"punctuation_unchanged", text("Total: $1,299.00 (50% off!) 'x' & <y> #1; a\\b"),
                     {R"(TEXT 32,32,"2",0,1,1,"Total: $1,299.00 (50% off!) 'x' & <y> #1; a\b")"}},
-        ElementCase{"utf8_unchanged", text("Größe 10 € — 日本 🏷"), {"TEXT 32,32,\"2\",0,1,1,\"Größe 10 € — 日本 🏷\""}},
         // A quote would end the string and let the rest run as commands.
         ElementCase{"quote_escaped", text(R"(A",0,1,1,"B)"), {R"(TEXT 32,32,"2",0,1,1,"A\["],0,1,1,\["]B")"}},
         ElementCase{"quote_cannot_smuggle_a_command", text("X\"\r\nPRINT 99\r\nTEXT 0,0,\"2\",0,1,1,\"Y"),
@@ -247,13 +251,13 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"ean8", barcode("EAN8"), {barcode_line("EAN8")}},
         ElementCase{"upc_a_lower", barcode("upc-a"), {barcode_line("UPCA")}},
         ElementCase{"upca", barcode("UpcA"), {barcode_line("UPCA")}},
-        ElementCase{"itf", barcode("itf"), {barcode_line("ITF25")}},
-        ElementCase{"itf25", barcode("ITF25"), {barcode_line("ITF25")}},
+        ElementCase{"itf", barcode("itf"), {barcode_line("25")}},
+        ElementCase{"itf25", barcode("ITF25"), {barcode_line("25")}},
         // Full upper-casing: the dotless i (U+0131) becomes I.
-        ElementCase{"itf_with_dotless_i", barcode("\u0131tf"), {barcode_line("ITF25")}},
-        ElementCase{"itf25_with_dotless_i", barcode("\u0131tf25"), {barcode_line("ITF25")}},
+        ElementCase{"itf_with_dotless_i", barcode("\u0131tf"), {barcode_line("25")}},
+        ElementCase{"itf25_with_dotless_i", barcode("\u0131tf25"), {barcode_line("25")}},
         ElementCase{"fullwidth_letters_are_not_ascii", barcode("\uFF29\uFF34\uFF26"), {barcode_line("128")}},
-        ElementCase{"codabar", barcode("Codabar"), {barcode_line("CODABAR")}},
+        ElementCase{"codabar", barcode("Codabar"), {barcode_line("CODA")}},
         ElementCase{"short_names_are_not_accepted", barcode("CODA"), {barcode_line("128")}},
         ElementCase{"number_25_is_not_accepted", barcode("25"), {barcode_line("128")}},
         ElementCase{"qr_is_not_a_barcode", barcode("QR"), {barcode_line("128")}},
@@ -282,7 +286,7 @@ std::string qr(const std::string& size, const std::string& more = "") {
 }
 
 std::string qr_line(const std::string& level, const std::string& cell, const std::string& rotation = "0") {
-  return "QRCODE 8,8," + level + "," + cell + ",A," + rotation + ",\"https://tarvik.com\"";
+  return "QRCODE 8,8," + level + "," + cell + ",A," + rotation + ",M2,\"https://tarvik.com\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -308,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"rotation", qr("18", R"(,"rotation":180)"), {qr_line("M", "2", "180")}},
         ElementCase{"content_quote_and_breaks",
                     R"({"type":"qrcode","id":"q","x":0,"y":0,"size":20,"content":"BEGIN:VCARD\r\nN:\"Ann\"\r\nEND:VCARD"})",
-                    {R"(QRCODE 0,0,M,2,A,0,"BEGIN:VCARDN:\["]Ann\["]END:VCARD")"}}),
+                    {R"(QRCODE 0,0,M,2,A,0,M2,"BEGIN:VCARDN:\["]Ann\["]END:VCARD")"}}),
     case_name<ElementCase>);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -371,7 +375,7 @@ TEST(Compiler, DrawsElementsInListOrderBetweenClsAndPrint) {
   EXPECT_EQ(compile(document, R"({"copies":2,"speed":4,"density":9,"paperType":"gap","autoCut":true})"),
             lines({"SIZE 58 mm,40 mm", "GAP 2 mm,0 mm", "DIRECTION 0,0", "REFERENCE 0,0", "SPEED 4", "DENSITY 9",
                    "CLS", "BOX 8,8,456,312,4", R"(TEXT 16,16,"3",0,1,1,"Item")",
-                   R"(BARCODE 16,80,"EAN13",96,1,0,2,4,"4006381333931")", R"(QRCODE 320,80,H,3,A,0,"SKU-1")",
+                   R"(BARCODE 16,80,"EAN13",96,1,0,2,4,"4006381333931")", R"(QRCODE 320,80,H,3,A,0,M2,"SKU-1")",
                    "BAR 16,240,432,2", "PRINT 1,2", "CUT"}));
 }
 
@@ -389,7 +393,7 @@ TEST(Compiler, NotANumberGeometryCompilesToZeroDots) {
   document.elements.push_back(code);
   EXPECT_EQ(compile_tspl_job(document, std::nullopt),
             lines({"SIZE 58 mm,40 mm", "GAP 2 mm,0 mm", "DIRECTION 0,0", "REFERENCE 0,0", "CLS", "BAR 0,8,0,4",
-                   R"(QRCODE 0,0,M,2,A,0,"x")", "PRINT 1,1"}));
+                   R"(QRCODE 0,0,M,2,A,0,M2,"x")", "PRINT 1,1"}));
 }
 
 }  // namespace

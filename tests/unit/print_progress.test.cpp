@@ -6,6 +6,7 @@
 #include "printer/batch/batch_job.h"
 #include "printer/progress/print_runs.h"
 #include "printer/progress/progress_text.h"
+#include "printer/tspl/text/bundled_font.h"
 #include "printer/progress/tracked_delivery.h"
 #include "printer/tspl/compiler.h"
 #include "support/fake_platform.h"
@@ -61,7 +62,7 @@ batch::BatchJob three_rows() {
 
 std::size_t row_size() {
   auto job = three_rows();
-  auto run = batch::CheckedRun::check(job);
+  auto run = batch::CheckedRun::check(job, tspl::bundled_text_drawer());
   return run->total_bytes() / 3;
 }
 

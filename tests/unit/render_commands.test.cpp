@@ -19,6 +19,7 @@ struct RenderCase {
   unsigned copies;
   std::string diagnostics;  // the JSON array
   long black;               // black dots; -1: some, not counted
+  std::string missing = "[]";  // missingCharacters, the JSON array
 };
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
@@ -33,7 +34,8 @@ TEST_P(RenderDocument, AnswersThePrintedLabelAsPng) {
   const Json& out = *result;
   std::vector<std::string> keys;
   for (const auto& item : out.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"png", "width", "height", "copies", "diagnostics"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"png", "width", "height", "copies", "diagnostics", "missingCharacters"}));
+  EXPECT_EQ(out["missingCharacters"].dump(), c.missing);
   EXPECT_EQ(out["width"], c.width);
   EXPECT_EQ(out["height"], c.height);
   EXPECT_EQ(out["copies"], c.copies);
@@ -64,12 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"target_is_not_needed_and_ignored", R"({"target":{"type":"tcp","ip":"x","port":1},
                      "document":{"size":{"name":"","width":10,"height":10},"elements":[]},"options":null})",
                    80, 80, 1, "[]", 0},
-        RenderCase{"what_printers_may_refuse_is_listed",
+        RenderCase{"what_printers_cannot_encode_is_listed",
                    R"({"document":{"size":{"name":"","width":58,"height":40},"elements":[
-                     {"type":"barcode","id":"b","x":1,"y":1,"content":"1234","barcodeType":"itf","height":10}]}})",
+                     {"type":"barcode","id":"b","x":1,"y":1,"content":"12345","barcodeType":"itf","height":10}]}})",
                    464, 320, 1,
-                   R"([{"line":6,"message":"BARCODE: \"ITF25\" drawn as interleaved 2 of 5; printers name that type \"25\""}])",
-                   -1},
+                   R"([{"line":6,"message":"BARCODE: \"12345\" cannot be encoded: interleaved 2 of 5 takes an even number of digits; skipped"}])",
+                   0},
+        // The fake platform has no system fonts: what the bundled font lacks is a box, and named.
+        RenderCase{"characters_no_font_has_are_named",
+                   R"({"document":{"size":{"name":"","width":58,"height":40},"elements":[
+                     {"type":"text","id":"t","x":1,"y":1,"content":"Łódź 東京 東"}]}})",
+                   464, 320, 1, "[]", -1, R"(["東","京"])"},
         RenderCase{"element_off_the_label", R"({"document":{"size":{"name":"","width":10,"height":10},"elements":[
                      {"type":"box","id":"x","x":5,"y":5,"width":10,"height":10}]}})",
                    80, 80, 1, R"([{"line":6,"message":"BOX: drawn partly outside the label"}])", 40 * 4 + 36 * 4}),

@@ -12,6 +12,8 @@
 namespace tarvik::tspl::render {
 namespace {
 
+using namespace std::string_literals;
+
 // Lines as the printer receives them, each ended by CR LF.
 std::string job(const std::vector<std::string>& lines) {
   std::string out;
@@ -112,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "code page\n"},
         GeometryCase{"clipped_at_the_edge", {}, "BAR 70,0,20,2", {70, 0, 80, 2}, 20,
                      "line 3: BAR: drawn partly outside the label\n"},
-        GeometryCase{"qr_symbol_cell_width", {}, "QRCODE 2,2,L,1,A,0,\"1\"", {2, 2, 23, 23}, -1, ""}),
+        GeometryCase{"qr_symbol_cell_width", {}, "QRCODE 2,2,L,1,A,0,M2,\"1\"", {2, 2, 23, 23}, -1, ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Renderer, BuiltInFontCellsAdvanceByTheirWidthAndStayInTheirHeight) {
@@ -159,7 +161,13 @@ TEST_P(Diagnostics, ReportsTheLineAndPrintsTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Diagnostics,
     ::testing::Values(
-        DiagnosticCase{"unknown_command", "BITMAP 0,0,1,1,0,A", "line 3: unknown command \"BITMAP\"; skipped\n"},
+        DiagnosticCase{"unknown_command", "PUTBMP 0,0,\"LOGO.BMP\"", "line 3: unknown command \"PUTBMP\"; skipped\n"},
+        DiagnosticCase{"bitmap_header_not_numbers", "BITMAP 0,0,A,1,0,x",
+                       "line 3: BITMAP: the header is not x,y,width,height,mode followed by the data; skipped\n"},
+        DiagnosticCase{"bitmap_mode_unknown", "BITMAP 0,0,1,1,3,\xFF",
+                       "line 3: BITMAP: mode 3 is not 0, 1 or 2; skipped\n"},
+        DiagnosticCase{"qr_model_1", "QRCODE 0,0,M,2,A,0,M1,\"A1\"",
+                       "line 3: QRCODE: model 1 symbols are not drawn; skipped\n"},
         DiagnosticCase{"unknown_set", "SET PEEL ON", "line 3: unknown command \"SET PEEL\"; skipped\n"},
         DiagnosticCase{"garbage_bytes", "\x01\xFFZZ", "line 3: unknown command \"\\x01\\xFFZZ\"; skipped\n"},
         DiagnosticCase{"lower_case_is_not_guessed", "bar 0,0,2,2", "line 3: unknown command \"bar\"; skipped\n"},
@@ -197,14 +205,157 @@ TEST(Renderer, BarcodeContentTheSymbologyRefusesIsReportedWithTheEncodersReason)
   EXPECT_EQ(black_count(result.labels.at(0).image), 0);
 }
 
-TEST(Renderer, NamesOurJobsUseForTwoSymbologiesAreDrawnAndFlagged) {
+// Printers know interleaved 2 of 5 as "25" and Codabar as "CODA" only: like a
+// printer, the renderer skips the other names.
+TEST(Renderer, BarcodeNamesPrintersDoNotKnowAreSkipped) {
   auto result = render_tspl_job(job({"SIZE 40 mm,20 mm", "CLS", "BARCODE 0,0,\"ITF25\",40,0,0,2,4,\"123456\"",
                                      "BARCODE 0,60,\"CODABAR\",40,0,0,2,4,\"A123B\"", "PRINT 1"}));
   EXPECT_EQ(messages(result.diagnostics),
-            "line 3: BARCODE: \"ITF25\" drawn as interleaved 2 of 5; printers name that type \"25\"\n"
-            "line 4: BARCODE: \"CODABAR\" drawn as Codabar; printers name that type \"CODA\"\n");
+            "line 3: BARCODE: type \"ITF25\" is not drawn by the renderer; skipped\n"
+            "line 4: BARCODE: type \"CODABAR\" is not drawn by the renderer; skipped\n");
+  ASSERT_EQ(result.labels.size(), 1u);
+  EXPECT_EQ(black_count(result.labels[0].image), 0);
+}
+
+// What a printer cannot encode is reported with its line and skipped; what it
+// can is drawn. The designer and the print dialog use the same rules.
+TEST(Renderer, BarcodeContentAPrinterCannotEncodeIsReportedAndSkipped) {
+  struct Case {
+    const char* type;
+    std::string content;
+    const char* reason;  // nullptr: drawn
+  };
+  const Case cases[] = {
+      {"EAN13", "400638133393", nullptr},
+      {"EAN13", "4006381333931", nullptr},
+      {"EAN13", "40063813339", "EAN-13 takes 12 or 13 digits"},
+      {"EAN13", "40063813339A", "EAN-13 takes 12 or 13 digits"},
+      {"EAN8", "9638507", nullptr},
+      {"EAN8", "96385074", nullptr},
+      {"EAN8", "963850745", "EAN-8 takes 7 or 8 digits"},
+      {"UPCA", "03600029145", nullptr},
+      {"UPCA", "036000291452", nullptr},
+      {"UPCA", "0360002914", "UPC-A takes 11 or 12 digits"},
+      {"25", "123456", nullptr},
+      {"25", "12345", "interleaved 2 of 5 takes an even number of digits"},
+      {"25", "12345A", "interleaved 2 of 5 takes an even number of digits"},
+      {"CODA", "123456", nullptr},
+      {"CODA", "A12-34$:/.+56B", nullptr},
+      {"CODA", "c123d", nullptr},
+      {"CODA", "A123", "Codabar takes start and stop letters A to D at both ends or neither"},
+      {"CODA", "12E3", "Codabar takes 0-9 - $ : / . + between its start and stop letters"},
+      {"CODA", "AB", "Codabar takes 0-9 - $ : / . + between its start and stop letters"},
+      {"39", "CODE 39 $%+", nullptr},
+      {"39", "abc~", nullptr},
+      {"39", "caf\xC3\xA9", "Code 39 takes printable ASCII only"},
+      {"128", "anything \xC3\xA9 at all", nullptr},
+      {"128", "", "empty content"},
+      {"39", "", "empty content"},
+  };
+  for (const auto& c : cases) {
+    std::string line = std::string("BARCODE 0,0,\"") + c.type + "\",40,0,0,2,4,\"" + c.content + "\"";
+    auto result = render_tspl_job(job({"SIZE 100 mm,10 mm", "CLS", line, "PRINT 1"}));
+    ASSERT_EQ(result.labels.size(), 1u);
+    if (!c.reason) {
+      EXPECT_EQ(messages(result.diagnostics), "") << c.type << " " << c.content;
+      EXPECT_GT(black_count(result.labels[0].image), 0) << c.type << " " << c.content;
+    } else {
+      EXPECT_EQ(messages(result.diagnostics), "line 3: BARCODE: \"" + printable(c.content) + "\" cannot be encoded: " +
+                                                  c.reason + "; skipped\n")
+          << c.type << " " << c.content;
+      EXPECT_EQ(black_count(result.labels[0].image), 0) << c.type << " " << c.content;
+    }
+  }
+}
+
+TEST(Renderer, QrCodeWithoutModelIsDrawnAsModel2WithANote) {
+  auto result = render_tspl_job(job({"SIZE 10 mm,10 mm", "CLS", "QRCODE 0,0,M,2,A,0,\"A1\"", "PRINT 1"}));
+  EXPECT_EQ(messages(result.diagnostics), "line 3: QRCODE: no model given: printers take model 1; drawn as model 2\n");
   ASSERT_EQ(result.labels.size(), 1u);
   EXPECT_GT(black_count(result.labels[0].image), 0);
+}
+
+// A symbol far larger than the label (bars 10 dots per module, 16 000 dots
+// high) draws what reaches the label, exactly as on a large label, cut.
+TEST(Renderer, ABarcodeLargerThanTheLabelDrawsOnlyWhatReachesIt) {
+  const std::string content(60, '7');
+  for (const char* rotation : {"0", "90", "180", "270"}) {
+    const bool at_far_corner = std::string(rotation) == "180";
+    std::string at = std::string(rotation) == "0" ? "8,8" : std::string(rotation) == "90" ? "72,8"
+                                                        : at_far_corner                   ? "72,32"
+                                                                                          : "8,32";
+    std::string line = "BARCODE " + at + ",\"128\",16000,1," + rotation + ",10,10,\"" + content + "\"";
+    auto small = render_tspl_job(job({"SIZE 10 mm,5 mm", "CLS", line, "PRINT 1"}));
+    ASSERT_EQ(small.labels.size(), 1u);
+    EXPECT_EQ(messages(small.diagnostics), "line 3: BARCODE: drawn partly outside the label\n") << rotation;
+    EXPECT_GT(black_count(small.labels[0].image), 0) << rotation;
+  }
+  // The same dots as the top-left corner of a label that holds more of it.
+  std::string line = "BARCODE 8,8,\"128\",16000,1,0,10,10,\"" + content + "\"";
+  auto small = render_tspl_job(job({"SIZE 10 mm,5 mm", "CLS", line, "PRINT 1"}));
+  auto large = render_tspl_job(job({"SIZE 200 mm,100 mm", "CLS", line, "PRINT 1"}));
+  ASSERT_EQ(small.labels.size(), 1u);
+  ASSERT_EQ(large.labels.size(), 1u);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 80; ++x) ASSERT_EQ(small.labels[0].image.at(x, y), large.labels[0].image.at(x, y)) << x << "," << y;
+  }
+}
+
+std::string bitmap_line(const std::string& header, const std::string& data) { return "BITMAP " + header + "," + data; }
+
+// BITMAP: W bytes by H rows, leftmost dot in the high bit, 0 prints a dot;
+// mode 0 overwrites, 1 adds the dots (OR), 2 turns them over (XOR). Its data
+// may hold any byte, line ends included.
+TEST(Renderer, BitmapModesAndBinaryData) {
+  // Two rows of 16 dots over a BAR of 8 x 2 dots at (4, 0):
+  //   row 0: 0x0A = 0000 1010 -> dots at 0-3, 5, 7;  0x0D = 0000 1101 -> dots at 8-11, 14
+  //   row 1: 0xFF -> none;  0x00 -> dots at 8-15
+  const std::string data = "\x0A\x0D\xFF\x00"s;
+  struct Case {
+    int mode;
+    std::vector<int> row0, row1;  // black columns of rows 0 and 1, within 0..15
+  };
+  const Case cases[] = {
+      {0, {0, 1, 2, 3, 5, 7, 8, 9, 10, 11, 14}, {8, 9, 10, 11, 12, 13, 14, 15}},
+      {1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14}, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {2, {0, 1, 2, 3, 4, 6, 14}, {4, 5, 6, 7, 12, 13, 14, 15}},
+  };
+  for (const auto& c : cases) {
+    for (const char* eol : {"\r\n", "\n"}) {
+      std::string text = "SIZE 4 mm,1 mm\r\nCLS\r\nBAR 4,0,8,2\r\n" +
+                         bitmap_line("0,0,2,2," + std::to_string(c.mode), data) + eol + "BAR 20,6,1,1\r\nPRINT 1\r\n";
+      auto result = render_tspl_job(text);
+      EXPECT_EQ(messages(result.diagnostics), "") << c.mode;
+      ASSERT_EQ(result.labels.size(), 1u);
+      const Bitmap& image = result.labels[0].image;
+      for (int row = 0; row < 2; ++row) {
+        const auto& expected = row == 0 ? c.row0 : c.row1;
+        for (int x = 0; x < 16; ++x) {
+          bool black = std::find(expected.begin(), expected.end(), x) != expected.end();
+          EXPECT_EQ(image.at(x, row), black) << "mode " << c.mode << " row " << row << " x " << x;
+        }
+      }
+      EXPECT_TRUE(image.at(20, 6)) << "the line after the data still draws";
+    }
+  }
+}
+
+TEST(Renderer, BitmapDataRunsToItsLengthWhateverItHolds) {
+  // The data is the bytes of "\r\nPRINT 1\r\n" and more: none of it is a command.
+  const std::string data = "\r\nPRINT 1\r\n\n\n"s;
+  auto result = render_tspl_job("SIZE 2 mm,2 mm\r\nCLS\r\n" + bitmap_line("0,0,1," + std::to_string(data.size()) + ",1", data) +
+                                "\r\nPRINT 1\r\n");
+  EXPECT_EQ(messages(result.diagnostics), "");
+  EXPECT_EQ(result.labels.size(), 1u);
+  // Cut short by the end of the job: reported, nothing guessed.
+  auto cut = render_tspl_job("SIZE 2 mm,2 mm\r\nCLS\r\n" + bitmap_line("0,0,2,8,1", "\xFF\n\xFF"));
+  EXPECT_EQ(messages(cut.diagnostics), "line 3: BITMAP: 3 data bytes of 16: the job ends early; skipped\n");
+  // Clipped to the label, and said so.
+  auto outside = render_tspl_job("SIZE 1 mm,1 mm\r\nCLS\r\n" + bitmap_line("4,4,1,8,1", std::string(8, '\0')) +
+                                 "\r\nPRINT 1\r\n");
+  EXPECT_EQ(messages(outside.diagnostics), "line 3: BITMAP: drawn partly outside the label\n");
+  ASSERT_EQ(outside.labels.size(), 1u);
+  EXPECT_EQ(black_count(outside.labels[0].image), 4 * 4);
 }
 
 // Black runs along one row of the bars, in dots.

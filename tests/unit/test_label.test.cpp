@@ -29,7 +29,7 @@ TEST(TestLabel, WholeJobForATcpTarget) {
             "TEXT 32,68,\"2\",0,1,1,\"Target: 192.168.1.100:9100\"\r\n"
             "TEXT 32,92,\"2\",0,1,1,\"Status: CONNECTED / READY\"\r\n"
             "BARCODE 32,124,\"128\",50,1,0,2,4,\"TARVIK-OK\"\r\n"
-            "QRCODE 330,120,M,4,A,0,\"https://tarvik.com\"\r\n"
+            "QRCODE 330,120,M,4,A,0,M2,\"https://tarvik.com\"\r\n"
             "BAR 32,240,400,2\r\n"
             "TEXT 32,252,\"1\",0,1,1,\"Hardware verified via TSPL driver\"\r\n"
             "PRINT 1,1\r\n");

@@ -8,6 +8,8 @@
 namespace tarvik::printer {
 namespace {
 
+using namespace std::string_literals;
+
 struct Seen {
   std::vector<std::string> events;  // "label WxH copies [cut]" or "line N: message"
 };
@@ -55,6 +57,50 @@ TEST(VirtualPrinter, StatusQueryIsAnsweredBetweenAnyTwoBytesAndLeavesTheLineWhol
   EXPECT_EQ(printer.receive("!?4,4\r\nPRINT 1\r\n\x1b!?"), "\x20\x20");
   printer.end_of_job();
   EXPECT_EQ(seen.events, (std::vector<std::string>{"label 80x40 1"})) << "no diagnostic: BAR 0,0,4,4 read whole";
+}
+
+// A BITMAP's data is taken by its length: line ends, <ESC>!? and all.
+TEST(VirtualPrinter, BitmapDataIsReadByItsLengthInAnyPieces) {
+  const std::string data = "\r\n\x1b!?\nPRINT 1\r\n\x00\xff"s;
+  const std::string job = "SIZE 4 mm,3 mm\r\nCLS\r\nBITMAP 0,0,1," + std::to_string(data.size()) + ",0," + data +
+                          "\r\nBAR 30,0,1,1\r\nPRINT 1\r\n";
+  auto expected = tspl::render::render_tspl_job(job);
+  ASSERT_EQ(expected.labels.size(), 1u);
+  ASSERT_TRUE(expected.diagnostics.empty()) << expected.diagnostics[0].message;
+  for (std::size_t piece : {job.size(), std::size_t{1}, std::size_t{7}}) {
+    std::vector<tspl::render::Bitmap> images;
+    std::vector<std::string> notes;
+    VirtualPrinter printer(
+        0, [&](const tspl::render::RenderedLabel& l) { images.push_back(l.image); },
+        [&](const tspl::render::Diagnostic& d) { notes.push_back(d.message); });
+    std::string answers;
+    for (std::size_t at = 0; at < job.size(); at += piece) answers += printer.receive(job.substr(at, piece));
+    printer.end_of_job();
+    EXPECT_EQ(answers, "") << "the status query inside the data is data";
+    EXPECT_TRUE(notes.empty()) << notes[0];
+    ASSERT_EQ(images.size(), 1u) << piece;
+    EXPECT_TRUE(images[0] == expected.labels[0].image) << piece;
+  }
+}
+
+// A line is kept only up to the longest line a job of ours can hold.
+TEST(VirtualPrinter, ALineLongerThanAnyJobLineIsSkippedUnkept) {
+  Seen seen;
+  auto printer = make(seen);
+  printer.receive("SIZE 10 mm,5 mm\r\nCLS\r\nTEXT 0,0,\"2\",0,1,1,\"");
+  const std::string chunk(1 << 20, 'A');
+  for (int i = 0; i < 9; ++i) printer.receive(chunk);
+  printer.receive("\"\r\nBITMAP 0,0,4096,4096,1,");
+  for (int i = 0; i < 16; ++i) printer.receive(chunk);
+  printer.receive("\r\nBAR 0,0,4,4\r\nPRINT 1\r\n");
+  printer.end_of_job();
+  const auto limit = std::to_string(tspl::render::max_line_bytes);
+  EXPECT_EQ(seen.events, (std::vector<std::string>{
+                             "line 3: " + std::to_string(9 * (1 << 20) + 22) + " bytes, longer than any job line (" +
+                                 limit + " bytes); skipped",
+                             "line 4: " + std::to_string(16 * (1 << 20) + 24) + " bytes, longer than any job line (" +
+                                 limit + " bytes); skipped",
+                             "label 80x40 1"}));
 }
 
 }  // namespace

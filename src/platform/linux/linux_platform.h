@@ -36,6 +36,24 @@ std::vector<RfcommPort> read_rfcomm_ports(const std::string& sysfs_root);
 // comma-separated fields.
 std::string displayable_device_uri(const std::string& uri);
 
+// The system's fonts as fontconfig chooses them for a character.
+class FontconfigFonts final : public Fonts {
+ public:
+  std::vector<FontFile> fonts_for(char32_t character) override;
+};
+
+// The fonts of system_platform(): FontconfigFonts from tarvik-print-text.so,
+// loaded at the first character the bundled font lacks. Without the module
+// there are no system fonts.
+class TextModuleFonts final : public Fonts {
+ public:
+  std::vector<FontFile> fonts_for(char32_t character) override;
+
+ private:
+  std::once_flag load_once_;
+  Fonts* fonts_ = nullptr;
+};
+
 class CupsSpooler final : public Spooler {
  public:
   std::vector<SpoolerPrinterInfo> enumerate_printers() override;

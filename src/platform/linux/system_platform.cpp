@@ -11,7 +11,8 @@ Platform& system_platform() {
   static linux_impl::BluezBluetooth bluetooth;
   static linux_impl::PosixLauncher launcher;
   static linux_impl::PosixDataFolder data;
-  static Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr};
+  static linux_impl::TextModuleFonts fonts;
+  static Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr, fonts};
   return platform;
 }
 

@@ -11,7 +11,8 @@ Platform& system_platform() {
   static windows_impl::RegistryBluetooth bluetooth;
   static windows_impl::Win32Launcher launcher;
   static windows_impl::Win32DataFolder data;
-  static Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr};
+  static windows_impl::FontFolderFonts fonts;
+  static Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr, fonts};
   return platform;
 }
 

@@ -3,6 +3,7 @@
 // The Windows back ends of the platform seam, one class per transport; each is
 // implemented in the file named after it.
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,5 +101,17 @@ class Win32DataFolder final : public DataFolder {
 
 // The directory of the running executable.
 Result<std::string> executable_dir();
+
+// The Windows font folder (%WINDIR%\Fonts): the files that usually hold the
+// character's script first, then every other font file there.
+class FontFolderFonts final : public Fonts {
+ public:
+  std::vector<FontFile> fonts_for(char32_t character) override;
+
+ private:
+  std::once_flag listed_;
+  std::string folder_;
+  std::vector<std::string> files_;  // every .ttf, .ttc and .otf, sorted
+};
 
 }  // namespace tarvik::platform::windows_impl

@@ -20,6 +20,7 @@
 #include "printer/progress/print_progress.h"
 #include "printer/target.h"
 #include "printer/tspl/document.h"
+#include "printer/tspl/text/text_drawer.h"
 #include "util/result.h"
 
 namespace tarvik::batch {
@@ -39,7 +40,8 @@ class CheckedRun {
  public:
   // Fails with one text naming every placeholder no column provides and the
   // first rows that cannot print.
-  static Result<CheckedRun> check(const BatchJob& job);
+  // Text outside printable ASCII is drawn by `text`, which must outlive the run.
+  static Result<CheckedRun> check(const BatchJob& job, tspl::TextDrawer& text);
 
   std::size_t rows() const { return quantities_.size(); }
   // Length of the whole run, the sum of every row's job.
@@ -66,9 +68,10 @@ class CheckedRun {
     std::vector<BoundSegment> segments;
   };
 
-  explicit CheckedRun(const BatchJob& job) : job_(&job), document_(job.document) {}
+  CheckedRun(const BatchJob& job, tspl::TextDrawer& text) : job_(&job), text_(&text), document_(job.document) {}
 
   const BatchJob* job_;
+  tspl::TextDrawer* text_;
   tspl::LabelDocument document_;  // the working copy each row's contents are written into
   std::vector<BoundContent> contents_;
   std::vector<std::uint32_t> quantities_;  // copies of each row; 0 leaves the options' copies

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "printer/tspl/text_bitmap.h"
 #include "printer/tspl/tspl_string.h"
 #include "util/unicode.h"
 
@@ -73,21 +74,46 @@ struct Font {
   std::string_view name;
   std::uint32_t line_step;
   std::uint32_t multiplier;
+  int cell_height;  // dots: the printer font's cell height times the multiplier
 };
 
 Font font_for(const std::optional<std::string>& font_size) {
-  constexpr Font kDefault{"2", 24, 1};
+  constexpr Font kDefault{"2", 24, 1, 20};
   if (!font_size) return kDefault;
   auto n = parse_u32(*font_size);
   if (!n) return kDefault;
   switch (*n) {
-    case 1: return {"1", 16, 1};
-    case 2: return {"2", 24, 1};
-    case 3: return {"3", 30, 1};
-    case 4: return {"3", 76, 2};
-    case 5: return {"4", 104, 2};
-    default: return {"3", 30, 1};
+    case 1: return {"1", 16, 1, 12};
+    case 2: return {"2", 24, 1, 20};
+    case 3: return {"3", 30, 1, 24};
+    case 4: return {"3", 76, 2, 48};
+    case 5: return {"4", 104, 2, 64};
+    default: return {"3", 30, 1, 24};
   }
+}
+
+// What drawing needs beyond the element: the drawer of lines the printer's
+// fonts cannot print, where characters no font has are noted, the label's dots.
+struct Context {
+  TextDrawer& text;
+  std::vector<std::string>* missing;
+  int label_width;
+  int label_height;
+};
+
+bool printable_ascii(std::string_view line) {
+  return std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The line without the control characters a quoted argument leaves out.
+std::string without_controls(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (char c : line) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) out.push_back(c);
+  }
+  return out;
 }
 
 std::string_view barcode_type_name(std::string_view requested) {
@@ -108,10 +134,13 @@ std::string_view barcode_type_name(std::string_view requested) {
   if (upper == "EAN13") return "EAN13";
   if (upper == "EAN8") return "EAN8";
   if (upper == "UPC-A" || upper == "UPCA") return "UPCA";
-  if (upper == "ITF" || upper == "ITF25") return "ITF25";
-  if (upper == "CODABAR") return "CODABAR";
+  if (upper == "ITF" || upper == "ITF25") return "25";
+  if (upper == "CODABAR") return "CODA";
   return "128";
 }
+
+// A label's side in dots, within what any printer (and the renderer) takes.
+int label_dots(double mm, int limit) { return static_cast<int>(std::min<std::uint32_t>(dots(mm), static_cast<std::uint32_t>(limit))); }
 
 std::uint32_t qr_cell_width(double size_mm) {
   double cell = std::round(size_mm / 20.0);
@@ -133,7 +162,7 @@ void append_position(std::string& out, const ElementBase& e) {
   out.push_back(',');
 }
 
-void draw(std::string& out, const TextElement& e) {
+void draw(std::string& out, const Context& context, const TextElement& e) {
   const Font font = font_for(e.font_size);
   const std::uint32_t x = dots(e.x);
   const std::uint32_t y = dots(e.y);
@@ -150,6 +179,14 @@ void draw(std::string& out, const TextElement& e) {
       rest.remove_prefix(nl + 1);
     } else {
       rest = {};
+    }
+    if (!printable_ascii(line)) {
+      // Printer fonts hold one code page: such a line is drawn here, as dots.
+      TextPlacement place{x, static_cast<std::int64_t>(std::uint64_t{y} + offset), rotation, font.cell_height, context.label_width,
+                          context.label_height};
+      append_text_bitmap(out, context.text, without_controls(line), place, context.missing);
+      offset += font.line_step;
+      continue;
     }
     out.append("TEXT ");
     append_uint(out, x);
@@ -170,7 +207,7 @@ void draw(std::string& out, const TextElement& e) {
   }
 }
 
-void draw(std::string& out, const BarcodeElement& e) {
+void draw(std::string& out, const Context&, const BarcodeElement& e) {
   std::uint32_t height = dots(e.height);
   if (height < 21) height = 20;
   out.append("BARCODE ");
@@ -185,7 +222,7 @@ void draw(std::string& out, const BarcodeElement& e) {
   out.append(kEol);
 }
 
-void draw(std::string& out, const QrCodeElement& e) {
+void draw(std::string& out, const Context&, const QrCodeElement& e) {
   out.append("QRCODE ");
   append_position(out, e);
   out.append(qr_level(e.error_correction));
@@ -193,12 +230,12 @@ void draw(std::string& out, const QrCodeElement& e) {
   append_uint(out, qr_cell_width(e.size));
   out.append(",A,");
   append_uint(out, e.rotation.value_or(0));
-  out.push_back(',');
+  out.append(",M2,");
   append_quoted(out, e.content);
   out.append(kEol);
 }
 
-void draw(std::string& out, const LineElement& e) {
+void draw(std::string& out, const Context&, const LineElement& e) {
   out.append("BAR ");
   append_position(out, e);
   append_uint(out, dots(e.width));
@@ -207,7 +244,7 @@ void draw(std::string& out, const LineElement& e) {
   out.append(kEol);
 }
 
-void draw(std::string& out, const BoxElement& e) {
+void draw(std::string& out, const Context&, const BoxElement& e) {
   const std::uint32_t x = dots(e.x);
   const std::uint32_t y = dots(e.y);
   out.append("BOX ");
@@ -245,14 +282,16 @@ size_t estimated_size(const LabelDocument& document) {
 
 }  // namespace
 
-std::string compile_tspl_job(const LabelDocument& document, const std::optional<PrintOptions>& options) {
+std::string compile_tspl_job(const LabelDocument& document, const std::optional<PrintOptions>& options,
+                             TextDrawer& text, std::vector<std::string>* missing) {
   std::string out;
   out.reserve(estimated_size(document));
-  append_tspl_job(out, document, options);
+  append_tspl_job(out, document, options, text, missing);
   return out;
 }
 
-void append_tspl_job(std::string& out, const LabelDocument& document, const std::optional<PrintOptions>& options) {
+void append_tspl_job(std::string& out, const LabelDocument& document, const std::optional<PrintOptions>& options,
+                     TextDrawer& text, std::vector<std::string>* missing) {
   out.append("SIZE ");
   append_mm(out, document.size.width);
   out.append(" mm,");
@@ -272,13 +311,15 @@ void append_tspl_job(std::string& out, const LabelDocument& document, const std:
   }
   out.append("CLS\r\n");
 
+  const Context context{text, missing, label_dots(document.size.width, max_label_width),
+                        label_dots(document.size.height, max_label_height)};
   for (const auto& element : document.elements) {
-    std::visit([&out](const auto& e) { draw(out, e); }, element);
+    std::visit([&](const auto& e) { draw(out, context, e); }, element);
   }
 
   std::uint32_t copies = options ? options->copies.value_or(0) : 0;
   out.append("PRINT 1,");
-  append_uint(out, copies == 0 ? 1 : copies);
+  append_uint(out, std::clamp<std::uint32_t>(copies, 1, max_copies));
   out.append(kEol);
   if (options && options->auto_cut.value_or(false)) out.append("CUT\r\n");
 }

@@ -57,7 +57,7 @@ std::string test_label_job(const printer::PrintTarget& target) {
   out.append("BARCODE 32,124,\"128\",50,1,0,2,4,");
   append_quoted(out, "TARVIK-OK");
   out.append("\r\n");
-  out.append("QRCODE 330,120,M,4,A,0,");
+  out.append("QRCODE 330,120,M,4,A,0,M2,");
   append_quoted(out, maker_web_address);
   out.append("\r\n");
   out.append("BAR 32,240,400,2\r\n");

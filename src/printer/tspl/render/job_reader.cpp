@@ -24,6 +24,40 @@ std::string_view next_word(std::string_view& rest) {
 
 }  // namespace
 
+std::optional<BitmapHeader> read_bitmap_header(std::string_view text) {
+  std::size_t i = 0;
+  auto skip_blanks = [&] {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  };
+  skip_blanks();
+  constexpr std::string_view kWord = "BITMAP";
+  if (text.substr(i, kWord.size()) != kWord) return std::nullopt;
+  i += kWord.size();
+  if (i >= text.size() || (text[i] != ' ' && text[i] != '\t')) return std::nullopt;
+  std::uint64_t fields[5] = {};
+  for (auto& field : fields) {
+    skip_blanks();
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 10) {
+      field = field * 10 + static_cast<std::uint64_t>(text[i] - '0');
+      ++i, ++digits;
+    }
+    if (digits == 0 || field > 0xFFFFFFFFu) return std::nullopt;
+    skip_blanks();
+    if (i >= text.size() || text[i] != ',') return std::nullopt;
+    ++i;
+  }
+  BitmapHeader header;
+  header.x = static_cast<std::uint32_t>(fields[0]);
+  header.y = static_cast<std::uint32_t>(fields[1]);
+  header.width_bytes = static_cast<std::uint32_t>(fields[2]);
+  header.height = static_cast<std::uint32_t>(fields[3]);
+  header.mode = static_cast<std::uint32_t>(fields[4]);
+  header.length = i;
+  header.payload = fields[2] * fields[3];
+  return header;
+}
+
 std::string printable(std::string_view bytes, size_t limit) {
   std::string out;
   for (size_t i = 0; i < bytes.size() && i < limit; ++i) {

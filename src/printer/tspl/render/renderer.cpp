@@ -56,6 +56,35 @@ std::optional<double> parse_length(std::string_view s) {
 
 bool is_rotation(std::uint32_t r) { return r == 0 || r == 90 || r == 180 || r == 270; }
 
+// The part of an item, unturned, that can land on a label of `width` x
+// `height` dots when it is turned by `rotation` about (x, y).
+Window visible_part(std::int64_t x, std::int64_t y, int rotation, int width, int height) {
+  Window w;
+  switch (rotation) {
+    case 90: w = {-y, height - y, x - width, x}; break;
+    case 180: w = {x - width, x, y - height, y}; break;
+    case 270: w = {y - height, y, -x, width - x}; break;
+    default: w = {-x, width - x, -y, height - y}; break;
+  }
+  w.left = std::max<std::int64_t>(w.left, 0);
+  w.top = std::max<std::int64_t>(w.top, 0);
+  w.right = std::max(w.right, w.left);
+  w.bottom = std::max(w.bottom, w.top);
+  return w;
+}
+
+// Whether an item of `w` x `h` dots turned about (x, y) lies inside the label.
+bool fits(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, int rotation, int width, int height) {
+  std::int64_t x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+  switch (rotation) {
+    case 90: x0 = x - h, x1 = x, y0 = y, y1 = y + w; break;
+    case 180: x0 = x - w, x1 = x, y0 = y - h, y1 = y; break;
+    case 270: x0 = x, x1 = x + h, y0 = y - w, y1 = y; break;
+    default: break;
+  }
+  return x0 >= 0 && y0 >= 0 && x1 <= width && y1 <= height;
+}
+
 }  // namespace
 
 // Runs one command line against the renderer's state. Every handler either draws
@@ -248,8 +277,6 @@ struct CommandRunner {
       note(fmt::format("type \"{}\" is not drawn by the renderer; skipped", printable(type)));
       return;
     }
-    if (type == "ITF25") note("\"ITF25\" drawn as interleaved 2 of 5; printers name that type \"25\"");
-    if (type == "CODABAR") note("\"CODABAR\" drawn as Codabar; printers name that type \"CODA\"");
     if (!is_rotation(rotation)) {
       note(fmt::format("rotation {} is not 0, 90, 180 or 270; skipped", rotation));
       return;
@@ -268,13 +295,26 @@ struct CommandRunner {
     }
     if (job.arguments.size() == 10 && !aligned_left(8)) return;
     const Argument& content = job.arguments.back();
+    Bitmap& image = r.buffer(line);
+    const std::int64_t px = at_x(x), py = at_y(y);
+    const auto view = visible_part(px, py, static_cast<int>(rotation), image.width, image.height);
     auto symbol = draw_barcode({type, content.text, static_cast<int>(height), static_cast<int>(readable),
-                                static_cast<int>(narrow), static_cast<int>(wide)});
+                                static_cast<int>(narrow), static_cast<int>(wide)},
+                               view);
     if (!symbol) {
       note(fmt::format("\"{}\" cannot be encoded: {}; skipped", printable(content.text), symbol.error()));
       return;
     }
-    outside_unless(stamp(r.buffer(line), *symbol, at_x(x), at_y(y), static_cast<int>(rotation)));
+    // The part drawn starts at (left, top) of the whole symbol.
+    std::int64_t sx = px, sy = py;
+    switch (rotation) {
+      case 90: sx = px - symbol->top; sy = py + symbol->left; break;
+      case 180: sx = px - symbol->left; sy = py - symbol->top; break;
+      case 270: sx = px + symbol->top; sy = py - symbol->left; break;
+      default: sx = px + symbol->left; sy = py + symbol->top; break;
+    }
+    stamp(image, symbol->image, sx, sy, static_cast<int>(rotation));
+    outside_unless(fits(px, py, symbol->width, symbol->height, static_cast<int>(rotation), image.width, image.height));
   }
 
   void qrcode() {
@@ -302,6 +342,7 @@ struct CommandRunner {
       note(fmt::format("rotation {} is not 0, 90, 180 or 270; skipped", (*rotation)[0]));
       return;
     }
+    bool model_given = false;
     for (size_t i = 6; i + 1 < job.arguments.size(); ++i) {
       const std::string& extra = job.arguments[i].text;
       if (extra == "M1") {
@@ -309,11 +350,13 @@ struct CommandRunner {
         return;
       }
       bool mask = extra.size() == 2 && extra[0] == 'S' && extra[1] >= '0' && extra[1] <= '8';
+      model_given = model_given || extra == "M2";
       if (extra != "M2" && !mask) {
         note(fmt::format("argument \"{}\" is neither a model nor a mask; skipped", printable(extra)));
         return;
       }
     }
+    if (!model_given) note("no model given: printers take model 1; drawn as model 2");
     const Argument& content = job.arguments.back();
     auto symbol = draw_qr_code(content.text, level[0], static_cast<int>(cell));
     if (!symbol) {
@@ -321,6 +364,40 @@ struct CommandRunner {
       return;
     }
     outside_unless(stamp(r.buffer(line), *symbol, at_x(x), at_y(y), static_cast<int>((*rotation)[0])));
+  }
+
+  void bitmap(const BitmapHeader& header, std::string_view data) {
+    if (header.mode > 2) {
+      note(fmt::format("mode {} is not 0, 1 or 2; skipped", header.mode));
+      return;
+    }
+    if (data.size() < header.payload) {
+      note(fmt::format("{} data bytes of {}: the job ends early; skipped", data.size(), header.payload));
+      return;
+    }
+    Bitmap& image = r.buffer(line);
+    const std::int64_t left = at_x(header.x), top = at_y(header.y);
+    const std::int64_t width = std::int64_t{header.width_bytes} * 8, height = header.height;
+    // Only the rows and bytes that reach the label are visited.
+    const std::int64_t row0 = std::max<std::int64_t>(0, -top);
+    const std::int64_t row1 = std::min<std::int64_t>(height, image.height - top);
+    const std::int64_t col0 = std::max<std::int64_t>(0, -left);
+    const std::int64_t col1 = std::min<std::int64_t>(width, image.width - left);
+    for (std::int64_t row = row0; row < row1; ++row) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + row * header.width_bytes;
+      auto* dots = image.dots.data() + (top + row) * image.width + left;
+      for (std::int64_t col = col0; col < col1; ++col) {
+        // A 0 bit prints a dot.
+        const bool black = ((bytes[col >> 3] >> (7 - (col & 7))) & 1) == 0;
+        switch (header.mode) {
+          case 0: dots[col] = black ? 1 : 0; break;
+          case 1: if (black) dots[col] = 1; break;
+          default: if (black) dots[col] ^= 1; break;
+        }
+      }
+    }
+    outside_unless(width == 0 || height == 0 ||
+                   (left >= 0 && top >= 0 && left + width <= image.width && top + height <= image.height));
   }
 
   void bar() {
@@ -405,6 +482,10 @@ struct CommandRunner {
     if (c == "TEXT") return text();
     if (c == "BARCODE") return barcode();
     if (c == "QRCODE") return qrcode();
+    if (c == "BITMAP") {
+      r.note(line, "BITMAP: the header is not x,y,width,height,mode followed by the data; skipped");
+      return;
+    }
     if (c == "BAR") return bar();
     if (c == "BOX") return box();
     if (c == "PRINT") return print();
@@ -439,6 +520,16 @@ void Renderer::print(int line, std::uint32_t sets, std::uint32_t copies) {
 }
 
 void Renderer::feed_line(std::string_view line, int number) {
+  if (auto header = read_bitmap_header(line)) {
+    std::string_view rest = line.substr(header->length);
+    std::string_view data = rest.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(header->payload, rest.size())));
+    std::string_view after = rest.substr(data.size());
+    JobLine job{"BITMAP", {}};
+    CommandRunner runner{*this, number, job};
+    runner.bitmap(*header, data);
+    if (!after.empty() && after != "\r") note(number, "BITMAP: text after the data; ignored");
+    return;
+  }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   bool blank = line.find_first_not_of(" \t") == std::string_view::npos;
   if (blank) return;
@@ -450,6 +541,10 @@ void Renderer::feed_line(std::string_view line, int number) {
   CommandRunner{*this, number, *job}.run();
 }
 
+void Renderer::skip_long_line(int number, std::uint64_t length) {
+  note(number, fmt::format("{} bytes, longer than any job line ({} bytes); skipped", length, max_line_bytes));
+}
+
 std::vector<RenderedLabel> Renderer::take_labels() { return std::exchange(labels_, {}); }
 std::vector<Diagnostic> Renderer::take_diagnostics() { return std::exchange(diagnostics_, {}); }
 
@@ -457,7 +552,12 @@ RenderResult render_tspl_job(std::string_view job) {
   Renderer renderer;
   int number = 0;
   while (!job.empty()) {
-    size_t end = job.find('\n');
+    // A BITMAP's data bytes may hold line ends: its line ends after them.
+    size_t from = 0;
+    if (auto header = read_bitmap_header(job)) {
+      from = static_cast<size_t>(std::min<std::uint64_t>(header->length + header->payload, job.size()));
+    }
+    size_t end = job.find('\n', from);
     renderer.feed_line(job.substr(0, end), ++number);
     job = end == std::string_view::npos ? std::string_view{} : job.substr(end + 1);
   }

@@ -34,6 +34,10 @@ struct RenderResult {
   std::vector<Diagnostic> diagnostics;
 };
 
+// The longest line a job of ours holds: a BITMAP as large as the largest label
+// (4096 x 16384 dots) with its header. A longer line is skipped unread.
+inline constexpr std::size_t max_line_bytes = 64 + std::size_t{4096 / 8} * 16384;
+
 // The label size used when a job draws or prints before any SIZE: 4 x 6 inches.
 inline constexpr int default_label_width = 812;
 inline constexpr int default_label_height = 1218;
@@ -43,8 +47,11 @@ inline constexpr int default_label_height = 1218;
 // clears it), as on the printer.
 class Renderer {
  public:
-  // One line without its line end; `number` is used in diagnostics.
+  // One line without its line end (a BITMAP line with all its data bytes);
+  // `number` is used in diagnostics.
   void feed_line(std::string_view line, int number);
+  // A line that was not kept: it is reported and skipped.
+  void skip_long_line(int number, std::uint64_t length);
 
   std::vector<RenderedLabel> take_labels();
   // Labels printed and not taken yet.
@@ -66,8 +73,9 @@ class Renderer {
   friend struct CommandRunner;
 };
 
-// A whole job from a fresh printer: lines end in LF or CR LF; a last line
-// without a line end counts too.
+// A whole job from a fresh printer: lines end in LF or CR LF (after a BITMAP's
+// data bytes, which may hold any byte); a last line without a line end counts
+// too.
 RenderResult render_tspl_job(std::string_view job);
 
 }  // namespace tarvik::tspl::render

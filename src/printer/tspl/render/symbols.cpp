@@ -19,12 +19,17 @@ struct Symbology {
   bool narrow_and_wide;  // built of two element widths rather than of modules
 };
 
-// "ITF25" and "CODABAR" are the names our own jobs carry for "25" and "CODA".
 constexpr Symbology kSymbologies[] = {
-    {"128", BARCODE_CODE128, false},   {"39", BARCODE_EXCODE39, true}, {"EAN13", BARCODE_EANX, false},
-    {"EAN8", BARCODE_EANX, false},     {"UPCA", BARCODE_UPCA, false},  {"25", BARCODE_C25INTER, true},
-    {"ITF25", BARCODE_C25INTER, true}, {"CODA", BARCODE_CODABAR, true}, {"CODABAR", BARCODE_CODABAR, true},
+    {"128", BARCODE_CODE128, false}, {"39", BARCODE_EXCODE39, true}, {"EAN13", BARCODE_EANX, false},
+    {"EAN8", BARCODE_EANX, false},   {"UPCA", BARCODE_UPCA, false},  {"25", BARCODE_C25INTER, true},
+    {"CODA", BARCODE_CODABAR, true},
 };
+
+bool all_digits(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool codabar_start_stop(char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd'); }
 
 const Symbology* find_symbology(std::string_view type) {
   for (const auto& s : kSymbologies) {
@@ -49,18 +54,56 @@ struct QrDeleter {
 
 bool known_barcode_type(std::string_view type) { return find_symbology(type) != nullptr; }
 
-Result<Bitmap> draw_barcode(const BarcodeRequest& barcode) {
+std::optional<std::string> unencodable(std::string_view type, std::string_view content) {
+  if (content.empty()) return "empty content";
+  auto digits = [&](std::size_t a, std::size_t b) { return all_digits(content) && (content.size() == a || content.size() == b); };
+  if (type == "EAN13" && !digits(12, 13)) return "EAN-13 takes 12 or 13 digits";
+  if (type == "EAN8" && !digits(7, 8)) return "EAN-8 takes 7 or 8 digits";
+  if (type == "UPCA" && !digits(11, 12)) return "UPC-A takes 11 or 12 digits";
+  if (type == "25" && (!all_digits(content) || content.size() % 2 != 0))
+    return "interleaved 2 of 5 takes an even number of digits";
+  if (type == "39" && !std::all_of(content.begin(), content.end(), [](char c) { return c >= 0x20 && c <= 0x7E; }))
+    return "Code 39 takes printable ASCII only";
+  if (type == "CODA") {
+    std::string_view body = content;
+    bool starts = codabar_start_stop(body.front()), stops = body.size() > 1 && codabar_start_stop(body.back());
+    if (starts != stops || (starts && body.size() < 2))
+      return "Codabar takes start and stop letters A to D at both ends or neither";
+    if (starts) body = body.substr(1, body.size() - 2);
+    constexpr std::string_view kAlphabet = "0123456789-$:/.+";
+    if (body.empty() || body.find_first_not_of(kAlphabet) != std::string_view::npos)
+      return "Codabar takes 0-9 - $ : / . + between its start and stop letters";
+  }
+  return std::nullopt;
+}
+
+Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& part) {
   const Symbology* symbology = find_symbology(barcode.type);
   if (!symbology) return fail("unknown barcode type");
+  if (auto why = unencodable(barcode.type, barcode.content)) return fail(*why);
+  // A printer computes the check digit; the one given, if any, is not checked.
+  std::string_view content = barcode.content;
+  if (barcode.type == "EAN13" || barcode.type == "EAN8" || barcode.type == "UPCA") {
+    std::size_t data_digits = barcode.type == "EAN13" ? 12 : barcode.type == "EAN8" ? 7 : 11;
+    content = content.substr(0, data_digits);
+  }
+  std::string codabar;
+  if (barcode.type == "CODA") {
+    // zint wants the start and stop letters, in upper case.
+    bool letters = codabar_start_stop(content.front());
+    codabar = letters ? std::string(content) : "A" + std::string(content) + "A";
+    for (char& c : codabar) {
+      if (c >= 'a' && c <= 'd') c = static_cast<char>(c - 'a' + 'A');
+    }
+    content = codabar;
+  }
   std::unique_ptr<zint_symbol, ZintDeleter> symbol(ZBarcode_Create());
   if (!symbol) return fail("out of memory");
   symbol->symbology = symbology->zint_id;
   symbol->input_mode = DATA_MODE;
-  int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(barcode.content.data()),
-                           static_cast<int>(barcode.content.size()));
+  int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(content.data()),
+                           static_cast<int>(content.size()));
   if (rc >= ZINT_ERROR) return fail(symbol->errtxt);
-  if (barcode.type == "EAN8" && symbol->width != 67) return fail("EAN-8 takes 7 or 8 digits");
-  if (barcode.type == "EAN13" && symbol->width != 95) return fail("EAN-13 takes 12 or 13 digits");
 
   // Runs of modules become elements: one module is `narrow` dots; in the
   // two-width symbologies any longer run is one wide element of `wide` dots.
@@ -83,17 +126,27 @@ Result<Bitmap> draw_barcode(const BarcodeRequest& barcode) {
   if (barcode.readable > 0) text = draw_text(reinterpret_cast<const char*>(symbol->text), *built_in_font("2"), 1, 1);
   int width = std::max(bars_width, text.image.width);
   int height = barcode.height + (barcode.readable > 0 ? kTextGap + text.image.height : 0);
-  Bitmap out(width, height);
+  SymbolPart out;
+  out.width = width;
+  out.height = height;
+  out.left = static_cast<int>(std::min<std::int64_t>(part.left, width));
+  out.top = static_cast<int>(std::min<std::int64_t>(part.top, height));
+  out.image = Bitmap(static_cast<int>(std::min<std::int64_t>(part.right, width) - out.left),
+                     static_cast<int>(std::min<std::int64_t>(part.bottom, height) - out.top));
+  if (out.image.width <= 0 || out.image.height <= 0) {
+    out.image = Bitmap();
+    return out;
+  }
   int x = 0;
   for (const auto& [black, w] : elements) {
-    if (black) fill_rect(out, x, 0, w, barcode.height);
+    if (black) fill_rect(out.image, x - out.left, -out.top, w, barcode.height);
     x += w;
   }
   if (barcode.readable > 0) {
     int left = 0;
     if (barcode.readable == 2) left = (width - text.image.width) / 2;
     if (barcode.readable == 3) left = width - text.image.width;
-    stamp(out, text.image, left, barcode.height + kTextGap, 0);
+    stamp(out.image, text.image, left - out.left, barcode.height + kTextGap - out.top, 0);
   }
   return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +22,27 @@ struct BarcodeRequest {
 // Whether the renderer draws this TSPL barcode type.
 bool known_barcode_type(std::string_view type);
 
-// The unturned symbol, bars from the top, the human-readable line below them.
-// Fails with the encoder's own text when the content does not fit the symbology.
-Result<Bitmap> draw_barcode(const BarcodeRequest& barcode);
+// Why a printer cannot encode `content` as `type`, or nullopt when it can.
+std::optional<std::string> unencodable(std::string_view type, std::string_view content);
+
+// Columns [left, right) and rows [top, bottom) of an unturned item.
+struct Window {
+  std::int64_t left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// The part of a whole symbol of `width` x `height` dots that was drawn: `image`
+// holds its columns from `left` and rows from `top`.
+struct SymbolPart {
+  Bitmap image;
+  int left = 0, top = 0;
+  int width = 0, height = 0;
+};
+
+// The unturned symbol, bars from the top, the human-readable line below them;
+// only the part inside `part` is drawn, so that a symbol larger than the label
+// never allocates more than the label's dots. Fails with the reason when the
+// content does not fit the symbology.
+Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& part);
 
 // The unturned QR symbol without quiet zone, `cell` dots per module. `level`
 // is one of 'L', 'M', 'Q', 'H'.

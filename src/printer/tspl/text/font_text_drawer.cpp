@@ -1,0 +1,395 @@
+#include "printer/tspl/text/font_text_drawer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include "printer/tspl/text/bundled_font.h"
+
+namespace tarvik::tspl {
+
+namespace {
+
+// Invalid UTF-8 reads as U+FFFD, one per bad byte.
+std::vector<char32_t> decode(std::string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char lead = byte(i);
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    int extra = lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xF0 && lead < 0xF5 ? 3 : 0;
+    if (extra == 0) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t c = lead & (0x3F >> extra);
+    bool valid = true;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= text.size() || (byte(i + k) & 0xC0) != 0x80) {
+        valid = false;
+        break;
+      }
+      c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (!valid || c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+std::string utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  return out;
+}
+
+// Characters that draw nothing of their own (joiners, direction marks,
+// variation selectors): they go with the character before them and are never
+// reported as missing.
+bool default_ignorable(char32_t c) {
+  return c == 0x034F || c == 0x061C || c == 0x115F || c == 0x1160 || (c >= 0x17B4 && c <= 0x17B5) ||
+         (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
+         c == 0xFFA0 || (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) ||
+         (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+enum class Direction { neutral, ltr, rtl };
+
+}  // namespace
+
+struct FontTextDrawer::Face {
+  FT_Face face = nullptr;
+  hb_font_t* font = nullptr;
+  int size = -1;  // the 26.6 em size last set
+
+  ~Face() {
+    if (font) hb_font_destroy(font);  // holds the one reference to the FreeType face
+  }
+  bool has(char32_t c) const { return FT_Get_Char_Index(face, c) != 0; }
+  void set_size(int em_26_6) {
+    if (size == em_26_6) return;
+    FT_Set_Char_Size(face, 0, em_26_6, 72, 72);
+    hb_ft_font_changed(font);
+    size = em_26_6;
+  }
+};
+
+FontTextDrawer::FontTextDrawer(platform::Fonts* system_fonts) : system_fonts_(system_fonts) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return;
+  library_ = library;
+  auto font = bundled_font();
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) == 0) adopt(face);
+}
+
+FontTextDrawer::~FontTextDrawer() {
+  faces_.clear();
+  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+void FontTextDrawer::use_system_fonts(platform::Fonts* system_fonts) {
+  std::lock_guard lock(mutex_);
+  if (system_fonts == system_fonts_) return;
+  system_fonts_ = system_fonts;
+  chosen_.clear();
+}
+
+int FontTextDrawer::adopt(void* ft_face) {
+  auto face = std::make_unique<Face>();
+  face->face = static_cast<FT_Face>(ft_face);
+  face->font = hb_ft_font_create_referenced(face->face);
+  FT_Done_Face(face->face);  // the HarfBuzz font holds its own reference
+  // Positions unhinted, as the designer's canvas places them; the glyphs
+  // themselves are hinted for the printer's dots.
+  hb_ft_font_set_load_flags(face->font, FT_LOAD_NO_HINTING);
+  faces_.push_back(std::move(face));
+  return static_cast<int>(faces_.size()) - 1;
+}
+
+// The face that draws `c`: the bundled font, a system font already open, then
+// whatever the system offers for it; -1 when none has it.
+int FontTextDrawer::face_for(char32_t c) {
+  if (auto known = chosen_.find(c); known != chosen_.end()) return known->second;
+  int chosen = -1;
+  for (std::size_t i = 0; i < faces_.size() && chosen < 0; ++i) {
+    if (faces_[i]->has(c)) chosen = static_cast<int>(i);
+  }
+  if (chosen < 0 && system_fonts_) {
+    for (const auto& file : system_fonts_->fonts_for(c)) {
+      auto key = file.path + '\n' + std::to_string(file.index);
+      auto opened = opened_.find(key);
+      if (opened == opened_.end()) {
+        FT_Face face = nullptr;
+        int index = -1;
+        if (FT_New_Face(static_cast<FT_Library>(library_), file.path.c_str(), file.index, &face) == 0) {
+          // Only outline fonts scale to any cell; colour bitmap emoji fonts do not.
+          if (FT_IS_SCALABLE(face)) {
+            index = adopt(face);
+          } else {
+            FT_Done_Face(face);
+          }
+        }
+        opened = opened_.emplace(key, index).first;
+      }
+      if (opened->second >= 0 && faces_[opened->second]->has(c)) {
+        chosen = opened->second;
+        break;
+      }
+    }
+  }
+  chosen_.emplace(c, chosen);
+  return chosen;
+}
+
+DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int window_left, int window_width) {
+  std::lock_guard lock(mutex_);
+  DrawnLine out;
+  out.left = std::max(window_left, 0);
+  out.height = std::max(cell_height, 1);
+  if (faces_.empty()) return out;
+
+  const std::vector<char32_t> chars = decode(text);
+  const int em_26_6 = static_cast<int>(std::lround(em_dots(cell_height) * 64));
+  const int baseline = baseline_dots(cell_height);
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+
+  // Each character's face and direction; marks and joiners stay with the
+  // character they belong to when its face has them.
+  struct Item {
+    int face;
+    Direction direction;
+    hb_script_t script;
+  };
+  std::vector<Item> items(chars.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    char32_t c = chars[i];
+    auto category = hb_unicode_general_category(unicode, c);
+    bool mark = category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+                category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+                category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+    bool ignorable = default_ignorable(c);
+    int face = -1;
+    if (i > 0 && (ignorable || mark) && items[i - 1].face >= 0 &&
+        (ignorable || faces_[items[i - 1].face]->has(c))) {
+      face = items[i - 1].face;
+    } else {
+      face = face_for(c);
+      if (face < 0 && ignorable) face = 0;
+    }
+    if (face < 0) {
+      std::string missing = utf8(c);
+      if (std::find(out.missing.begin(), out.missing.end(), missing) == out.missing.end())
+        out.missing.push_back(std::move(missing));
+    }
+    hb_script_t script = hb_unicode_script(unicode, c);
+    Direction direction = Direction::neutral;
+    if (category == HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER) {
+      direction = Direction::ltr;  // numbers keep their order inside right-to-left text
+    } else if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN) {
+      direction = hb_script_get_horizontal_direction(script) == HB_DIRECTION_RTL ? Direction::rtl : Direction::ltr;
+    } else {
+      script = HB_SCRIPT_INVALID;
+    }
+    items[i] = {face, direction, script};
+  }
+  // Neutral characters take the direction and script before them, or at the
+  // start the first one after them.
+  Direction paragraph = Direction::ltr;
+  for (const auto& item : items) {
+    if (item.direction != Direction::neutral) {
+      paragraph = item.direction;
+      break;
+    }
+  }
+  Direction last_direction = paragraph;
+  hb_script_t last_script = HB_SCRIPT_INVALID;
+  for (auto& item : items) {
+    if (item.direction == Direction::neutral) item.direction = last_direction;
+    if (item.script == HB_SCRIPT_INVALID) item.script = last_script;
+    last_direction = item.direction;
+    last_script = item.script;
+  }
+
+  struct Run {
+    std::size_t start, end;
+    int face;
+    Direction direction;
+  };
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!runs.empty() && runs.back().face == items[i].face && runs.back().direction == items[i].direction &&
+        (items[i].script == items[runs.back().start].script || items[i].script == HB_SCRIPT_INVALID)) {
+      runs.back().end = i + 1;
+    } else {
+      runs.push_back({i, i + 1, items[i].face, items[i].direction});
+    }
+  }
+  // Visual order with two levels: groups of runs of one direction; in a
+  // right-to-left line the groups go from right to left, and a right-to-left
+  // group's runs too.
+  std::vector<Run> visual;
+  {
+    std::vector<std::vector<Run>> groups;
+    for (const auto& run : runs) {
+      if (groups.empty() || groups.back().front().direction != run.direction) groups.emplace_back();
+      groups.back().push_back(run);
+    }
+    if (paragraph == Direction::rtl) std::reverse(groups.begin(), groups.end());
+    for (auto& group : groups) {
+      if (group.front().direction == Direction::rtl) std::reverse(group.begin(), group.end());
+      visual.insert(visual.end(), group.begin(), group.end());
+    }
+  }
+
+  // Glyphs with their pen positions, in 26.6 dots.
+  struct Placed {
+    int face;  // -1: the box of a missing character
+    unsigned glyph;
+    long x, y;
+  };
+  std::vector<Placed> placed;
+  long pen = 0;
+  const long box_advance = std::lround(em_dots(cell_height) * 0.6 * 64);
+  hb_buffer_t* buffer = hb_buffer_create();
+  for (const auto& run : visual) {
+    if (run.face < 0) {
+      for (std::size_t i = run.start; i < run.end; ++i) {
+        placed.push_back({-1, 0, pen, 0});
+        pen += box_advance;
+      }
+      continue;
+    }
+    Face& face = *faces_[run.face];
+    face.set_size(em_26_6);
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(chars.data()), static_cast<int>(chars.size()),
+                        static_cast<unsigned>(run.start), static_cast<int>(run.end - run.start));
+    hb_buffer_set_direction(buffer, run.direction == Direction::rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    if (items[run.start].script != HB_SCRIPT_INVALID) hb_buffer_set_script(buffer, items[run.start].script);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(face.font, buffer, nullptr, 0);
+    unsigned count = 0;
+    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+    for (unsigned g = 0; g < count; ++g) {
+      placed.push_back({run.face, info[g].codepoint, pen + position[g].x_offset, position[g].y_offset});
+      pen += position[g].x_advance;
+    }
+  }
+  hb_buffer_destroy(buffer);
+
+  // Only glyphs near the window are drawn; the line reaches to its advance or
+  // its last dot of ink, whichever is further.
+  const long advance = (pen + 63) / 64;
+  const long window_end = static_cast<long>(window_left) + std::max(window_width, 0);
+  const long margin = 2L * cell_height + 2;
+  struct Ink {
+    int x, y;
+    int width, rows;
+    std::vector<std::uint8_t> dots;
+  };
+  std::vector<Ink> inks;
+  long right = advance;
+  for (const auto& p : placed) {
+    long x = (p.x + 32) >> 6;
+    if (x + margin < out.left || x - margin > window_end) continue;
+    Ink ink;
+    if (p.face < 0) {
+      // A hollow box where the character would be.
+      int stroke = std::max(1, cell_height / 16);
+      ink.width = static_cast<int>(box_advance / 64 * 4 / 6);
+      ink.rows = std::max(3, static_cast<int>(em_dots(cell_height) * 0.72));
+      ink.x = static_cast<int>(x) + static_cast<int>(box_advance / 64) / 6;
+      ink.y = baseline - ink.rows;
+      ink.dots.assign(static_cast<std::size_t>(ink.width) * ink.rows, 0);
+      for (int yy = 0; yy < ink.rows; ++yy) {
+        for (int xx = 0; xx < ink.width; ++xx) {
+          bool edge = xx < stroke || yy < stroke || xx >= ink.width - stroke || yy >= ink.rows - stroke;
+          if (edge) ink.dots[static_cast<std::size_t>(yy) * ink.width + xx] = 1;
+        }
+      }
+    } else {
+      Face& face = *faces_[p.face];
+      face.set_size(em_26_6);
+      if (FT_Load_Glyph(face.face, p.glyph, FT_LOAD_TARGET_MONO) != 0) continue;
+      if (FT_Render_Glyph(face.face->glyph, FT_RENDER_MODE_MONO) != 0) continue;
+      const FT_Bitmap& bitmap = face.face->glyph->bitmap;
+      ink.width = static_cast<int>(bitmap.width);
+      ink.rows = static_cast<int>(bitmap.rows);
+      ink.x = static_cast<int>(x) + face.face->glyph->bitmap_left;
+      ink.y = baseline - static_cast<int>((p.y + 32) >> 6) - face.face->glyph->bitmap_top;
+      ink.dots.assign(static_cast<std::size_t>(ink.width) * ink.rows, 0);
+      for (int yy = 0; yy < ink.rows; ++yy) {
+        const unsigned char* row = bitmap.buffer + static_cast<long>(yy) * bitmap.pitch;
+        for (int xx = 0; xx < ink.width; ++xx) {
+          bool black = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[xx >> 3] >> (7 - (xx & 7))) & 1
+                                                                 : row[xx] >= 128;
+          ink.dots[static_cast<std::size_t>(yy) * ink.width + xx] = black ? 1 : 0;
+        }
+      }
+    }
+    right = std::max(right, static_cast<long>(ink.x) + ink.width);
+    inks.push_back(std::move(ink));
+  }
+
+  const long end = std::min(right, window_end);
+  if (end <= out.left) return out;
+  out.width = static_cast<int>(end - out.left);
+  out.dots.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+  for (const auto& ink : inks) {
+    for (int yy = 0; yy < ink.rows; ++yy) {
+      int ty = ink.y + yy;
+      if (ty < 0 || ty >= out.height) continue;
+      for (int xx = 0; xx < ink.width; ++xx) {
+        long tx = static_cast<long>(ink.x) + xx - out.left;
+        if (tx < 0 || tx >= out.width || !ink.dots[static_cast<std::size_t>(yy) * ink.width + xx]) continue;
+        out.dots[static_cast<std::size_t>(ty) * out.width + tx] = 1;
+      }
+    }
+  }
+  return out;
+}
+
+TextDrawer& bundled_text_drawer() {
+  // Never destroyed: another thread may still draw while the process exits.
+  static auto* drawer = new FontTextDrawer(nullptr);
+  return *drawer;
+}
+
+}  // namespace tarvik::tspl

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printer/tspl/text/text_drawer.h"
+
+namespace tarvik::tspl {
+
+// Where a line of text goes: the point a TEXT command of that rotation would
+// be given, the cell height, and the label's size, all in dots.
+struct TextPlacement {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::uint32_t rotation = 0;  // 90, 180, 270 turn clockwise; any other value draws unturned
+  int cell_height = 0;
+  int label_width = 0;
+  int label_height = 0;
+};
+
+// Appends `BITMAP x,y,W,H,1,` with W*H bytes and CR LF: the line drawn by
+// `drawer`, turned about the point as TEXT turns (clockwise; the point stays
+// the top-left corner of the unturned line), clipped to the label. Rows top to
+// bottom, the leftmost dot in the most significant bit, 0 for a printed dot.
+// Appends nothing when no dot reaches the label. Characters no font has are
+// added to `missing` once each.
+void append_text_bitmap(std::string& out, TextDrawer& drawer, std::string_view line, const TextPlacement& place,
+                        std::vector<std::string>* missing);
+
+}  // namespace tarvik::tspl
