@@ -65,6 +65,7 @@ class FakeConnection : public platform::Connection {
 
   platform::SendOutcome send(const std::uint8_t* data, std::size_t size) override {
     ++log_->send_calls;
+    log_->send_sizes.push_back(size);
     platform::SendOutcome outcome{size, false, std::nullopt};
     if (!network_.send_script.empty()) {
       outcome = network_.send_script.front();

@@ -59,6 +59,7 @@ struct FakeConnectionLog {
   std::string sent;
   bool closed = false;
   int send_calls = 0;
+  std::vector<std::size_t> send_sizes;  // bytes offered by each send
   std::vector<FakeRead> reads;
 };
 

@@ -134,6 +134,21 @@ TEST(TrackedRun, ASingleJobGoesInPiecesThatEndAfterALineFeed) {
   EXPECT_EQ(progress.bytes_sent(), job.size());
 }
 
+TEST(TrackedRun, APieceNeverEndsInsideABitmapsData) {
+  // The image's bytes hold line feeds of their own; a piece (and so a cancel)
+  // must not end among them, or the printer would read the next job as image.
+  FakePlatform fake;
+  std::string bitmap = std::string("BITMAP 0,0,1,3,1,") + "\n\n\n" + "\r\n";
+  std::string job = "CLS\r\n" + bitmap + "PRINT 1,1\r\n";
+  PrintProgress progress;
+  ASSERT_TRUE(deliver_tracked(TcpTarget{"10.0.0.5", 9100},
+                              {reinterpret_cast<const std::uint8_t*>(job.data()), job.size()}, fake.platform, progress,
+                              10)
+                  .ok());
+  EXPECT_EQ(fake.network.last->sent, job);
+  EXPECT_EQ(fake.network.last->send_sizes, (std::vector<std::size_t>{5 + bitmap.size(), 11}));
+}
+
 TEST(PrintLanes, OnePrinterOneLane) {
   struct Case {
     const char* command;

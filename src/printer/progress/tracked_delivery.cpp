@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "printer/status.h"
+#include "printer/tspl/render/job_reader.h"
 
 namespace tarvik::printer {
 
@@ -27,6 +28,33 @@ std::string failed_part_way(const std::string& error, const PrintProgress& progr
   return text;
 }
 
+namespace {
+
+// The end of the command line that starts at `start`: a BITMAP's data may hold
+// line ends of its own, so its W*H bytes are stepped over first, as the printer
+// reads them.
+std::size_t line_end(std::span<const std::uint8_t> bytes, std::size_t start) {
+  std::string_view rest(reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start);
+  std::size_t from = 0;
+  if (auto header = tspl::render::read_bitmap_header(rest)) {
+    std::uint64_t skip = header->length + header->payload;
+    if (skip >= rest.size()) return bytes.size();
+    from = static_cast<std::size_t>(skip);
+  }
+  std::size_t nl = rest.find('\n', from);
+  return nl == std::string_view::npos ? bytes.size() : start + nl + 1;
+}
+
+// Where the next piece ends: at least `piece_size` bytes, and never inside a
+// command, so a cancel leaves the printer whole commands only.
+std::size_t piece_end(std::span<const std::uint8_t> bytes, std::size_t piece_size) {
+  std::size_t end = 0;
+  while (end < bytes.size() && end < piece_size) end = line_end(bytes, end);
+  return end;
+}
+
+}  // namespace
+
 Status deliver_tracked(const PrintTarget& target, std::span<const std::uint8_t> bytes, platform::Platform& platform,
                        PrintProgress& progress, std::size_t piece_size) {
   progress.start(0, bytes.size());
@@ -36,11 +64,7 @@ Status deliver_tracked(const PrintTarget& target, std::span<const std::uint8_t> 
   // An empty job is one empty write, as deliver_raw makes it.
   do {
     if (progress.cancel_requested()) return end_cancelled(**stream, progress);
-    std::size_t end = std::min(piece_size, bytes.size());
-    if (end > 0) {
-      auto line_end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(end - 1), bytes.end(), std::uint8_t('\n'));
-      end = line_end == bytes.end() ? bytes.size() : static_cast<std::size_t>(line_end - bytes.begin()) + 1;
-    }
+    std::size_t end = piece_end(bytes, piece_size);
     auto written = (*stream)->write(bytes.first(end));
     if (!written) {
       if (progress.bytes_sent() == 0) return written;
