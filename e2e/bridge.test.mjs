@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs/promises";
 import http from "node:http";
+import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -326,8 +327,11 @@ describe("serve's own options", () => {
     }
   });
 
-  test("a port in use ends serve with a message and exit code 1", async () => {
-    const server = await startServe();
+  test("a port held by another program ends serve with a message and exit code 1", async () => {
+    // A studio of the same user on the port is met instead (the desktop tests); anything else is a failure.
+    const other = net.createServer();
+    await new Promise((resolve) => other.listen(0, "127.0.0.1", resolve));
+    const server = { port: other.address().port, stop: () => new Promise((resolve) => other.close(resolve)) };
     try {
       const child = spawn(tarvikPrint, ["serve", "--port", String(server.port)], { stdio: ["ignore", "pipe", "pipe"] });
       let stdout = "";
