@@ -14,6 +14,7 @@ import { after, before, describe, test } from "node:test";
 import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { tarvikPrint } from "./support/paths.mjs";
 import { startSlowPrinter } from "./support/slowPrinter.mjs";
+import { readStored } from "./support/storedData.mjs";
 import { openStudio } from "./support/studio.mjs";
 
 const run = promisify(execFile);
@@ -126,7 +127,7 @@ describe("a long run: progress, cancel and the remaining labels", () => {
       const [partial] = await slow.waitForPrintedJobs(1);
 
       // The whole run as the command line prints it, with the dialog's options.
-      const [entry] = await page.evaluate(() => JSON.parse(localStorage.getItem("tarvik_print_job_history") ?? "[]"));
+      const [entry] = JSON.parse((await readStored(page, "tarvik_print_job_history")) ?? "[]");
       assert.equal(entry.status, "failed");
       assert.equal(entry.labelsSent, sent);
       const options = entry.batch.options;

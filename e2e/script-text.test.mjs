@@ -10,6 +10,7 @@ import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
 import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { tarvikPrint } from "./support/paths.mjs";
+import { readStored } from "./support/storedData.mjs";
 import { openStudio } from "./support/studio.mjs";
 
 const run = promisify(execFile);
@@ -103,7 +104,7 @@ describe("text in any script from the designer", () => {
       }
 
       // The document as the designer sent it (the import snapped it to the grid).
-      const [entry] = await page.evaluate(() => JSON.parse(localStorage.getItem("tarvik_print_job_history") ?? "[]"));
+      const [entry] = JSON.parse((await readStored(page, "tarvik_print_job_history")) ?? "[]");
       const target = { type: "tcp", ip: "127.0.0.1", port: printer.port };
       const options = { copies: 1, density: 10, speed: 4 };
       const beforeInvoke = printedJobs(printer).length;
