@@ -189,9 +189,11 @@ describe("studio window", () => {
 
   test("the window opens at 1200 x 800 and does not go below 960 x 640", async () => {
     let hints = "";
+    // A data folder of its own: the size it is forced to is remembered, and the
+    // later tests find the main window by its first size.
     const run = await runWindow({
       display: xvfb.display,
-      env,
+      env: { ...env, XDG_DATA_HOME: path.join(home, "resized-data") },
       script: `
         await new Promise((r) => setTimeout(r, 2500));
         return [innerWidth, innerHeight];`,
