@@ -76,7 +76,7 @@ Status write_all(int fd, const std::string& content, const std::string& path) {
 std::string default_data_folder() {
   std::string base;
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  // The base directory specification ignores relative paths here.
+  // A relative XDG_DATA_HOME counts as unset, as the desktop base directories rule it.
   if (xdg && xdg[0] == '/') {
     base = xdg;
   } else {
