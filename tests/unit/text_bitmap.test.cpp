@@ -233,13 +233,17 @@ TEST(TextBitmap, BytesMatchADrawingMadeWithFreeTypeAlone) {
     const char* font_size;
     int cell;
   };
-  const Case cases[] = {{"Ä", U'Ä', "3", 24}, {"Ж", U'Ж', "2", 20}, {"ß", U'ß', "5", 64}, {"é", U'é', "1", 12}};
-  for (const auto& c : cases) {
-    std::string job = compile_tspl_job(document(text(c.content, R"(,"fontSize":")" + std::string(c.font_size) + "\"")),
-                                       std::nullopt);
-    auto lines = drawing_lines(job);
-    ASSERT_EQ(lines.size(), 1u) << c.content;
-    EXPECT_EQ(lines[0], independent_bitmap(c.character, c.cell, 32, 32)) << c.content;
+  const Case cases[] = {{"Ä", U'Ä', "3", 24}, {"Ж", U'Ж', "2", 20}, {"ß", U'ß', "5", 64}, {"é", U'é', "1", 12},
+                        {"Ä", U'Ä', "5", 64}, {"ß", U'ß', "1", 12}};
+  // The second pass draws every glyph from the drawer's cache, sizes interleaved.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& c : cases) {
+      std::string job = compile_tspl_job(
+          document(text(c.content, R"(,"fontSize":")" + std::string(c.font_size) + "\"")), std::nullopt);
+      auto lines = drawing_lines(job);
+      ASSERT_EQ(lines.size(), 1u) << c.content;
+      EXPECT_EQ(lines[0], independent_bitmap(c.character, c.cell, 32, 32)) << c.content << " pass " << pass;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -164,8 +165,41 @@ int FontTextDrawer::face_for(char32_t c) {
   return chosen;
 }
 
+// A glyph's dots do not depend on where it sits (pens are rounded to whole
+// dots), so each is rasterised once per size. The cache is dropped whole, at
+// the start of a line, when it has grown past a bound: a run of labels reuses
+// a few hundred glyphs at most.
+const FontTextDrawer::Glyph* FontTextDrawer::glyph_dots(int face_index, unsigned glyph_index, int em_26_6) {
+  const GlyphKey key{face_index, glyph_index, em_26_6};
+  if (auto known = glyphs_.find(key); known != glyphs_.end()) return known->second ? &*known->second : nullptr;
+  Face& face = *faces_[face_index];
+  face.set_size(em_26_6);
+  std::optional<Glyph> drawn;
+  if (FT_Load_Glyph(face.face, glyph_index, FT_LOAD_TARGET_MONO) == 0 &&
+      FT_Render_Glyph(face.face->glyph, FT_RENDER_MODE_MONO) == 0) {
+    const FT_Bitmap& bitmap = face.face->glyph->bitmap;
+    Glyph g;
+    g.width = static_cast<int>(bitmap.width);
+    g.rows = static_cast<int>(bitmap.rows);
+    g.left = face.face->glyph->bitmap_left;
+    g.top = face.face->glyph->bitmap_top;
+    g.dots.assign(static_cast<std::size_t>(g.width) * g.rows, 0);
+    for (int yy = 0; yy < g.rows; ++yy) {
+      const unsigned char* row = bitmap.buffer + static_cast<long>(yy) * bitmap.pitch;
+      for (int xx = 0; xx < g.width; ++xx) {
+        bool black = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[xx >> 3] >> (7 - (xx & 7))) & 1 : row[xx] >= 128;
+        g.dots[static_cast<std::size_t>(yy) * g.width + xx] = black ? 1 : 0;
+      }
+    }
+    drawn = std::move(g);
+  }
+  auto [it, _] = glyphs_.emplace(key, std::move(drawn));
+  return it->second ? &*it->second : nullptr;
+}
+
 DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int window_left, int window_width) {
   std::lock_guard lock(mutex_);
+  if (glyphs_.size() >= kMaxCachedGlyphs) glyphs_.clear();  // never during a line: its inks point into it
   DrawnLine out;
   out.left = std::max(window_left, 0);
   out.height = std::max(cell_height, 1);
@@ -309,7 +343,8 @@ DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int windo
   struct Ink {
     int x, y;
     int width, rows;
-    std::vector<std::uint8_t> dots;
+    std::vector<std::uint8_t> box;                    // a missing character's box
+    const std::vector<std::uint8_t>* dots = nullptr;  // the cached glyph's; null: `box`
   };
   std::vector<Ink> inks;
   long right = advance;
@@ -324,32 +359,21 @@ DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int windo
       ink.rows = std::max(3, static_cast<int>(em_dots(cell_height) * 0.72));
       ink.x = static_cast<int>(x) + static_cast<int>(box_advance / 64) / 6;
       ink.y = baseline - ink.rows;
-      ink.dots.assign(static_cast<std::size_t>(ink.width) * ink.rows, 0);
+      ink.box.assign(static_cast<std::size_t>(ink.width) * ink.rows, 0);
       for (int yy = 0; yy < ink.rows; ++yy) {
         for (int xx = 0; xx < ink.width; ++xx) {
           bool edge = xx < stroke || yy < stroke || xx >= ink.width - stroke || yy >= ink.rows - stroke;
-          if (edge) ink.dots[static_cast<std::size_t>(yy) * ink.width + xx] = 1;
+          if (edge) ink.box[static_cast<std::size_t>(yy) * ink.width + xx] = 1;
         }
       }
     } else {
-      Face& face = *faces_[p.face];
-      face.set_size(em_26_6);
-      if (FT_Load_Glyph(face.face, p.glyph, FT_LOAD_TARGET_MONO) != 0) continue;
-      if (FT_Render_Glyph(face.face->glyph, FT_RENDER_MODE_MONO) != 0) continue;
-      const FT_Bitmap& bitmap = face.face->glyph->bitmap;
-      ink.width = static_cast<int>(bitmap.width);
-      ink.rows = static_cast<int>(bitmap.rows);
-      ink.x = static_cast<int>(x) + face.face->glyph->bitmap_left;
-      ink.y = baseline - static_cast<int>((p.y + 32) >> 6) - face.face->glyph->bitmap_top;
-      ink.dots.assign(static_cast<std::size_t>(ink.width) * ink.rows, 0);
-      for (int yy = 0; yy < ink.rows; ++yy) {
-        const unsigned char* row = bitmap.buffer + static_cast<long>(yy) * bitmap.pitch;
-        for (int xx = 0; xx < ink.width; ++xx) {
-          bool black = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[xx >> 3] >> (7 - (xx & 7))) & 1
-                                                                 : row[xx] >= 128;
-          ink.dots[static_cast<std::size_t>(yy) * ink.width + xx] = black ? 1 : 0;
-        }
-      }
+      const Glyph* glyph = glyph_dots(p.face, p.glyph, em_26_6);
+      if (!glyph) continue;
+      ink.width = glyph->width;
+      ink.rows = glyph->rows;
+      ink.x = static_cast<int>(x) + glyph->left;
+      ink.y = baseline - static_cast<int>((p.y + 32) >> 6) - glyph->top;
+      ink.dots = &glyph->dots;
     }
     right = std::max(right, static_cast<long>(ink.x) + ink.width);
     inks.push_back(std::move(ink));
@@ -360,14 +384,15 @@ DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int windo
   out.width = static_cast<int>(end - out.left);
   out.dots.assign(static_cast<std::size_t>(out.width) * out.height, 0);
   for (const auto& ink : inks) {
+    // Only the columns inside the window are looked at.
+    const int from = static_cast<int>(std::max<long>(0, out.left - ink.x));
+    const int to = static_cast<int>(std::min<long>(ink.width, out.left + out.width - ink.x));
     for (int yy = 0; yy < ink.rows; ++yy) {
       int ty = ink.y + yy;
       if (ty < 0 || ty >= out.height) continue;
-      for (int xx = 0; xx < ink.width; ++xx) {
-        long tx = static_cast<long>(ink.x) + xx - out.left;
-        if (tx < 0 || tx >= out.width || !ink.dots[static_cast<std::size_t>(yy) * ink.width + xx]) continue;
-        out.dots[static_cast<std::size_t>(ty) * out.width + tx] = 1;
-      }
+      const std::uint8_t* src = (ink.dots ? *ink.dots : ink.box).data() + static_cast<std::size_t>(yy) * ink.width;
+      const long row = static_cast<long>(ty) * out.width + ink.x - out.left;
+      for (int xx = from; xx < to; ++xx) out.dots[static_cast<std::size_t>(row + xx)] |= src[xx];
     }
   }
   return out;
