@@ -122,6 +122,35 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       assert.deepEqual(jobs[before], jobs[before + 1]);
     });
 
+    // The bundled font has no Chinese; Windows' font folder is where the fallback looks.
+    test("text the bundled font lacks is drawn from a font in the Windows font folder, as on Linux", async () => {
+      const document = {
+        size: { name: "58 x 40", width: 58, height: 40 },
+        elements: [{ type: "text", id: "t1", x: 4, y: 4, content: "中文 Größe", fontSize: "3" }],
+      };
+      const font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+      const placed = path.join(prefix, "drive_c", "windows", "Fonts", "wqy-microhei.ttc");
+      const without = await invoke("render_document", { document });
+      assert.deepEqual(without.value?.missingCharacters, ["中", "文"], without.err);
+      await fs.copyFile(font, placed);
+      try {
+        const withFont = await invoke("render_document", { document });
+        assert.deepEqual(withFont.value?.missingCharacters, [], withFont.err);
+        const linux = await invokeLinux("render_document", { document });
+        assert.deepEqual(linux.value?.missingCharacters, [], "the Linux build finds the same font through fontconfig");
+
+        const args = { target: { type: "tcp", ip: "127.0.0.1", port: printer.port }, document };
+        const before = printer.jobs.length;
+        assert.equal((await invoke("print_document", args)).out.trim(), "null");
+        assert.equal((await invokeLinux("print_document", args)).out.trim(), "null");
+        const jobs = await printer.waitForJobs(before + 2);
+        assert.ok(jobs[before].includes(Buffer.from("BITMAP ")));
+        assert.deepEqual(jobs[before], jobs[before + 1], "the same font file gives the same dots on both systems");
+      } finally {
+        await fs.rm(placed, { force: true });
+      }
+    });
+
     // A printer answering <ESC>!? with a status byte, and one that never answers.
     test("the status query reads the printer's answer over Winsock, as the Linux build does", async () => {
       const net = (await import("node:net")).default;
