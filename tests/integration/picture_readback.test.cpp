@@ -154,7 +154,7 @@ TEST(PictureReadBack, AnSvgLogoIsDrawnByLibrsvg) {
   const std::string svg = qr_svg(url);
   for (const std::string& data : {"data:image/svg+xml," + percent_encoded(svg),
                                   "data:image/svg+xml;base64," + base64_encode(svg)}) {
-    auto answer = render(label(image(data, 20, 30, 50, 50, R"(,"rotation":90)")));
+    auto answer = render(label(image(data, 60, 30, 50, 50, R"(,"rotation":90)")));
     EXPECT_EQ(answer.json["leftOut"], Json::array());
     EXPECT_EQ(scan(answer.image), "QR-Code:" + url + "\n");
   }
