@@ -9,4 +9,8 @@ namespace tarvik::commands {
 // missingCharacters, missingFonts, leftOut}.
 CommandResult render_document(const Json& args, platform::Platform& platform);
 
+// The dots an image element prints, unturned, black on white:
+// {png (base64), width, height (dots)}, or why its picture cannot be printed.
+CommandResult preview_image(const Json& args, platform::Platform& platform);
+
 }  // namespace tarvik::commands

@@ -145,7 +145,13 @@ TEST_F(InvokeTransports, APrintLoadsOnlyWhatItsTransportNeeds) {
                                                       "libgssapi_krb5.so"};
   const std::vector<std::string> other_libraries = {"tarvik-print-dbus.so", "libgio-2.0.so", "libglib-2.0.so",
                                                     "tarvik-print-serve.so", "libssl.so", "libcrypto.so",
-                                                    "tarvik-print-window.so", "libgtk-3.so"};
+                                                    "tarvik-print-window.so", "libgtk-3.so",
+                                                    "tarvik-print-svg.so", "librsvg-2.so", "libcairo.so"};
+  const std::vector<std::string> svg_libraries = {"tarvik-print-svg.so", "librsvg-2.so", "libcairo.so"};
+  // A label with a PNG logo: stb_image is in the executable, librsvg only in its module.
+  const std::string logo_label =
+      R"({"size":{"name":"","width":20,"height":10},"elements":[{"type":"image","id":"i","x":1,"y":1,"width":2,)"
+      R"("height":2,"data":"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVAAAACklEQVR4nGNgAAAAAgAB4iG8MwAAAABJRU5ErkJggg=="}]})";
   struct Case {
     std::string name;
     std::vector<std::string> argv;
@@ -165,8 +171,14 @@ TEST_F(InvokeTransports, APrintLoadsOnlyWhatItsTransportNeeds) {
     for (const auto& lib : other_libraries)
       EXPECT_EQ(loaded.find(lib), std::string::npos) << c.name << ": " << lib << "\n" << loaded;
   }
+  // print_document draws its text through the text module (GLib) whatever the text; a PNG picture
+  // adds nothing of librsvg's.
+  std::string loaded = loaded_objects(
+      {TARVIK_PRINT_EXE, "invoke", "print_document", R"({"target":)" + tcp + R"(,"document":)" + logo_label + "}"});
+  ASSERT_NE(loaded.find("libc.so"), std::string::npos) << "no loader trace\n" << loaded;
+  for (const auto& lib : svg_libraries) EXPECT_EQ(loaded.find(lib), std::string::npos) << lib << "\n" << loaded;
   EXPECT_EQ(pty.read_peer(2, 5s), "A\n");
-  ASSERT_TRUE(printer.wait_for_jobs(1, 5s));
+  ASSERT_TRUE(printer.wait_for_jobs(2, 5s));
 }
 
 TEST_F(InvokeTransports, PrintRawThroughCupsArrivesUnchanged) {

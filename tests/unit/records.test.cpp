@@ -44,7 +44,7 @@ class Document : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(Document, ReadsOrFailsWithExactText) { expect_read(tspl::read_label_document, GetParam()); }
 
-const char* const variants = "expected one of `text`, `barcode`, `qrcode`, `line`, `box`";
+const char* const variants = "expected one of `text`, `barcode`, `qrcode`, `line`, `box`, `image`";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Document,
@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "missing field `type`"},
         ReadCase{"type_is_case_sensitive", document_with(R"({"type":"Text","id":"1","x":1,"y":2,"content":"a"})"),
                  std::string("unknown variant `Text`, ") + variants},
-        ReadCase{"unknown_type", document_with(R"({"type":"image","id":"1","x":1,"y":2})"),
-                 std::string("unknown variant `image`, ") + variants},
+        ReadCase{"unknown_type", document_with(R"({"type":"picture","id":"1","x":1,"y":2})"),
+                 std::string("unknown variant `picture`, ") + variants},
         ReadCase{"type_as_index_refused", document_with(R"({"type":0,"id":"1","x":1,"y":2,"content":"a"})"),
                  "invalid type: integer `0`, expected variant identifier"},
         ReadCase{"type_as_null", document_with(R"({"type":null,"id":"1","x":1,"y":2,"content":"a"})"),
