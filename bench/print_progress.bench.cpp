@@ -90,7 +90,7 @@ tarvik::batch::BatchJob waybill_run(std::size_t rows) {
 
 double run_in_pieces(const tarvik::batch::BatchJob& job, const tarvik::printer::PrintTarget& target) {
   auto start = Clock::now();
-  auto run = tarvik::batch::CheckedRun::check(job);
+  auto run = tarvik::batch::CheckedRun::check(job, tarvik::tspl::bundled_text_drawer());
   auto stream = tarvik::printer::open_raw_stream(target, run->total_bytes(), tarvik::platform::system_platform());
   if (!stream) return -1;
   auto sent = run->compile([&](std::span<const std::uint8_t> piece) { return (*stream)->write(piece); });
@@ -100,7 +100,7 @@ double run_in_pieces(const tarvik::batch::BatchJob& job, const tarvik::printer::
 
 double run_plain(const tarvik::batch::BatchJob& job, const tarvik::printer::PrintTarget& target) {
   auto start = Clock::now();
-  auto run = tarvik::batch::CheckedRun::check(job);
+  auto run = tarvik::batch::CheckedRun::check(job, tarvik::tspl::bundled_text_drawer());
   auto stream = tarvik::printer::open_raw_stream(target, run->total_bytes(), tarvik::platform::system_platform());
   if (!stream) return -1;
   std::string piece;
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   DiscardPrinter printer;
   tarvik::printer::PrintTarget target = tarvik::printer::TcpTarget{"127.0.0.1", printer.port};
   auto job = waybill_run(rows);
-  auto checked = tarvik::batch::CheckedRun::check(job);
+  auto checked = tarvik::batch::CheckedRun::check(job, tarvik::tspl::bundled_text_drawer());
   if (!checked) {
     std::fprintf(stderr, "%s\n", checked.error().c_str());
     return 1;
