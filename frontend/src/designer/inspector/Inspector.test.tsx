@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { LABEL_SIZE_PRESETS } from "../../labels/presets";
 import type { LabelElement } from "../../labels/types";
 import { useDesignerStore } from "../designerStore";
-import { startingElement } from "../palette/startingElements";
+import { type StartingKind, startingElement } from "../palette/startingElements";
 import { Inspector } from "./Inspector";
 
 const store = () => useDesignerStore.getState();
@@ -15,7 +15,7 @@ function load(elements: unknown[], selected: string | null = null) {
   useDesignerStore.setState({ snapToGrid: true, selectedElementId: selected });
 }
 
-const el = (kind: LabelElement["type"], id: string, over: Record<string, unknown> = {}) =>
+const el = (kind: StartingKind, id: string, over: Record<string, unknown> = {}) =>
   ({ ...startingElement(kind, size), id, ...over }) as LabelElement;
 
 const stored = (id: string) => store().elements.find((e) => e.id === id) as unknown as Record<string, unknown>;
