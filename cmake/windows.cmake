@@ -1,8 +1,8 @@
 # The Windows build (tarvik-print.exe), cross-compiled with mingw-w64 through
 # cmake/toolchain-mingw64.cmake. Included by CMakeLists.txt in place of the
 # Linux build. Dependencies are header-only or built from source here: the
-# build machine's nlohmann-json, fmt (header-only mode) and cpp-httplib (no
-# TLS) headers, and GoogleTest from Debian's sources in /usr/src/googletest.
+# build machine's nlohmann-json, fmt (header-only mode), stb_image and
+# cpp-httplib (no TLS) headers, and GoogleTest from Debian's sources in /usr/src/googletest.
 
 add_compile_options(-Wall -Wextra)
 # -O2 rather than -O3: as fast for this code, and much quicker to build.
@@ -16,9 +16,9 @@ add_link_options(-static -static-libgcc -static-libstdc++ -s)
 # Only these headers of the build machine, never /usr/include as a whole.
 set(TARVIK_HOST_HEADERS "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${TARVIK_HOST_HEADERS}")
-foreach(header nlohmann fmt)
+foreach(header nlohmann fmt stb)
   if(NOT EXISTS "/usr/include/${header}")
-    message(FATAL_ERROR "/usr/include/${header} is missing (Debian packages nlohmann-json3-dev, libfmt-dev)")
+    message(FATAL_ERROR "/usr/include/${header} is missing (Debian packages nlohmann-json3-dev, libfmt-dev, libstb-dev)")
   endif()
   file(CREATE_LINK "/usr/include/${header}" "${TARVIK_HOST_HEADERS}/${header}" SYMBOLIC)
 endforeach()
@@ -48,6 +48,9 @@ list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/printer/tspl/text/")
 add_library(tarvik_core STATIC ${CORE_SOURCES})
 target_include_directories(tarvik_core PUBLIC src)
 target_link_libraries(tarvik_core PUBLIC tarvik_headers tarvik_csv tarvik_zint tarvik_qrencode tarvik_png)
+# stb_image's implementation (static functions and macros) stays out of the unity batches.
+set_source_files_properties(src/printer/tspl/picture_decode.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
+                            SKIP_PRECOMPILE_HEADERS ON)
 # fmt in header-only mode and nlohmann-json are most of every file's compile time.
 set(TARVIK_PCH <nlohmann/json.hpp> <fmt/format.h> <string> <vector> <optional> <memory> <functional>)
 target_precompile_headers(tarvik_core PRIVATE ${TARVIK_PCH})

@@ -9,6 +9,7 @@ TARVIK_BUILD_PACKAGES=(
   nlohmann-json3-dev libfmt-dev libglib2.0-dev libcups2-dev libserialport-dev
   libwebkit2gtk-4.1-dev libcpp-httplib-dev libcsv-dev
   libzint-dev libqrencode-dev libpng-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
+  libstb-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Debian packages the tests need on top: a private cupsd, pseudo-terminals,
@@ -30,7 +31,7 @@ TARVIK_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # sources, NSIS for the installer, Wine to run it all.
 TARVIK_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest nsis wine wine64 dpkg-dev
-  nlohmann-json3-dev libfmt-dev
+  nlohmann-json3-dev libfmt-dev libstb-dev
 )
 
 tarvik_apt_updated=0

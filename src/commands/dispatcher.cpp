@@ -26,6 +26,7 @@ const std::vector<Command>& command_table() {
       {"install_printer_driver", install_printer_driver},
       {"print_batch", print_batch},
       {"render_document", render_document},
+      {"preview_image", preview_image},
       {"query_printer_status", query_printer_status},
       {"read_stored_data", read_stored_data},
       {"write_stored_key", write_stored_key},

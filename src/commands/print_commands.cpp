@@ -48,7 +48,7 @@ CommandResult print_document(const Json& args, platform::Platform& platform) {
   auto options = a.optional("options", tspl::read_print_options);
   if (!options) return std::move(options).take_error();
 
-  auto job = tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts));
+  auto job = tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), nullptr, &platform.svg);
   return answer(deliver(a, *target, as_bytes(job), platform));
 }
 

@@ -3,6 +3,7 @@
 #include "commands/args.h"
 #include "printer/tspl/compiler.h"
 #include "printer/tspl/document.h"
+#include "printer/tspl/picture.h"
 #include "printer/tspl/render/png.h"
 #include "printer/tspl/render/renderer.h"
 #include "util/base64.h"
@@ -22,6 +23,17 @@ Json diagnostics_json(const std::vector<tspl::render::Diagnostic>& diagnostics) 
   return out;
 }
 
+Json left_out_json(const std::vector<tspl::LeftOutElement>& left_out) {
+  Json out = Json::array();
+  for (const auto& element : left_out) {
+    Json entry = Json::object();
+    entry["id"] = element.id;
+    entry["message"] = element.message;
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
 }  // namespace
 
 CommandResult render_document(const Json& args, platform::Platform& platform) {
@@ -31,8 +43,9 @@ CommandResult render_document(const Json& args, platform::Platform& platform) {
   auto options = a.optional("options", tspl::read_print_options);
   if (!options) return std::move(options).take_error();
 
-  std::vector<std::string> missing;
-  auto job = tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), &missing);
+  tspl::CompileNotes notes;
+  auto job =
+      tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), &notes, &platform.svg);
   auto rendered = tspl::render::render_tspl_job(job);
   // A compiled job prints exactly one label; anything else is a fault here.
   if (rendered.labels.size() != 1) return fail("The label could not be rendered");
@@ -46,7 +59,30 @@ CommandResult render_document(const Json& args, platform::Platform& platform) {
   out["height"] = label.image.height;
   out["copies"] = label.copies;
   out["diagnostics"] = diagnostics_json(rendered.diagnostics);
-  out["missingCharacters"] = missing;
+  out["missingCharacters"] = notes.missing_characters;
+  out["missingFonts"] = notes.missing_fonts;
+  out["leftOut"] = left_out_json(notes.left_out);
+  return out;
+}
+
+CommandResult preview_image(const Json& args, platform::Platform& platform) {
+  Args a("preview_image", args);
+  auto element = a.required("element", tspl::read_label_element);
+  if (!element) return std::move(element).take_error();
+  const auto* image = std::get_if<tspl::ImageElement>(&element.value());
+  if (!image) return fail("The element is not an image.");
+
+  const std::int64_t width = tspl::dots(image->width), height = tspl::dots(image->height);
+  if (width <= 0 || height <= 0) return fail("The image has no size.");
+  auto dots = tspl::image_dots(*image, width, height, tspl::BlockRect{0, width, 0, height}, &platform.svg);
+  if (!dots) return std::move(dots).take_error();
+  std::string png = tspl::render::encode_png(**dots);
+  if (png.empty()) return fail("The picture could not be shown");
+
+  Json out = Json::object();
+  out["png"] = base64_encode(png);
+  out["width"] = width;
+  out["height"] = height;
   return out;
 }
 

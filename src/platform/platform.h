@@ -291,6 +291,25 @@ class Fonts {
   virtual std::vector<FontFile> fonts_for(char32_t character) = 0;
 };
 
+// ---- pictures -------------------------------------------------------------
+
+// A picture as 8-bit RGBA, not premultiplied, rows top to bottom.
+struct RgbaImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4
+};
+
+// Draws SVG pictures for the label (raster formats are decoded by portable
+// code). Safe to call from several threads.
+class SvgRasteriser {
+ public:
+  virtual ~SvgRasteriser() = default;
+  // The picture drawn to fill `width` x `height` pixels (its own aspect kept,
+  // as its viewBox asks); fails with the text the user sees.
+  virtual Result<RgbaImage> rasterise(const std::string& svg, int width, int height) = 0;
+};
+
 // ---- the whole ------------------------------------------------------------
 
 struct Platform {
@@ -302,6 +321,7 @@ struct Platform {
   DataFolder& data;
   std::ostream& warnings;  // standard error in the application
   Fonts& fonts;
+  SvgRasteriser& svg;
 };
 
 // The real platform of this build, living for the whole process.

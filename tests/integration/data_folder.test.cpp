@@ -143,7 +143,7 @@ TEST_F(DataFolderTest, TheDefaultFolderFollowsXdgDataHomeThenHome) {
 TEST_F(DataFolderTest, TheCommandsOverTheRealFolder) {
   testing::FakePlatform fake;
   PosixDataFolder data(root_.string());
-  Platform platform{fake.spooler, fake.network, fake.serial, fake.bluetooth, fake.launcher, data, fake.warnings, fake.fonts};
+  Platform platform{fake.spooler, fake.network, fake.serial, fake.bluetooth, fake.launcher, data, fake.warnings, fake.fonts, fake.svg};
   using commands::Json;
   auto written = commands::dispatch("write_stored_key",
                                     Json{{"key", "tarvik_saved_custom_labels"}, {"value", "[{\"id\":\"é\"}]"}}, platform);

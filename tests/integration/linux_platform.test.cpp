@@ -282,7 +282,8 @@ TEST(PosixNetwork, ASendThatStallsTimesOutAndTheSocketIsClosed) {
   PosixLauncher launcher;
   PosixDataFolder data;
   TextModuleFonts fonts;
-  Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr, fonts};
+  SvgModuleRasteriser svg;
+  Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr, fonts, svg};
   const std::vector<std::uint8_t> job(32 * 1024 * 1024, 'x');
   auto started = std::chrono::steady_clock::now();
   auto status = printer::deliver_raw(printer::TcpTarget{"127.0.0.1", ntohs(a.sin_port)}, job, platform);

@@ -183,6 +183,29 @@ struct FakeFonts : platform::Fonts {
   }
 };
 
+// ---- pictures ---------------------------------------------------------------
+
+// Draws every SVG as a black rectangle over the middle half of its width and
+// height (the rest transparent), or fails with `failure` when set; every call
+// recorded.
+struct FakeSvgRasteriser : platform::SvgRasteriser {
+  struct Call {
+    std::string svg;
+    int width, height;
+  };
+  std::vector<Call> calls;
+  std::optional<std::string> failure;
+
+  Result<platform::RgbaImage> rasterise(const std::string& svg, int width, int height) override {
+    calls.push_back({svg, width, height});
+    if (failure) return fail(*failure);
+    platform::RgbaImage out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 0)};
+    for (int y = height / 4; y < height - height / 4; ++y)
+      for (int x = width / 4; x < width - width / 4; ++x) out.pixels[(static_cast<std::size_t>(y) * width + x) * 4 + 3] = 255;
+    return out;
+  }
+};
+
 // ---- the whole ------------------------------------------------------------
 
 struct FakePlatform {
@@ -194,7 +217,8 @@ struct FakePlatform {
   FakeDataFolder data;
   std::ostringstream warnings;
   FakeFonts fonts;
-  platform::Platform platform{spooler, network, serial, bluetooth, launcher, data, warnings, fonts};
+  FakeSvgRasteriser svg;
+  platform::Platform platform{spooler, network, serial, bluetooth, launcher, data, warnings, fonts, svg};
 };
 
 }  // namespace tarvik::testing

@@ -90,7 +90,7 @@ TEST(ListQueue, CapHoldsEvenWhenTheBackEndReturnsMore) {
   };
   OverfullSpooler spooler;
   FakePlatform fake;
-  platform::Platform p{spooler, fake.network, fake.serial, fake.bluetooth, fake.launcher, fake.data, fake.warnings, fake.fonts};
+  platform::Platform p{spooler, fake.network, fake.serial, fake.bluetooth, fake.launcher, fake.data, fake.warnings, fake.fonts, fake.svg};
   EXPECT_EQ(list_queue("any", p).size(), 20u);
 }
 

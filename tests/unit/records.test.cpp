@@ -44,7 +44,7 @@ class Document : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(Document, ReadsOrFailsWithExactText) { expect_read(tspl::read_label_document, GetParam()); }
 
-const char* const variants = "expected one of `text`, `barcode`, `qrcode`, `line`, `box`";
+const char* const variants = "expected one of `text`, `barcode`, `qrcode`, `line`, `box`, `image`";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Document,

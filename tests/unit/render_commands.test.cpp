@@ -34,7 +34,9 @@ TEST_P(RenderDocument, AnswersThePrintedLabelAsPng) {
   const Json& out = *result;
   std::vector<std::string> keys;
   for (const auto& item : out.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"png", "width", "height", "copies", "diagnostics", "missingCharacters"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"png", "width", "height", "copies", "diagnostics", "missingCharacters",
+                                            "missingFonts", "leftOut"}));
+  EXPECT_EQ(out["leftOut"], Json::array());
   EXPECT_EQ(out["missingCharacters"].dump(), c.missing);
   EXPECT_EQ(out["width"], c.width);
   EXPECT_EQ(out["height"], c.height);

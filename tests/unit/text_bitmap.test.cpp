@@ -259,8 +259,9 @@ TEST(TextBitmap, ALongLineMakesNoLargerJobThanTheLabel) {
 TEST(TextBitmap, MissingCharactersAreCollectedOnceInOrder) {
   testing::FakeFonts no_fonts;
   FontTextDrawer drawer(&no_fonts);
-  std::vector<std::string> missing;
-  std::string job = compile_tspl_job(document(text("東京 x\n京 Ω 日") + "," + text("Ä 本")), std::nullopt, drawer, &missing);
+  CompileNotes notes;
+  auto& missing = notes.missing_characters;
+  std::string job = compile_tspl_job(document(text("東京 x\n京 Ω 日") + "," + text("Ä 本")), std::nullopt, drawer, &notes);
   EXPECT_EQ(missing, (std::vector<std::string>{"東", "京", "日", "本"}));
   EXPECT_EQ(drawing_lines(job).size(), 3u);  // the boxes are drawn
   EXPECT_NE(std::find(no_fonts.asked.begin(), no_fonts.asked.end(), U'東'), no_fonts.asked.end());
@@ -268,7 +269,7 @@ TEST(TextBitmap, MissingCharactersAreCollectedOnceInOrder) {
 
   // Marks, joiners and variation selectors go with their character.
   missing.clear();
-  compile_tspl_job(document(text("e\u0301 a\u200Db\uFE0F")), std::nullopt, drawer, &missing);
+  compile_tspl_job(document(text("e\u0301 a\u200Db\uFE0F")), std::nullopt, drawer, &notes);
   EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
@@ -279,12 +280,13 @@ TEST(TextBitmap, SystemFontsDrawWhatTheBundledFontLacks) {
   fonts.files[U'東'] = {{"/no/such/font.ttf", 0}, {cjk, 0}};
   fonts.files[U'京'] = {{cjk, 0}};
   FontTextDrawer drawer(&fonts);
-  std::vector<std::string> missing;
-  std::string with_font = compile_tspl_job(document(text("東京")), std::nullopt, drawer, &missing);
+  CompileNotes notes;
+  auto& missing = notes.missing_characters;
+  std::string with_font = compile_tspl_job(document(text("東京")), std::nullopt, drawer, &notes);
   EXPECT_TRUE(missing.empty());
   testing::FakeFonts no_fonts;
   FontTextDrawer boxes(&no_fonts);
-  std::string without = compile_tspl_job(document(text("東京")), std::nullopt, boxes, &missing);
+  std::string without = compile_tspl_job(document(text("東京")), std::nullopt, boxes, &notes);
   EXPECT_EQ(missing, (std::vector<std::string>{"東", "京"}));
   EXPECT_NE(drawing_lines(with_font), drawing_lines(without));
 }

@@ -54,6 +54,24 @@ class TextModuleFonts final : public Fonts {
   Fonts* fonts_ = nullptr;
 };
 
+// SVG pictures drawn by librsvg.
+class RsvgRasteriser final : public SvgRasteriser {
+ public:
+  Result<RgbaImage> rasterise(const std::string& svg, int width, int height) override;
+};
+
+// The rasteriser of system_platform(): RsvgRasteriser from tarvik-print-svg.so
+// (librsvg brings GLib and cairo), loaded at the first SVG picture.
+class SvgModuleRasteriser final : public SvgRasteriser {
+ public:
+  Result<RgbaImage> rasterise(const std::string& svg, int width, int height) override;
+
+ private:
+  std::once_flag load_once_;
+  SvgRasteriser* rasteriser_ = nullptr;
+  std::string load_error_;
+};
+
 class CupsSpooler final : public Spooler {
  public:
   std::vector<SpoolerPrinterInfo> enumerate_printers() override;

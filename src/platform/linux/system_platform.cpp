@@ -12,7 +12,8 @@ Platform& system_platform() {
   static linux_impl::PosixLauncher launcher;
   static linux_impl::PosixDataFolder data;
   static linux_impl::TextModuleFonts fonts;
-  static Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr, fonts};
+  static linux_impl::SvgModuleRasteriser svg;
+  static Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr, fonts, svg};
   return platform;
 }
 

@@ -12,7 +12,8 @@ Platform& system_platform() {
   static windows_impl::Win32Launcher launcher;
   static windows_impl::Win32DataFolder data;
   static windows_impl::FontFolderFonts fonts;
-  static Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr, fonts};
+  static windows_impl::NoSvgRasteriser svg;
+  static Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr, fonts, svg};
   return platform;
 }
 

@@ -102,6 +102,12 @@ class Win32DataFolder final : public DataFolder {
 // The directory of the running executable.
 Result<std::string> executable_dir();
 
+// This edition has no SVG rasteriser: every SVG picture is refused.
+class NoSvgRasteriser final : public SvgRasteriser {
+ public:
+  Result<RgbaImage> rasterise(const std::string& svg, int width, int height) override;
+};
+
 // The Windows font folder (%WINDIR%\Fonts): the files that usually hold the
 // character's script first, then every other font file there.
 class FontFolderFonts final : public Fonts {

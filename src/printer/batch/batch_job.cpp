@@ -33,11 +33,11 @@ std::string placeholder(std::string_view name) { return "{{" + std::string(name)
 
 }  // namespace
 
-Result<CheckedRun> CheckedRun::check(const BatchJob& job, tspl::TextDrawer& text) {
+Result<CheckedRun> CheckedRun::check(const BatchJob& job, tspl::TextDrawer& text, platform::SvgRasteriser* svg) {
   const DataTable& data = job.data;
   if (data.row_count() == 0) return fail("There are no rows to print.");
 
-  CheckedRun run(job, text);
+  CheckedRun run(job, text, svg);
   std::vector<std::string> problems;
 
   std::vector<std::string> unknown;
@@ -138,12 +138,12 @@ void CheckedRun::append_row(std::string& out, std::size_t row) {
     }
   }
   if (quantities_[row] == 0) {
-    tspl::append_tspl_job(out, document_, job_->options, *text_);
+    tspl::append_tspl_job(out, document_, job_->options, *text_, nullptr, svg_);
     return;
   }
   tspl::PrintOptions options = job_->options.value_or(tspl::PrintOptions{});
   options.copies = quantities_[row];
-  tspl::append_tspl_job(out, document_, options, *text_);
+  tspl::append_tspl_job(out, document_, options, *text_, nullptr, svg_);
 }
 
 Status CheckedRun::compile(const std::function<Status(std::span<const std::uint8_t>)>& sink, std::size_t piece_size) {
@@ -166,7 +166,7 @@ Status CheckedRun::compile(const std::function<Status(std::span<const std::uint8
 
 Status print_batch(const BatchJob& job, const printer::PrintTarget& target, platform::Platform& platform,
                    printer::PrintProgress& progress) {
-  auto run = CheckedRun::check(job, tspl::shared_text_drawer(platform.fonts));
+  auto run = CheckedRun::check(job, tspl::shared_text_drawer(platform.fonts), &platform.svg);
   if (!run) return std::move(run).take_error();
   progress.start(run->total_labels(), run->total_bytes());
   if (progress.cancel_requested()) return fail(printer::cancelled_text(progress));

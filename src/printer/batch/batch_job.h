@@ -41,7 +41,8 @@ class CheckedRun {
   // Fails with one text naming every placeholder no column provides and the
   // first rows that cannot print.
   // Text outside printable ASCII is drawn by `text`, which must outlive the run.
-  static Result<CheckedRun> check(const BatchJob& job, tspl::TextDrawer& text);
+  static Result<CheckedRun> check(const BatchJob& job, tspl::TextDrawer& text,
+                                  platform::SvgRasteriser* svg = nullptr);
 
   std::size_t rows() const { return quantities_.size(); }
   // Length of the whole run, the sum of every row's job.
@@ -68,10 +69,12 @@ class CheckedRun {
     std::vector<BoundSegment> segments;
   };
 
-  CheckedRun(const BatchJob& job, tspl::TextDrawer& text) : job_(&job), text_(&text), document_(job.document) {}
+  CheckedRun(const BatchJob& job, tspl::TextDrawer& text, platform::SvgRasteriser* svg)
+      : job_(&job), text_(&text), svg_(svg), document_(job.document) {}
 
   const BatchJob* job_;
   tspl::TextDrawer* text_;
+  platform::SvgRasteriser* svg_;
   tspl::LabelDocument document_;  // the working copy each row's contents are written into
   std::vector<BoundContent> contents_;
   std::vector<std::uint32_t> quantities_;  // copies of each row; 0 leaves the options' copies

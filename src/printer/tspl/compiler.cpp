@@ -7,16 +7,23 @@
 #include <string_view>
 #include <variant>
 
+#include "printer/tspl/picture.h"
 #include "printer/tspl/text_bitmap.h"
 #include "printer/tspl/tspl_string.h"
 #include "util/unicode.h"
 
 namespace tarvik::tspl {
 
+std::uint32_t dots(double mm) {
+  double d = std::round(mm * 8.0);
+  if (!(d > 0)) return 0;
+  if (d >= 4294967295.0) return 4294967295u;
+  return static_cast<std::uint32_t>(d);
+}
+
 namespace {
 
 constexpr std::string_view kEol = "\r\n";
-constexpr double kDotsPerMm = 8.0;
 
 void append_uint(std::string& out, std::uint32_t value) {
   char buf[10];
@@ -38,15 +45,6 @@ void append_mm(std::string& out, double mm) {
   char buf[512];  // room for the longest fixed form of a double
   auto res = std::to_chars(buf, buf + sizeof buf, mm, std::chars_format::fixed);
   out.append(buf, res.ptr);
-}
-
-// Millimetres to dots at 8 dots/mm, halves away from zero, saturating into
-// 0..4294967295 (NaN gives 0).
-std::uint32_t dots(double mm) {
-  double d = std::round(mm * kDotsPerMm);
-  if (!(d > 0)) return 0;
-  if (d >= 4294967295.0) return 4294967295u;
-  return static_cast<std::uint32_t>(d);
 }
 
 // Line and box stroke: absent 4 dots, else 2 per quarter millimetre, at least 2.
@@ -93,10 +91,12 @@ Font font_for(const std::optional<std::string>& font_size) {
 }
 
 // What drawing needs beyond the element: the drawer of lines the printer's
-// fonts cannot print, where characters no font has are noted, the label's dots.
+// fonts cannot print, where characters no font has are noted, the drawer of
+// SVG pictures, the label's dots.
 struct Context {
   TextDrawer& text;
-  std::vector<std::string>* missing;
+  CompileNotes* notes;
+  platform::SvgRasteriser* svg;
   int label_width;
   int label_height;
 };
@@ -184,7 +184,8 @@ void draw(std::string& out, const Context& context, const TextElement& e) {
       // Printer fonts hold one code page: such a line is drawn here, as dots.
       TextPlacement place{x, static_cast<std::int64_t>(std::uint64_t{y} + offset), rotation, font.cell_height, context.label_width,
                           context.label_height};
-      append_text_bitmap(out, context.text, without_controls(line), place, context.missing);
+      append_text_bitmap(out, context.text, without_controls(line), place,
+                         context.notes ? &context.notes->missing_characters : nullptr);
       offset += font.line_step;
       continue;
     }
@@ -260,6 +261,12 @@ void draw(std::string& out, const Context&, const BoxElement& e) {
   out.append(kEol);
 }
 
+void draw(std::string& out, const Context& context, const ImageElement& e) {
+  const BlockPlacement place{dots(e.x), dots(e.y), e.rotation.value_or(0), context.label_width, context.label_height};
+  auto drawn = append_image(out, e, dots(e.width), dots(e.height), place, context.svg);
+  if (!drawn && context.notes) context.notes->left_out.push_back({e.id, drawn.error()});
+}
+
 std::string_view stock_line(const std::optional<PrintOptions>& options) {
   const std::string* paper = options && options->paper_type ? &*options->paper_type : nullptr;
   if (paper && (*paper == "continuous" || *paper == "cont")) return "GAP 0 mm,0 mm\r\n";
@@ -283,15 +290,15 @@ size_t estimated_size(const LabelDocument& document) {
 }  // namespace
 
 std::string compile_tspl_job(const LabelDocument& document, const std::optional<PrintOptions>& options,
-                             TextDrawer& text, std::vector<std::string>* missing) {
+                             TextDrawer& text, CompileNotes* notes, platform::SvgRasteriser* svg) {
   std::string out;
   out.reserve(estimated_size(document));
-  append_tspl_job(out, document, options, text, missing);
+  append_tspl_job(out, document, options, text, notes, svg);
   return out;
 }
 
 void append_tspl_job(std::string& out, const LabelDocument& document, const std::optional<PrintOptions>& options,
-                     TextDrawer& text, std::vector<std::string>* missing) {
+                     TextDrawer& text, CompileNotes* notes, platform::SvgRasteriser* svg) {
   out.append("SIZE ");
   append_mm(out, document.size.width);
   out.append(" mm,");
@@ -311,7 +318,7 @@ void append_tspl_job(std::string& out, const LabelDocument& document, const std:
   }
   out.append("CLS\r\n");
 
-  const Context context{text, missing, label_dots(document.size.width, max_label_width),
+  const Context context{text, notes, svg, label_dots(document.size.width, max_label_width),
                         label_dots(document.size.height, max_label_height)};
   for (const auto& element : document.elements) {
     std::visit([&](const auto& e) { draw(out, context, e); }, element);

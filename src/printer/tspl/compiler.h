@@ -16,17 +16,34 @@ inline constexpr std::uint32_t max_copies = 999'999'999;
 inline constexpr int max_label_width = 4096;
 inline constexpr int max_label_height = 16384;
 
+// Millimetres to dots at 8 dots/mm, halves away from zero, saturating into
+// 0..4294967295 (NaN gives 0).
+std::uint32_t dots(double mm);
+
+// What a compile could not print as asked, for the designer and the print dialog.
+struct LeftOutElement {
+  std::string id;
+  std::string message;
+};
+struct CompileNotes {
+  std::vector<std::string> missing_characters;  // no font has them: drawn as hollow boxes
+  std::vector<std::string> missing_fonts;       // typefaces not on this machine: drawn in the bundled face
+  std::vector<LeftOutElement> left_out;         // elements left off the label (a picture that cannot be read)
+};
+
 // The whole TSPL job for one label: stock setup, drawing lines, PRINT and the
 // optional CUT, each line ended by CR LF. Cannot fail. A text line with any
 // character outside printable ASCII is drawn by `text` and sent as a BITMAP;
-// characters no font could draw are added to `missing` (once each, in order).
+// characters no font could draw go to `notes` (once each, in order). Pictures
+// are sent as BITMAPs too, SVG ones drawn by `svg`; a picture that cannot be
+// read is left off and noted.
 std::string compile_tspl_job(const LabelDocument& document, const std::optional<PrintOptions>& options,
-                             TextDrawer& text, std::vector<std::string>* missing = nullptr);
+                             TextDrawer& text, CompileNotes* notes = nullptr, platform::SvgRasteriser* svg = nullptr);
 
 // The same job appended to `out`, for runs that compile label after label into
 // one reused buffer.
 void append_tspl_job(std::string& out, const LabelDocument& document, const std::optional<PrintOptions>& options,
-                     TextDrawer& text, std::vector<std::string>* missing = nullptr);
+                     TextDrawer& text, CompileNotes* notes = nullptr, platform::SvgRasteriser* svg = nullptr);
 
 // With the bundled font alone (no system fonts), for tools and tests.
 std::string compile_tspl_job(const LabelDocument& document, const std::optional<PrintOptions>& options);

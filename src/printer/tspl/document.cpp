@@ -1,5 +1,8 @@
 #include "printer/tspl/document.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvik::tspl {
 
 using json::Field;
@@ -22,6 +25,25 @@ Field<T> member_field(std::string_view key, bool required, M Owner::*member, Rea
                     static_cast<Owner&>(out).*member = std::move(r).value();
                     return std::nullopt;
                   }};
+}
+
+// Anything but "diffusion" (another text, another type, null) is a threshold.
+Result<Dither> read_dither(const Json& v) {
+  return v.is_string() && v.get_ref<const std::string&>() == "diffusion" ? Dither::diffusion : Dither::threshold;
+}
+
+Result<double> read_threshold(const Json& v) {
+  if (v.is_null()) return 128.0;
+  auto r = json::read_f64(v);
+  if (!r) return r;
+  if (std::isnan(*r)) return 128.0;
+  return std::clamp(*r, 0.0, 255.0);
+}
+
+Result<bool> read_invert(const Json& v) {
+  auto r = nullable_bool(v);
+  if (!r) return std::move(r).take_error();
+  return r->value_or(false);
 }
 
 template <class T>
@@ -98,6 +120,15 @@ Result<LabelElement> read_label_element(const Json& value) {
                               member_field<BoxElement>("height", true, &BoxElement::height, json::read_f64),
                               member_field<BoxElement>("thickness", false, &BoxElement::thickness, nullable_u32),
                           }),
+      variant<ImageElement>("image", "struct variant LabelElement::Image",
+                            {
+                                member_field<ImageElement>("width", true, &ImageElement::width, json::read_f64),
+                                member_field<ImageElement>("height", true, &ImageElement::height, json::read_f64),
+                                member_field<ImageElement>("data", true, &ImageElement::data, json::read_string),
+                                member_field<ImageElement>("dither", false, &ImageElement::dither, read_dither),
+                                member_field<ImageElement>("threshold", false, &ImageElement::threshold, read_threshold),
+                                member_field<ImageElement>("invert", false, &ImageElement::invert, read_invert),
+                            }),
   };
   return json::read_tagged(value, "type", "LabelElement", variants);
 }

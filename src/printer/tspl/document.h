@@ -21,7 +21,7 @@ struct LabelSize {
 };
 
 // Fields every element kind carries. The rotation is only drawn by text,
-// barcode and QR code.
+// barcode, QR code and image.
 struct ElementBase {
   std::string id;
   double x = 0;
@@ -62,7 +62,20 @@ struct BoxElement : ElementBase {
   std::optional<std::uint32_t> thickness;
 };
 
-using LabelElement = std::variant<TextElement, BarcodeElement, QrCodeElement, LineElement, BoxElement>;
+enum class Dither { threshold, diffusion };
+
+// A picture (PNG, JPEG, BMP, GIF or SVG as a data URL) printed as dots.
+struct ImageElement : ElementBase {
+  double width = 0;
+  double height = 0;
+  std::string data;
+  Dither dither = Dither::threshold;
+  double threshold = 128;  // 0..255, grey below it prints
+  bool invert = false;
+};
+
+using LabelElement =
+    std::variant<TextElement, BarcodeElement, QrCodeElement, LineElement, BoxElement, ImageElement>;
 
 struct LabelDocument {
   LabelSize size;
