@@ -14,6 +14,7 @@ import { after, before, describe, test } from "node:test";
 import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { repoDir } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
+import { runWindow, startXvfb } from "./support/window.mjs";
 
 const run = promisify(execFile);
 // The front end's own QR and PNG packages make the test's picture and read the dots back.
@@ -260,6 +261,68 @@ describe("image element from the designer", () => {
       assert.ok(lines.some((l) => l.text.includes('"KEPT"')), "the rest of the label prints");
     } finally {
       await context.close();
+    }
+  });
+
+  test("the real window (WebKitGTK) draws a picture's dots", async () => {
+    const xvfb = await startXvfb();
+    const home = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-image-window-"));
+    try {
+      const run = await runWindow({
+        display: xvfb.display,
+        env: { XDG_DATA_HOME: path.join(home, "data"), XDG_CONFIG_HOME: path.join(home, "config") },
+        script: `
+          const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+          const until = async (check, what) => {
+            const deadline = Date.now() + 20000;
+            while (!check()) {
+              if (Date.now() > deadline) throw new Error("timed out: " + what);
+              await frame();
+            }
+          };
+          await until(() => document.querySelector('a[href="/designer"]'), "navigation");
+          document.querySelector('a[href="/designer"]').click();
+          await until(() => document.querySelector(".label-page canvas"), "designer page");
+          // A 64 x 64 picture, the left half black: chosen as the file chooser would hand it over.
+          const source = document.createElement("canvas");
+          source.width = 64; source.height = 64;
+          const sctx = source.getContext("2d");
+          sctx.fillStyle = "#fff"; sctx.fillRect(0, 0, 64, 64);
+          sctx.fillStyle = "#000"; sctx.fillRect(0, 0, 32, 64);
+          const blob = await new Promise((r) => source.toBlob(r, "image/png"));
+          const input = document.querySelector('input[type="file"][accept^="image/png"]');
+          const files = new DataTransfer();
+          files.items.add(new File([blob], "half.png", { type: "image/png" }));
+          input.files = files.files;
+          input.dispatchEvent(new Event("change", { bubbles: true }));
+          const stage = () => window.Konva.stages[0];
+          await until(() => stage().findOne(".preview-image") || stage().findOne(".image-unreadable"), "picture drawn");
+          await frame(); await frame();
+          const unreadable = Boolean(stage().findOne(".image-unreadable"));
+          // The picture lies at 2..32 mm both ways; 4 px a millimetre at 100%.
+          const layers = [...document.querySelectorAll(".label-page canvas")];
+          const ratio = layers[0].width / layers[0].clientWidth;
+          const out = document.createElement("canvas");
+          out.width = layers[0].width; out.height = layers[0].height;
+          const ctx = out.getContext("2d");
+          for (const l of layers) ctx.drawImage(l, 0, 0);
+          const darkIn = (x, y, w, h) => {
+            const d = ctx.getImageData(Math.round(x * ratio), Math.round(y * ratio), Math.round(w * ratio), Math.round(h * ratio)).data;
+            let dark = 0;
+            for (let i = 0; i < d.length; i += 4) if (d[i] < 60) dark++;
+            return dark / (d.length / 4);
+          };
+          return { unreadable, left: darkIn(12, 12, 40, 100), right: darkIn(76, 12, 40, 100) };`,
+      });
+      assert.equal(run.failure, null, run.stdout + run.stderr);
+      assert.equal(run.code, 0, run.stderr);
+      const r = run.result;
+      assert.equal(r.unreadable, false);
+      assert.ok(r.left > 0.95, `the black half is drawn black (${r.left})`);
+      assert.ok(r.right < 0.05, `the white half is drawn white (${r.right})`);
+    } finally {
+      await xvfb.stop();
+      await fs.rm(home, { recursive: true, force: true });
     }
   });
 });
