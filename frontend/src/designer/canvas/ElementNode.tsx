@@ -293,23 +293,33 @@ function ImageNode({ element, view, selected, gestures }: PictureProps<ImageElem
         <UnreadablePicture width={w} height={h} reason={result.message} selected={selected} />
       ) : (
         <>
-          {result ? (
-            <Image
-              name="preview-image"
-              image={result.image}
-              width={w}
-              height={h}
-              imageSmoothingEnabled={false}
-              perfectDrawEnabled={false}
-            />
-          ) : (
-            <Picture image={null} width={w} height={h} selected={selected} />
-          )}
-          {/* The blank parts of a picture take the pointer too. */}
-          <Rect width={w} height={h} stroke={selected ? SELECTION : undefined} strokeWidth={selected ? 1.5 : 0} strokeScaleEnabled={false} />
+          {result ? <DotsImage image={result.image} width={w} height={h} /> : <Picture image={null} width={w} height={h} selected={selected} />}
+          {selected ? <Rect width={w} height={h} stroke={SELECTION} strokeWidth={1.5} strokeScaleEnabled={false} listening={false} /> : null}
         </>
       )}
     </ElementGroup>
+  );
+}
+
+/** The dots scaled without smoothing, so each stays a sharp square at any zoom. */
+function DotsImage({ image, width, height }: { image: HTMLCanvasElement; width: number; height: number }) {
+  return (
+    <KonvaShape
+      name="preview-image"
+      width={width}
+      height={height}
+      perfectDrawEnabled={false}
+      sceneFunc={(ctx) => {
+        ctx.setAttr("imageSmoothingEnabled", false);
+        ctx.drawImage(image, 0, 0, width, height);
+      }}
+      hitFunc={(ctx, shape) => {
+        ctx.beginPath();
+        ctx.rect(0, 0, shape.width(), shape.height());
+        ctx.closePath();
+        ctx.fillStrokeShape(shape);
+      }}
+    />
   );
 }
 
