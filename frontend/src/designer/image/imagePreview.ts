@@ -59,7 +59,8 @@ export function clearImageResults(): void {
 }
 
 async function makeImageResult(inputs: ImageInputs): Promise<ImageResult> {
-  if (inputs.W <= 0 || inputs.H <= 0) return { ok: false, message: "no size" };
+  // Only a hand-edited file gets here: the inspector and the handles keep sizes above 0.
+  if (inputs.W <= 0 || inputs.H <= 0) return { ok: false, message: "This picture has no width or height on the label." };
   const element = {
     id: "preview",
     type: "image",
