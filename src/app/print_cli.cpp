@@ -18,6 +18,7 @@
 #include "printer/batch/csv_table.h"
 #include "printer/progress/progress_text.h"
 #include "printer/target.h"
+#include "printer/tspl/compiler.h"
 #include "printer/tspl/document.h"
 
 namespace tarvik::app {
@@ -278,6 +279,14 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 1;
   }
   job.document = std::move(document).value();
+  {
+    // A picture that cannot be read is left off every label: said once, before the run.
+    tspl::CompileNotes notes;
+    tspl::compile_tspl_job(job.document, request->options, tspl::shared_text_drawer(platform.fonts), &notes,
+                           &platform.svg);
+    for (const auto& left : notes.left_out)
+      err << "tarvik-print print: the picture \"" << left.id << "\" is left out: " << left.message << "\n";
+  }
   job.options = request->options;
   job.serial = request->serial;
   job.quantity_column = request->quantity_column;

@@ -145,7 +145,12 @@ TEST_F(InvokeTransports, APrintLoadsOnlyWhatItsTransportNeeds) {
                                                       "libgssapi_krb5.so"};
   const std::vector<std::string> other_libraries = {"tarvik-print-dbus.so", "libgio-2.0.so", "libglib-2.0.so",
                                                     "tarvik-print-serve.so", "libssl.so", "libcrypto.so",
-                                                    "tarvik-print-window.so", "libgtk-3.so"};
+                                                    "tarvik-print-window.so", "libgtk-3.so",
+                                                    "tarvik-print-svg.so", "librsvg-2.so", "libcairo.so"};
+  // A label with a PNG logo: stb_image is in the executable, librsvg only in its module.
+  const std::string logo_label =
+      R"({"size":{"name":"","width":20,"height":10},"elements":[{"type":"image","id":"i","x":1,"y":1,"width":2,)"
+      R"("height":2,"data":"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVAAAACklEQVR4nGNgAAAAAgAB4iG8MwAAAABJRU5ErkJggg=="}]})";
   struct Case {
     std::string name;
     std::vector<std::string> argv;
@@ -156,6 +161,9 @@ TEST_F(InvokeTransports, APrintLoadsOnlyWhatItsTransportNeeds) {
       {"serial print", {TARVIK_PRINT_EXE, "invoke", "print_raw", R"({"target":)" + serial + R"(,"data":[65,10]})"},
        false},
       {"queue listing", {TARVIK_PRINT_EXE, "invoke", "get_printer_queue", R"({"printerName":"None"})"}, true},
+      {"tcp print of a picture",
+       {TARVIK_PRINT_EXE, "invoke", "print_document", R"({"target":)" + tcp + R"(,"document":)" + logo_label + "}"},
+       false},
   };
   for (const auto& c : cases) {
     std::string loaded = loaded_objects(c.argv);
@@ -166,7 +174,7 @@ TEST_F(InvokeTransports, APrintLoadsOnlyWhatItsTransportNeeds) {
       EXPECT_EQ(loaded.find(lib), std::string::npos) << c.name << ": " << lib << "\n" << loaded;
   }
   EXPECT_EQ(pty.read_peer(2, 5s), "A\n");
-  ASSERT_TRUE(printer.wait_for_jobs(1, 5s));
+  ASSERT_TRUE(printer.wait_for_jobs(2, 5s));
 }
 
 TEST_F(InvokeTransports, PrintRawThroughCupsArrivesUnchanged) {

@@ -173,7 +173,8 @@ TEST(PictureReadBack, AnSvgLogoIsDrawnByLibrsvg) {
 }
 
 // A BMP just under 10 MB (1825 x 1825, 24-bit) crosses standard input, the
-// command and a TCP print whole; one byte more of picture is refused.
+// commands, a TCP print and the stored library whole; one byte more of picture
+// is refused.
 TEST(PictureReadBack, APictureAtTheSizeLimitPassesTheCommandLine) {
   const int side = 1825;
   const int row = (side * 3 + 3) & ~3;
@@ -217,10 +218,42 @@ TEST(PictureReadBack, APictureAtTheSizeLimitPassesTheCommandLine) {
   ASSERT_TRUE(printer.wait_for_jobs(1, std::chrono::seconds(10)));
   EXPECT_NE(printer.jobs().front().find("BITMAP 40,40,90,720,1,"), std::string::npos);
 
+  // The library keeps it: the saved labels' key holds it whole.
+  const std::string home = temp_dir();
+  const std::string saved = "[" + document + "]";
+  auto stored = run_process({TARVIK_PRINT_EXE, "invoke", "write_stored_key", "-"},
+                            Json{{"key", "tarvik_saved_custom_labels"}, {"value", saved}}.dump(), {{"XDG_DATA_HOME", home}});
+  EXPECT_EQ(stored.out, "null\n") << stored.err;
+  auto read = run_process({TARVIK_PRINT_EXE, "invoke", "read_stored_data", "{}"}, {}, {{"XDG_DATA_HOME", home}});
+  auto values = Json::parse(read.out, nullptr, false);
+  ASSERT_TRUE(values.is_object()) << read.out.substr(0, 300) << read.err;
+  EXPECT_EQ(values["values"]["tarvik_saved_custom_labels"], saved);
+  std::error_code ec;
+  std::filesystem::remove_all(home, ec);
+
   bmp.append(tspl::max_picture_bytes + 1 - bmp.size(), '\0');
   auto over = render(label(image("data:image/bmp;base64," + base64_encode(bmp), 5, 5, 90, 90)));
   EXPECT_EQ(over.json["leftOut"],
             Json::parse(R"([{"id":"logo","message":")" + std::string(tspl::picture_too_big_text) + R"("}])"));
+}
+
+// `tarvik-print print` prints what it can and says which picture it left out.
+TEST(PictureReadBack, ThePrintCommandNamesAPictureItLeavesOut) {
+  const std::string dir = temp_dir();
+  const std::string good = "data:image/png;base64," + base64_encode(tspl::render::encode_png(qr_picture("CLI", 2)));
+  std::string broken = image("data:image/gif;base64,R0lGODlh", 0, 0, 10, 10);
+  broken.replace(broken.find("\"logo\""), 6, "\"stamp\"");
+  std::ofstream(dir + "/label.json") << label(image(good, 10, 10, 30, 30) + "," + broken);
+  testing::CapturePrinter printer;
+  ASSERT_TRUE(printer.ok()) << printer.error();
+  auto r = run_process({TARVIK_PRINT_EXE, "print", dir + "/label.json", "--tcp", "127.0.0.1:" + std::to_string(printer.port())});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "tarvik-print print: the picture \"stamp\" is left out: " + std::string(tspl::picture_unreadable_text) + "\n");
+  ASSERT_TRUE(printer.wait_for_jobs(1, std::chrono::seconds(10)));
+  const std::string job = printer.jobs().front();
+  EXPECT_EQ(job.find("BITMAP 80,80,30,240,1,"), job.rfind("BITMAP")) << "one BITMAP, the readable picture";
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

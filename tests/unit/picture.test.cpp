@@ -314,7 +314,9 @@ TEST(ImageElement, ClipsToTheLabelWithTheDotsOfTheWholePicture) {
       EXPECT_TRUE(notes.left_out.empty());
       EXPECT_EQ(black_dots(printed(job)), expected) << dither << " at " << c.x << "," << c.y << " turned " << c.rotation;
       EXPECT_LE(bitmap_headers(job).size(), 1u);
-      if (expected.empty()) EXPECT_EQ(job.find("BITMAP"), std::string::npos);
+      if (expected.empty()) {
+        EXPECT_EQ(job.find("BITMAP"), std::string::npos);
+      }
     }
   }
 }
