@@ -2,7 +2,7 @@ import { errorText } from "../../bridge/invoke";
 import { dots, imageDots, imageSettings } from "../../labels/imageDots";
 import type { ImageElement } from "../../labels/types";
 import { usePrinterStore } from "../../stores/printerStore";
-import { NOT_A_PICTURE_TEXT } from "./pictureFile";
+import { NOT_A_PICTURE_TEXT, decodedSize } from "./pictureFile";
 
 // The 1-bit picture an image element prints: from the host's `preview_image` when there is
 // a host, else computed here the same way. Kept per picture and settings, so moving an
@@ -97,15 +97,14 @@ async function localResult(inputs: ImageInputs): Promise<ImageResult> {
   } catch {
     return { ok: false, message: NOT_A_PICTURE_TEXT };
   }
-  const sw = img.naturalWidth;
-  const sh = img.naturalHeight;
+  const { width: sw, height: sh } = decodedSize(img, inputs.data);
   if (!(sw > 0 && sh > 0)) return { ok: false, message: NOT_A_PICTURE_TEXT };
   const source = document.createElement("canvas");
   source.width = sw;
   source.height = sh;
   const sctx = source.getContext("2d");
   if (!sctx) return { ok: false, message: NOT_A_PICTURE_TEXT };
-  sctx.drawImage(img, 0, 0);
+  sctx.drawImage(img, 0, 0, sw, sh);
   const rgba = sctx.getImageData(0, 0, sw, sh).data;
   const bits = imageDots(rgba, sw, sh, inputs.W, inputs.H, {
     dither: inputs.dither === "diffusion" ? "diffusion" : "threshold",

@@ -4,9 +4,12 @@ import {
   PICTURE_TOO_BIG_TEXT,
   PICTURE_TOO_LARGE_TEXT,
   type PictureDeps,
+  decodedSize,
   pictureType,
   placedImage,
   readPictureFile,
+  svgText,
+  svgViewBoxSize,
 } from "./pictureFile";
 
 describe("pictureType", () => {
@@ -87,5 +90,35 @@ describe("placedImage", () => {
       invert: false,
       rotation: 0,
     });
+  });
+});
+
+describe("the size of an SVG that states none", () => {
+  const svg = '<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120.5 60"><rect width="10" height="10"/></svg>';
+  it.each([
+    ["percent-encoded", `data:image/svg+xml,${encodeURIComponent(svg)}`],
+    ["base64", `data:image/svg+xml;base64,${btoa(svg)}`],
+    ["with a charset", `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`],
+  ])("reads the text of a %s data URL", (_n, url) => expect(svgText(url)).toBe(svg));
+
+  it.each([
+    [svg, { width: 121, height: 60 }],
+    ['<svg viewBox="-5,-5,40,20" width="100%">', { width: 40, height: 20 }],
+    ["<svg viewBox='0 0 0 10'>", null],
+    ['<svg width="10" height="10"><g viewBox="0 0 5 5"/></svg>', null], // only the root's counts
+    ["<html/>", null],
+  ])("%s has the viewBox size %j", (text, size) => expect(svgViewBoxSize(text)).toEqual(size));
+
+  it("is no SVG text for another picture type or broken encoding", () => {
+    expect(svgText("data:image/png;base64,AAAA")).toBeNull();
+    expect(svgText("data:image/svg+xml,%E0%A4%A")).toBeNull();
+  });
+
+  it("a decoded picture's own size wins; an SVG without one takes its viewBox", () => {
+    const img = (w: number, h: number) => ({ naturalWidth: w, naturalHeight: h }) as HTMLImageElement;
+    const url = `data:image/svg+xml,${encodeURIComponent(svg)}`;
+    expect(decodedSize(img(300, 150), url)).toEqual({ width: 300, height: 150 });
+    expect(decodedSize(img(0, 0), url)).toEqual({ width: 121, height: 60 });
+    expect(decodedSize(img(0, 0), "data:image/png;base64,AAAA")).toEqual({ width: 0, height: 0 });
   });
 });

@@ -103,11 +103,40 @@ function readDataUrl(file: Blob, type: string): Promise<string> {
   });
 }
 
+/** The text of an SVG data URL (base64 or percent-encoded), or null for any other. */
+export function svgText(dataUrl: string): string | null {
+  const m = /^data:image\/svg\+xml(;[^,]*)?,/i.exec(dataUrl);
+  if (!m) return null;
+  const body = dataUrl.slice(m[0].length);
+  try {
+    return /;base64/i.test(m[1] ?? "") ? new TextDecoder().decode(Uint8Array.from(atob(body), (c) => c.charCodeAt(0))) : decodeURIComponent(body);
+  } catch {
+    return null;
+  }
+}
+
+/** The size an SVG without width and height draws at: its viewBox's, when it has one. */
+export function svgViewBoxSize(text: string): { width: number; height: number } | null {
+  const root = /<svg\b[^>]*>/i.exec(text)?.[0] ?? "";
+  const box = /\bviewBox\s*=\s*["']\s*([-+\d.eE]+)[\s,]+([-+\d.eE]+)[\s,]+([-+\d.eE]+)[\s,]+([-+\d.eE]+)\s*["']/.exec(root);
+  if (!box) return null;
+  const width = Number(box[3]);
+  const height = Number(box[4]);
+  return width > 0 && height > 0 ? { width: Math.ceil(width), height: Math.ceil(height) } : null;
+}
+
+/** A decoded picture's size in pixels; an SVG that states none takes its viewBox's. */
+export function decodedSize(img: HTMLImageElement, dataUrl: string): { width: number; height: number } {
+  if (img.naturalWidth > 0 && img.naturalHeight > 0) return { width: img.naturalWidth, height: img.naturalHeight };
+  const text = svgText(dataUrl);
+  return (text && svgViewBoxSize(text)) || { width: 0, height: 0 };
+}
+
 async function measure(dataUrl: string): Promise<{ width: number; height: number }> {
   const img = new Image();
   img.src = dataUrl;
   await img.decode();
-  return { width: img.naturalWidth, height: img.naturalHeight };
+  return decodedSize(img, dataUrl);
 }
 
 export const browserPictureDeps: PictureDeps = { readDataUrl, measure };
