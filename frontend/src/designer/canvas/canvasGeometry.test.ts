@@ -110,7 +110,18 @@ describe("drawing of stored records", () => {
     expect(strokePx(thickness, 4 * zoom)).toBeCloseTo(px);
   });
 
-  test("only text keeps its rotation", () => {
+  test.each([
+    { rotation: 90, drawn: 90 },
+    { rotation: 270, drawn: 270 },
+    { rotation: 45, drawn: 0 }, // the printer turns pictures by quarter turns only
+    { rotation: "90", drawn: 0 },
+    { rotation: undefined, drawn: 0 },
+  ])("a picture stored at $rotation° is drawn turned $drawn°", ({ rotation, drawn }) => {
+    const v = elementView({ type: "image", id: "i", x: 2, y: 3, width: 30, height: 12.5, rotation }, 4);
+    expect(v).toEqual({ kind: "image", id: "i", x: 8, y: 12, widthPx: 120, heightPx: 50, rotation: drawn });
+  });
+
+  test("only text and pictures keep their rotation", () => {
     const p = 4;
     expect(elementView({ type: "text", id: "t", x: 0, y: 0, content: "A", fontSize: "3", rotation: 90 }, p)).toMatchObject({ rotation: 90 });
     for (const type of ["line", "box", "barcode", "qrcode"]) {
