@@ -123,10 +123,15 @@ std::set<std::pair<int, int>> black_dots(const render::Bitmap& image) {
   return out;
 }
 
-render::Bitmap printed(const std::string& job) {
+// The label the job prints. A BITMAP is whole bytes wide: cut at the label's
+// right edge, its last byte may reach past it, which the renderer notes.
+render::Bitmap printed(const std::string& job, bool cut_at_right_edge = false) {
   auto rendered = render::render_tspl_job(job);
   EXPECT_EQ(rendered.labels.size(), 1u);
-  EXPECT_TRUE(rendered.diagnostics.empty()) << rendered.diagnostics.front().message;
+  for (const auto& d : rendered.diagnostics) {
+    if (cut_at_right_edge && d.message == "BITMAP: drawn partly outside the label") continue;
+    ADD_FAILURE() << d.line << ": " << d.message;
+  }
   return rendered.labels.empty() ? render::Bitmap{} : rendered.labels.front().image;
 }
 
@@ -198,11 +203,14 @@ struct DotCase {
 
 TEST(PictureDots, ThresholdDiffusionAndInvert) {
   const DotCase cases[] = {
-      {"below the threshold prints", grey_picture(4, 1, {0, 127, 128, 255}), {Dither::threshold, 128, false}, {"XX.."}},
+      // An even 128 comes to 127.99999999999999 (0.299 + 0.587 + 0.114 is not
+      // exactly 1 in doubles) and prints at 128, on the host and in the designer alike.
+      {"below the threshold prints", grey_picture(5, 1, {0, 127, 128, 129, 255}), {Dither::threshold, 128, false},
+       {"XXX.."}},
       {"threshold 0 prints nothing", grey_picture(4, 1, {0, 127, 128, 255}), {Dither::threshold, 0, false}, {"...."}},
       {"threshold 255 prints all but white", grey_picture(4, 1, {0, 127, 254, 255}), {Dither::threshold, 255, false},
        {"XXX."}},
-      {"invert", grey_picture(4, 1, {0, 127, 128, 255}), {Dither::threshold, 128, true}, {"..XX"}},
+      {"invert", grey_picture(4, 1, {0, 127, 129, 255}), {Dither::threshold, 128, true}, {"..XX"}},
       // 100 | e 100 -> right 43.75: 143.75 white | e -111.25 -> right -48.67: 51.33 black
       // | e 51.33 -> right 22.46: 122.46 black.
       {"diffusion along a row", grey_picture(4, 1, {100, 100, 100, 100}), {Dither::diffusion, 128, false}, {"X.XX"}},
@@ -312,7 +320,7 @@ TEST(ImageElement, ClipsToTheLabelWithTheDotsOfTheWholePicture) {
                               R"(,"rotation":)" + std::to_string(c.rotation) + R"(,"dither":")" + dither + "\"")),
           std::nullopt, bundled_text_drawer(), &notes);
       EXPECT_TRUE(notes.left_out.empty());
-      EXPECT_EQ(black_dots(printed(job)), expected) << dither << " at " << c.x << "," << c.y << " turned " << c.rotation;
+      EXPECT_EQ(black_dots(printed(job, true)), expected) << dither << " at " << c.x << "," << c.y << " turned " << c.rotation;
       EXPECT_LE(bitmap_headers(job).size(), 1u);
       if (expected.empty()) {
         EXPECT_EQ(job.find("BITMAP"), std::string::npos);
