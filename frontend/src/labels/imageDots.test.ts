@@ -111,6 +111,12 @@ describe("imageDots", () => {
     expect(rows(imageDots(rgba, 4, 2, 2, 1, { ...T, threshold: 125 }), 2)).toEqual([".#"]);
   });
 
+  it("an even grey of 128 prints at threshold 128, as on the host", () => {
+    // 0.299 + 0.587 + 0.114 is not exactly 1 in doubles: 128 comes to 127.99999999999999.
+    expect(greyOverWhite(greys([128]), 1)[0]).toBeLessThan(128);
+    expect(Array.from(imageDots(greys([127, 128, 129]), 3, 1, 3, 1, T))).toEqual([1, 1, 0]);
+  });
+
   it("gives no dots for an empty target", () => {
     expect(imageDots(greys([0]), 1, 1, 0, 5, T).length).toBe(0);
   });
