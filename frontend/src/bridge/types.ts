@@ -58,6 +58,17 @@ export interface RenderedLabel {
   diagnostics: { line: number; message: string }[];
   /** Characters no font could draw (printed as boxes), one per entry; absent from older hosts. */
   missingCharacters?: string[];
+  /** Elements left off the label (a picture that cannot be read); absent from older hosts. */
+  leftOut?: { id: string; message: string }[];
+}
+
+/** `preview_image`: an image element's dots, unturned, black on white. */
+export interface PreviewedImage {
+  /** PNG, base64. */
+  png: string;
+  /** Dots. */
+  width: number;
+  height: number;
 }
 
 /** `get_print_progress`: how far a print is, while it runs. */

@@ -51,7 +51,21 @@ export interface BoxElement extends ElementBase {
   thickness: number;
 }
 
-export type LabelElement = TextElement | BarcodeElement | QrCodeElement | LineElement | BoxElement;
+export type ImageDither = "threshold" | "diffusion";
+
+/** A picture printed as dots; `data` is the picture as a data URL. */
+export interface ImageElement extends ElementBase {
+  type: "image";
+  width: number;
+  height: number;
+  data: string;
+  dither: ImageDither;
+  /** 0..255; a grey below it prints. */
+  threshold: number;
+  invert: boolean;
+}
+
+export type LabelElement = TextElement | BarcodeElement | QrCodeElement | LineElement | BoxElement | ImageElement;
 
 export interface LabelDocument {
   size: LabelSize;

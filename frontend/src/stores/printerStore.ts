@@ -7,9 +7,10 @@ import type {
   PrinterDevice,
   PrinterStatus,
   QueueJob,
+  PreviewedImage,
   RenderedLabel,
 } from "../bridge/types";
-import type { LabelDocument, PrintOptions } from "../labels/types";
+import type { ImageElement, LabelDocument, PrintOptions } from "../labels/types";
 import { messageBox } from "../widgets/systemBoxes";
 import { playPrintChime } from "./chime";
 import { buildHistoryRecord } from "./historyRecord";
@@ -66,6 +67,8 @@ export interface PrinterState {
   printRawBase64: (base64: string) => Promise<void>;
   /** The label exactly as the printer will print it; null in web preview (no host to render). Rejects with the host's text. */
   renderDocument: (document: LabelDocument, options?: PrintOptions) => Promise<RenderedLabel | null>;
+  /** The dots an image element prints, from the host; null in a browser preview (no host). */
+  previewImage: (element: ImageElement) => Promise<PreviewedImage | null>;
   installPrinterDriver: () => Promise<void>;
   /** Asks the host to stop the print under way at its next label; the print then fails with the host's text. */
   cancelPrint: () => Promise<void>;
@@ -507,6 +510,11 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
       renderDocument: async (document, options) => {
         if (deps.isPreview()) return null;
         return deps.call<RenderedLabel>("render_document", { document, options: options ?? null });
+      },
+
+      previewImage: async (element) => {
+        if (deps.isPreview()) return null;
+        return deps.call<PreviewedImage>("preview_image", { element });
       },
 
       printRawBase64: async (base64) => {

@@ -2,7 +2,12 @@ import { create } from "zustand";
 import type { LabelElement, LabelSize } from "../labels/types";
 import { newId, nowIso } from "./ids";
 import { savedLabelSeed } from "./savedLabelSeed";
-import { STORAGE_KEYS, parseJson, readJson, writeJson } from "./storage";
+import { STORAGE_KEYS, type WriteOutcome, parseJson, readJson, writeJsonOutcome } from "./storage";
+import { clearProblem, reportProblem } from "./storageStatus";
+
+export const LABEL_TOO_LARGE_TEXT = "This label's pictures are too large for the browser's storage; it was not saved.";
+export const LIBRARY_TOO_LARGE_TEXT = "The library is too large for the browser's storage; this change was not saved.";
+const FULL_PROBLEM = "saved-labels-full";
 
 export interface SavedLabel {
   id: string;
@@ -41,8 +46,20 @@ function loadLabels(): SavedLabel[] {
 export function createSavedLabelStore() {
   let lastWrite = Promise.resolve(true);
   return create<SavedLabelState>()((set, get) => {
-    const publish = (savedLabels: SavedLabel[]) => {
-      lastWrite = writeJson(STORAGE_KEYS.savedLabels, savedLabels);
+    // A change the browser's storage has no room for is taken back, so the library shown is
+    // the one kept; the label itself stays open in the designer.
+    const publish = (savedLabels: SavedLabel[], fullText = LIBRARY_TOO_LARGE_TEXT) => {
+      const before = get()?.savedLabels;
+      const written = writeJsonOutcome(STORAGE_KEYS.savedLabels, savedLabels);
+      lastWrite = written.then((outcome: WriteOutcome) => {
+        if (outcome === "full") {
+          if (before && get().savedLabels === savedLabels) set({ savedLabels: before });
+          reportProblem(FULL_PROBLEM, fullText);
+        } else if (outcome === "kept") {
+          clearProblem(FULL_PROBLEM);
+        }
+        return outcome === "kept";
+      });
       set({ savedLabels });
     };
 
@@ -53,7 +70,7 @@ export function createSavedLabelStore() {
         const record: SavedLabel = { ...label, id: label.id || newId(), updatedAt: nowIso() };
         const current = get().savedLabels;
         const at = current.findIndex((l) => idOf(l) === record.id);
-        publish(at >= 0 ? current.map((l, i) => (i === at ? record : l)) : [record, ...current]);
+        publish(at >= 0 ? current.map((l, i) => (i === at ? record : l)) : [record, ...current], LABEL_TOO_LARGE_TEXT);
         return record;
       },
 

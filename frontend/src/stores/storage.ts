@@ -120,19 +120,31 @@ async function drain(key: string, queue: KeyQueue, call: Call): Promise<void> {
   queue.busy = false;
 }
 
-function store(key: string, value: string | null): Promise<boolean> {
-  if (backing.kind === "local") {
-    try {
-      const local = localStore();
-      if (!local) return Promise.resolve(false);
-      if (value === null) local.removeItem(key);
-      else local.setItem(key, value);
-      return Promise.resolve(true);
-    } catch {
-      // Full or blocked storage: the change lives in memory only.
-      return Promise.resolve(false);
-    }
+/** How a write ended: kept, refused because the browser's storage is full, or failed otherwise. */
+export type WriteOutcome = "kept" | "full" | "failed";
+
+/** The engines name a full storage differently (Firefox: NS_ERROR_DOM_QUOTA_REACHED). */
+export function isStorageFull(error: unknown): boolean {
+  if (typeof error !== "object" || error === null) return false;
+  const { name, code } = error as { name?: unknown; code?: unknown };
+  return name === "QuotaExceededError" || name === "NS_ERROR_DOM_QUOTA_REACHED" || code === 22 || code === 1014;
+}
+
+function storeLocal(key: string, value: string | null): WriteOutcome {
+  try {
+    const local = localStore();
+    if (!local) return "failed";
+    if (value === null) local.removeItem(key);
+    else local.setItem(key, value);
+    return "kept";
+  } catch (error) {
+    // The stored value stays as it was; the change lives in memory only.
+    return isStorageFull(error) ? "full" : "failed";
   }
+}
+
+function store(key: string, value: string | null): Promise<boolean> {
+  if (backing.kind === "local") return Promise.resolve(storeLocal(key, value) === "kept");
   if (value === null) backing.values.delete(key);
   else backing.values.set(key, value);
   if (backing.kind === "unreadable") {
@@ -164,6 +176,16 @@ export function writeKey(key: string, value: string): Promise<boolean> {
 
 export function removeKey(key: string): Promise<boolean> {
   return store(key, null);
+}
+
+/**
+ * Writes a value as compact JSON and tells how it ended; only the browser's local storage
+ * can be full (the host's files have no such limit), a host failure reads "failed".
+ */
+export async function writeJsonOutcome(key: string, value: unknown): Promise<WriteOutcome> {
+  const text = JSON.stringify(value);
+  if (backing.kind === "local") return storeLocal(key, text);
+  return (await store(key, text)) ? "kept" : "failed";
 }
 
 /** Writes a value as compact JSON. */

@@ -58,6 +58,8 @@ function extents(el: LabelElement): { w: number; h: number }[] {
       return [{ w: el.width, h: el.height + (el.showText ? 3 : 0) }, { w: code128WidthMm(el.content), h: el.height }];
     case "qrcode":
       return [{ w: el.size, h: el.size }];
+    case "image":
+      return [{ w: el.width, h: el.height }];
     case "line":
       return [{ w: el.width, h: el.thickness / 4 }];
     case "box":
@@ -163,6 +165,7 @@ const FIELDS: Record<Kind, string[]> = {
   qrcode: ["content", "size", "errorCorrection"],
   line: ["width", "thickness"],
   box: ["width", "height", "thickness"],
+  image: ["width", "height", "data"],
 };
 
 function expectedElement([id, type, x, y, ...rest]: Row): Record<string, unknown> {

@@ -132,7 +132,7 @@ export function DesignerCanvas() {
           const base =
             v.kind === "qrcode"
               ? { w: v.sizePx, h: v.sizePx }
-              : v.kind === "box" || v.kind === "barcode"
+              : v.kind === "box" || v.kind === "barcode" || v.kind === "image"
                 ? { w: v.widthPx, h: v.heightPx }
                 : { w: 0, h: 0 };
           const frame = {
@@ -239,7 +239,8 @@ export function DesignerCanvas() {
                         ref={transformerRef}
                         rotateEnabled={false}
                         flipEnabled={false}
-                        keepRatio
+                        // A picture keeps its proportions only while Shift is held.
+                        keepRatio={selectedKind !== "image"}
                         enabledAnchors={selectedKind === "line" ? [] : ALL_ANCHORS}
                         ignoreStroke={selectedKind !== "line"}
                         anchorSize={7}

@@ -1,6 +1,7 @@
 import type { KonvaEventObject } from "konva/lib/Node";
 import { memo } from "react";
-import type { BarcodeElement, LabelElement, QrCodeElement } from "../../labels/types";
+import type { BarcodeElement, ImageElement, LabelElement, QrCodeElement } from "../../labels/types";
+import { useImagePreview } from "../image/useImagePreview";
 import { useBarcodePreview } from "../preview/useBarcodePreview";
 import { useQrPreview } from "../preview/useQrPreview";
 import { CANVAS_FONT_FAMILY, type ElementView, elementView } from "./elementView";
@@ -47,6 +48,8 @@ export const ElementNode = memo(function ElementNode({ element, p, selected, ges
       );
     case "qrcode":
       return <QrNode element={element as QrCodeElement} view={view} p={p} selected={selected} gestures={gestures} />;
+    case "image":
+      return <ImageNode element={element as ImageElement} view={view} p={p} selected={selected} gestures={gestures} />;
     default:
       return (
         <ElementGroup view={view} gestures={gestures}>
@@ -64,7 +67,7 @@ function ElementGroup({ view, gestures, children }: { view: ElementView; gesture
       x={view.x}
       y={view.y}
       // Printed lines turn each about its own start, as the printer turns each line.
-      rotation={view.kind === "text" && !view.printed ? view.rotation : 0}
+      rotation={(view.kind === "text" && !view.printed) || view.kind === "image" ? view.rotation : 0}
       draggable
       onClick={() => gestures.select(view.id)}
       onTap={() => gestures.select(view.id)}
@@ -276,5 +279,80 @@ function QrNode({ element, view, p, selected, gestures }: PictureProps<QrCodeEle
     <ElementGroup view={view} gestures={gestures}>
       <Picture image={image} width={view.sizePx} height={view.sizePx} selected={selected} />
     </ElementGroup>
+  );
+}
+
+/** The picture as its dots print: each dot a sharp square, not a blur. */
+function ImageNode({ element, view, selected, gestures }: PictureProps<ImageElement>) {
+  const result = useImagePreview(element as unknown as Record<string, unknown>);
+  if (view.kind !== "image") return null;
+  const { widthPx: w, heightPx: h } = view;
+  return (
+    <ElementGroup view={view} gestures={gestures}>
+      {result && !result.ok ? (
+        <UnreadablePicture width={w} height={h} reason={result.message} selected={selected} />
+      ) : (
+        <>
+          {result ? <DotsImage image={result.image} width={w} height={h} /> : <Picture image={null} width={w} height={h} selected={selected} />}
+          {selected ? <Rect width={w} height={h} stroke={SELECTION} strokeWidth={1.5} strokeScaleEnabled={false} listening={false} /> : null}
+        </>
+      )}
+    </ElementGroup>
+  );
+}
+
+/** The dots scaled without smoothing, so each stays a sharp square at any zoom. */
+function DotsImage({ image, width, height }: { image: HTMLCanvasElement; width: number; height: number }) {
+  return (
+    <KonvaShape
+      name="preview-image"
+      width={width}
+      height={height}
+      perfectDrawEnabled={false}
+      sceneFunc={(ctx) => {
+        ctx.setAttr("imageSmoothingEnabled", false);
+        ctx.drawImage(image, 0, 0, width, height);
+      }}
+      hitFunc={(ctx, shape) => {
+        ctx.beginPath();
+        ctx.rect(0, 0, shape.width(), shape.height());
+        ctx.closePath();
+        ctx.fillStrokeShape(shape);
+      }}
+    />
+  );
+}
+
+/** A picture that cannot be read: kept, drawn as a crossed box with the reason. */
+function UnreadablePicture({ width, height, reason, selected }: { width: number; height: number; reason: string; selected: boolean }) {
+  const fontPx = Math.max(8, Math.min(11, height / 4));
+  return (
+    <Group name="image-unreadable">
+      <Rect
+        width={width}
+        height={height}
+        fill={WARNING_BAND}
+        stroke={selected ? SELECTION : WARNING}
+        strokeWidth={1.5}
+        strokeScaleEnabled={false}
+        perfectDrawEnabled={false}
+      />
+      <Line points={[0, 0, width, height]} stroke={WARNING} strokeWidth={1} strokeScaleEnabled={false} listening={false} />
+      <Line points={[width, 0, 0, height]} stroke={WARNING} strokeWidth={1} strokeScaleEnabled={false} listening={false} />
+      <Text
+        x={3}
+        y={3}
+        width={Math.max(0, width - 6)}
+        height={Math.max(0, height - 6)}
+        text={reason}
+        fontFamily={CANVAS_FONT_FAMILY}
+        fontSize={fontPx}
+        fontStyle="600"
+        fill={WARNING_TEXT}
+        ellipsis
+        listening={false}
+        perfectDrawEnabled={false}
+      />
+    </Group>
   );
 }

@@ -57,6 +57,9 @@ describe("what a resize stores", () => {
     { kind: "qrcode", frame: { x: 16, y: 32, width: 90, height: 300 }, stored: { x: 4, y: 8, size: 22.5 } },
     { kind: "qrcode", frame: { x: 16, y: 32, width: 12, height: 12 }, stored: { x: 4, y: 8, size: 5 } },
     { kind: "text", frame: { x: 22, y: 18, width: 300, height: 90 }, stored: { x: 5.5, y: 4.5 } },
+    // A picture stores both sides as dragged (Shift keeps its ratio while dragging), at least 1 mm.
+    { kind: "image", frame: { x: 8, y: 12, width: 150, height: 41 }, stored: { x: 2, y: 3, width: 37.5, height: 10.3 } },
+    { kind: "image", frame: { x: 8, y: 12, width: 2, height: 120 }, stored: { x: 2, y: 3, width: 1, height: 30 } },
     { kind: "line", frame: { x: 22, y: 18, width: 300, height: 90 }, stored: null },
     { kind: "ellipse", frame: { x: 22, y: 18, width: 300, height: 90 }, stored: null },
   ])("$kind", ({ kind, frame, stored }) => {
@@ -107,7 +110,18 @@ describe("drawing of stored records", () => {
     expect(strokePx(thickness, 4 * zoom)).toBeCloseTo(px);
   });
 
-  test("only text keeps its rotation", () => {
+  test.each([
+    { rotation: 90, drawn: 90 },
+    { rotation: 270, drawn: 270 },
+    { rotation: 45, drawn: 0 }, // the printer turns pictures by quarter turns only
+    { rotation: "90", drawn: 0 },
+    { rotation: undefined, drawn: 0 },
+  ])("a picture stored at $rotation° is drawn turned $drawn°", ({ rotation, drawn }) => {
+    const v = elementView({ type: "image", id: "i", x: 2, y: 3, width: 30, height: 12.5, rotation }, 4);
+    expect(v).toEqual({ kind: "image", id: "i", x: 8, y: 12, widthPx: 120, heightPx: 50, rotation: drawn });
+  });
+
+  test("only text and pictures keep their rotation", () => {
     const p = 4;
     expect(elementView({ type: "text", id: "t", x: 0, y: 0, content: "A", fontSize: "3", rotation: 90 }, p)).toMatchObject({ rotation: 90 });
     for (const type of ["line", "box", "barcode", "qrcode"]) {

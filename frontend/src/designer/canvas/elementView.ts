@@ -51,7 +51,8 @@ export type ElementView =
   | (Placed & { kind: "line"; lengthPx: number; strokePx: number })
   | (Placed & { kind: "box"; widthPx: number; heightPx: number; strokePx: number })
   | (Placed & { kind: "barcode"; widthPx: number; heightPx: number })
-  | (Placed & { kind: "qrcode"; sizePx: number });
+  | (Placed & { kind: "qrcode"; sizePx: number })
+  | (Placed & { kind: "image"; widthPx: number; heightPx: number; rotation: number });
 
 /** The drawing of one element at p px per mm, or null for a record that draws nothing. */
 export function elementView(el: unknown, p: number): ElementView | null {
@@ -91,6 +92,19 @@ export function elementView(el: unknown, p: number): ElementView | null {
       return { kind: "barcode", id, x, y, widthPx: px(finite(r.width, 40), p), heightPx: px(finite(r.height, 10), p) };
     case "qrcode":
       return { kind: "qrcode", id, x, y, sizePx: px(finite(r.size, 20), p) };
+    case "image": {
+      const rotation = finite(r.rotation, 0);
+      return {
+        kind: "image",
+        id,
+        x,
+        y,
+        widthPx: px(finite(r.width, 10), p),
+        heightPx: px(finite(r.height, 10), p),
+        // The printer turns a picture by quarter turns only.
+        rotation: rotation === 90 || rotation === 180 || rotation === 270 ? rotation : 0,
+      };
+    }
     default:
       return null;
   }

@@ -32,6 +32,8 @@ export function storedAfterResize(kind: unknown, frame: Frame, zoom: number): Re
       return { x, y, width: Math.max(10, w), height: Math.max(5, h) };
     case "qrcode":
       return { x, y, size: Math.max(5, w) };
+    case "image":
+      return { x, y, width: Math.max(1, Math.round(w * 10) / 10), height: Math.max(1, Math.round(h * 10) / 10) };
     case "text":
       return { x, y };
     default:

@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { LABEL_SIZE_PRESETS } from "../../labels/presets";
 import type { LabelElement } from "../../labels/types";
 import { useDesignerStore } from "../designerStore";
-import { startingElement } from "../palette/startingElements";
+import { type StartingKind, startingElement } from "../palette/startingElements";
 import { Inspector } from "./Inspector";
 
 const store = () => useDesignerStore.getState();
@@ -15,7 +15,7 @@ function load(elements: unknown[], selected: string | null = null) {
   useDesignerStore.setState({ snapToGrid: true, selectedElementId: selected });
 }
 
-const el = (kind: LabelElement["type"], id: string, over: Record<string, unknown> = {}) =>
+const el = (kind: StartingKind, id: string, over: Record<string, unknown> = {}) =>
   ({ ...startingElement(kind, size), id, ...over }) as LabelElement;
 
 const stored = (id: string) => store().elements.find((e) => e.id === id) as unknown as Record<string, unknown>;
@@ -314,5 +314,70 @@ describe("odd records", () => {
     load(odd, "f");
     render(<Inspector />);
     expect(screen.getByLabelText("Font Size")).toHaveValue("3");
+  });
+});
+
+describe("an image element", () => {
+  const picture = (over: Record<string, unknown> = {}) =>
+    ({
+      id: "p",
+      type: "image",
+      x: 2,
+      y: 2,
+      rotation: 0,
+      width: 30,
+      height: 20,
+      data: "data:image/png;base64,AAAA",
+      dither: "threshold",
+      threshold: 128,
+      invert: false,
+      ...over,
+    }) as LabelElement;
+
+  it("shows its size, dither, threshold and invert, and the original beside the dots", () => {
+    load([picture()], "p");
+    render(<Inspector />);
+    expect(screen.getByRole("heading", { name: "Image Settings" })).toBeInTheDocument();
+    for (const label of ["X (mm)", "Y (mm)", "Width (mm)", "Height (mm)", "Dither", "Threshold (0–255)", "Threshold slider", "Invert (white on black)", "Rotation (°)"]) {
+      expect(screen.getByLabelText(label)).toBeInTheDocument();
+    }
+    expect(within(screen.getByLabelText("Dither")).getAllByRole("option").map((o) => o.getAttribute("value"))).toEqual(["threshold", "diffusion"]);
+    expect(screen.getByRole("img", { name: "Original picture" })).toHaveAttribute("src", "data:image/png;base64,AAAA");
+    expect(screen.getByLabelText("Printed dots")).toBeInTheDocument();
+  });
+
+  it("a moving slider follows without history steps; letting go records one", () => {
+    load([picture()], "p");
+    render(<Inspector />);
+    const slider = screen.getByLabelText("Threshold slider");
+    const steps = store().history.length;
+    for (const v of ["120", "110", "100"]) fireEvent.change(slider, { target: { value: v } });
+    expect(stored("p").threshold).toBe(100);
+    expect(store().history.length).toBe(steps);
+    fireEvent.pointerUp(slider);
+    expect(store().history.length).toBe(steps + 1);
+    expect((screen.getByLabelText("Threshold (0–255)") as HTMLInputElement).value).toBe("100");
+    act(() => store().undo());
+    expect(stored("p").threshold).toBe(128);
+  });
+
+  it.each([
+    ["300", 255],
+    ["-5", 0],
+    ["0", 0],
+    ["99.6", 100],
+  ])("a typed threshold %s is stored as %i", (typed, expected) => {
+    load([picture()], "p");
+    render(<Inspector />);
+    fireEvent.change(screen.getByLabelText("Threshold (0–255)"), { target: { value: typed } });
+    expect(stored("p").threshold).toBe(expected);
+  });
+
+  it("dither and invert store on change", async () => {
+    load([picture()], "p");
+    render(<Inspector />);
+    await userEvent.selectOptions(screen.getByLabelText("Dither"), "diffusion");
+    await userEvent.click(screen.getByLabelText("Invert (white on black)"));
+    expect(stored("p")).toMatchObject({ dither: "diffusion", invert: true });
   });
 });

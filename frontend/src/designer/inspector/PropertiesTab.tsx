@@ -5,6 +5,7 @@ import { Button } from "../../widgets/Button";
 import { useDesignerStore } from "../designerStore";
 import { fieldsOf } from "../elementFields";
 import { BarcodeContentNote } from "./BarcodeContentNote";
+import { ImageComparison, ImageThreshold } from "./ImageSettings";
 import { fieldsFor, settingsHeader } from "./fieldTable";
 import { PropertyField } from "./PropertyField";
 
@@ -52,9 +53,11 @@ export function PropertiesTab({ element }: { element: LabelElement | undefined }
               }}
             />
             {f.type === "barcode" && field.key === "content" ? <BarcodeContentNote id={id} /> : null}
+            {f.type === "image" && field.key === "dither" ? <ImageThreshold id={id} stored={f.threshold} /> : null}
           </Fragment>
         ))}
       </div>
+      {f.type === "image" ? <ImageComparison element={f} /> : null}
       <div className="properties-order">
         <Button variant="secondary" size="sm" icon={<ArrowUpToLine size={14} />} onClick={() => bringToFront(id)}>
           Bring to Front

@@ -61,6 +61,11 @@ export const ERROR_RECOVERY_OPTIONS: readonly Option[] = [
   { value: "H", text: "H (30% Recovery - High)" },
 ];
 
+export const DITHER_OPTIONS: readonly Option[] = [
+  { value: "threshold", text: "Threshold" },
+  { value: "diffusion", text: "Diffusion (Floyd–Steinberg)" },
+];
+
 const POSITION: readonly FieldSpec[] = [
   { label: "X (mm)", key: "x", control: "number", step: 0.5, rule: { fallback: 0, oneDecimal: true } },
   { label: "Y (mm)", key: "y", control: "number", step: 0.5, rule: { fallback: 0, oneDecimal: true } },
@@ -91,6 +96,13 @@ const BY_KIND: Readonly<Record<string, readonly FieldSpec[]>> = {
     { label: "Width (mm)", key: "width", control: "number", rule: { fallback: 10, oneDecimal: true } },
     { label: "Height (mm)", key: "height", control: "number", rule: { fallback: 10, oneDecimal: true } },
     { label: "Border (px)", key: "thickness", control: "number", min: 1, max: 12, rule: { fallback: 1, whole: true } },
+  ],
+  // The threshold has a slider of its own beside the dither choice (PropertiesTab).
+  image: [
+    { label: "Width (mm)", key: "width", control: "number", rule: { fallback: 10, oneDecimal: true } },
+    { label: "Height (mm)", key: "height", control: "number", rule: { fallback: 10, oneDecimal: true } },
+    { label: "Dither", key: "dither", control: "select", options: DITHER_OPTIONS, full: true },
+    { label: "Invert (white on black)", key: "invert", control: "check", full: true },
   ],
 };
 

@@ -14,6 +14,8 @@ export function layerLabel(el: unknown): string {
       return `Line ${textField(f.width)}mm`;
     case "box":
       return `Box ${textField(f.width)}×${textField(f.height)}mm`;
+    case "image":
+      return `Image ${textField(f.width)}×${textField(f.height)}mm`;
     default:
       return textField(f.type) || "Element";
   }

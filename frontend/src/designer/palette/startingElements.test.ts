@@ -3,13 +3,14 @@ import { DEFAULT_QR_CONTENT } from "../defaults";
 import { PALETTE_ENTRIES, startingElement } from "./startingElements";
 
 describe("palette entries", () => {
-  it("are the five kinds in order with their texts and tooltips", () => {
+  it("are the six kinds in order with their texts and tooltips", () => {
     expect(PALETTE_ENTRIES.map((e) => [e.kind, e.text, e.tooltip])).toEqual([
       ["text", "Text", "Add Text"],
       ["barcode", "Barcode", "Add Barcode"],
       ["qrcode", "QR Code", "Add QR Code"],
       ["line", "Line", "Add Divider Line"],
       ["box", "Box", "Add Rectangle Box"],
+      ["image", "Image", "Add Image"],
     ]);
   });
 });

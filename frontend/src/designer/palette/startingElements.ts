@@ -14,12 +14,16 @@ export const PALETTE_ENTRIES: readonly PaletteEntry[] = [
   { kind: "qrcode", text: "QR Code", tooltip: "Add QR Code" },
   { kind: "line", text: "Line", tooltip: "Add Divider Line" },
   { kind: "box", text: "Box", tooltip: "Add Rectangle Box" },
+  { kind: "image", text: "Image", tooltip: "Add Image" },
 ];
+
+/** The kinds a button adds at once; a picture first needs its file. */
+export type StartingKind = Exclude<LabelElement["type"], "image">;
 
 const tenths = (mm: number) => Math.round(mm * 10) / 10;
 
 /** The record a palette button adds on a page of the given size (before snapping and id). */
-export function startingElement(kind: LabelElement["type"], size: Pick<LabelSize, "width" | "height">): NewElement {
+export function startingElement(kind: StartingKind, size: Pick<LabelSize, "width" | "height">): NewElement {
   const W = size.width;
   const H = size.height;
   switch (kind) {

@@ -3,6 +3,7 @@ import { useMemo } from "react";
 import type { LabelElement, LabelSize } from "../../labels/types";
 import { type DataRun, previewElements } from "./data/dataRun";
 import { WARNINGS_LISTED, barcodeWarnings, missingCharactersText, moreWarningsText } from "./printWarnings";
+import { useLeftOutPictures } from "./useLeftOutPictures";
 import { useMissingCharacters } from "./useMissingCharacters";
 
 export interface PrintWarningsProps {
@@ -23,7 +24,8 @@ export function PrintWarnings({ size, elements, run }: PrintWarningsProps) {
   );
   // With data, the row the preview shows is the one rendered.
   const missing = useMissingCharacters({ size, elements: run ? previewElements(run, elements) : elements });
-  if (barcodes.length === 0 && missing.length === 0) return null;
+  const leftOut = useLeftOutPictures({ size, elements });
+  if (barcodes.length === 0 && missing.length === 0 && leftOut.length === 0) return null;
   const more = barcodes.length - WARNINGS_LISTED;
   return (
     <section className="print-warnings" aria-label="Print warnings">
@@ -34,6 +36,9 @@ export function PrintWarnings({ size, elements, run }: PrintWarningsProps) {
         ))}
         {more > 0 ? <li>{moreWarningsText(more)}</li> : null}
         {missing.length > 0 ? <li>{missingCharactersText(missing)}</li> : null}
+        {leftOut.map((text) => (
+          <li key={text}>{text}</li>
+        ))}
       </ul>
     </section>
   );

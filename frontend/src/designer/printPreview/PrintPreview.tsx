@@ -5,6 +5,7 @@ import { roundHalfUp } from "../units";
 import "./printPreview.css";
 import { previewFontPx, previewStrokePx, printPreviewScale, scaleBadgeText } from "./printPreviewRules";
 import { pseudoBarRects, pseudoBarWidths } from "./pseudoBars";
+import { PreviewImage } from "./PreviewImage";
 
 export { printPreviewScale, scaleBadgeText };
 
@@ -114,6 +115,8 @@ function PreviewElement({ el, S, W }: { el: unknown; S: number; W: number }) {
           style={{ ...at, width: px(numberField(f.width, 10) * S), height: previewStrokePx(f.thickness, S) }}
         />
       );
+    case "image":
+      return <PreviewImage f={f} at={at} S={S} />;
     case "box":
       return (
         <div

@@ -73,6 +73,19 @@ describe("LibraryThumbnail", () => {
     expect(kind("box").getAttribute("stroke-width")).toBe("0.8");
   });
 
+  it("draws a picture as chosen, unrotated, and the frame of one whose data is no picture", () => {
+    const elements = [
+      { id: "p", type: "image", x: 4, y: 6, width: 30, height: 10, data: "data:image/png;base64,AAAA", dither: "threshold", threshold: 128, invert: false, rotation: 90 },
+      { id: "o", type: "image", x: 40, y: 6, width: 10, height: 10, data: "javascript:alert(1)", dither: "threshold", threshold: 128, invert: false },
+    ] as LabelElement[];
+    render(<LibraryThumbnail size={size} elements={elements} maxW={190} maxH={90} />);
+    const [picture, frame] = document.querySelectorAll('[data-kind="image"]');
+    expect(picture.tagName).toBe("image");
+    expect(["x", "y", "width", "height", "href", "transform"].map((a) => picture.getAttribute(a))).toEqual(["4", "6", "30", "10", "data:image/png;base64,AAAA", null]);
+    expect(frame.tagName).toBe("rect");
+    expect(frame.getAttribute("href")).toBeNull();
+  });
+
   it("never throws on odd records", () => {
     const odd = [null, "x", { type: "circle" }, { type: "text", content: { a: 1 } }, { type: "barcode", width: "w", height: -5 }, { type: "qrcode" }, { type: "line", x: "3" }, { type: "box", width: -1 }];
     render(<LibraryThumbnail size={{ name: "", width: 0, height: Number.NaN }} elements={odd as unknown as LabelElement[]} maxW={180} maxH={90} />);

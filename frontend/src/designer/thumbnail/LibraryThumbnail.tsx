@@ -116,6 +116,17 @@ function ThumbnailElement({ el }: { el: unknown }) {
           strokeWidth={thumbnailStrokeMm(f.thickness)}
         />
       );
+    case "image": {
+      // The picture as chosen; a sketch this small cannot show the printed dots anyway.
+      const width = nonNegative(numberField(f.width, 0));
+      const height = nonNegative(numberField(f.height, 0));
+      const data = textField(f.data);
+      return data.startsWith("data:image/") ? (
+        <image data-kind="image" x={x} y={y} width={width} height={height} href={data} preserveAspectRatio="none" style={{ filter: "grayscale(1)" }} />
+      ) : (
+        <rect data-kind="image" x={x} y={y} width={width} height={height} fill="none" stroke="#000" strokeWidth={0.4} />
+      );
+    }
     case "box":
       return (
         <rect

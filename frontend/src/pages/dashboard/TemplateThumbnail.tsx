@@ -106,6 +106,10 @@ function ThumbnailElement({ el }: { el: LabelElement }) {
     }
     case "line":
       return <line x1={el.x} y1={el.y} x2={el.x + el.width} y2={el.y} stroke={INK} strokeWidth={strokeWidth(el)} />;
+    case "image":
+      return typeof el.data === "string" && el.data.startsWith("data:image/") ? (
+        <image data-kind="image" x={el.x} y={el.y} width={el.width} height={el.height} href={el.data} preserveAspectRatio="none" />
+      ) : null;
     case "box":
       return <rect x={el.x} y={el.y} width={el.width} height={el.height} fill="none" stroke={INK} strokeWidth={strokeWidth(el)} />;
     default:
