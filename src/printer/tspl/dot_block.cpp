@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace tarvik::tspl {
 
@@ -18,6 +19,17 @@ struct Span {
 };
 
 Span intersect(Span a, Span b) { return {std::max(a.begin, b.begin), std::min(a.end, b.end)}; }
+
+// Eight dots (any non-zero byte printed) as one byte, the first dot in the
+// high bit: each byte made 0 or 1, then gathered by one multiplication. The
+// load is little-endian, as on every machine the studio is built for.
+unsigned pack_eight(const std::uint8_t* dots) {
+  std::uint64_t v;
+  std::memcpy(&v, dots, 8);
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+  const std::uint64_t ones = ((((v & low7) + low7) | v) & high) >> 7;
+  return static_cast<unsigned>((ones * 0x8040201008040201ull) >> 56);
+}
 
 std::uint32_t turn_of(std::uint32_t rotation) {
   return rotation == 90 || rotation == 180 || rotation == 270 ? rotation : 0;
@@ -61,7 +73,29 @@ void append_turned_block(std::string& out, const BlockPlacement& place, const Do
   const std::int64_t rows = ys.end - ys.begin;
   std::string data(static_cast<std::size_t>(bytes_per_row * rows), '\xFF');
   bool ink = false;
-  for (std::int64_t sy = 0; sy < h; ++sy) {
+  if (rotation == 0) {
+    // Unturned (most text and pictures): the visible rows and columns only,
+    // eight dots to a byte.
+    const std::int64_t sx0 = xs.begin - X - l, sy0 = ys.begin - Y - t, cols = xs.end - xs.begin;
+    for (std::int64_t r = 0; r < rows; ++r) {
+      const std::uint8_t* row = block.dots + (sy0 + r) * w + sx0;
+      char* dst = data.data() + r * bytes_per_row;
+      for (std::int64_t c = 0; c < cols; c += 8) {
+        unsigned byte = 0xFF;
+        const std::int64_t n = std::min<std::int64_t>(8, cols - c);
+        if (n == 8) {
+          byte = ~pack_eight(row + c) & 0xFFu;
+        } else {
+          for (std::int64_t k = 0; k < n; ++k) {
+            if (row[c + k]) byte &= ~(0x80u >> k);
+          }
+        }
+        dst[c / 8] = static_cast<char>(byte);
+        ink = ink || byte != 0xFF;
+      }
+    }
+  }
+  for (std::int64_t sy = 0; rotation != 0 && sy < h; ++sy) {
     const std::uint8_t* row = block.dots + sy * w;
     const std::int64_t v = t + sy;  // row of the whole block
     for (std::int64_t sx = 0; sx < w; ++sx) {
