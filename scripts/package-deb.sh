@@ -36,7 +36,7 @@ install_file() { install -D -m "$1" "$2" "$stage/$3"; }
 
 # The executable, its modules (found in ../lib/tarvik-print from /usr/bin) and resources.
 install_file 0755 "$build/tarvik-print" usr/bin/tarvik-print
-for module in window serve cups dbus svg; do
+for module in window serve cups dbus text svg; do
   install_file 0644 "$build/tarvik-print-$module.so" "usr/lib/tarvik-print/tarvik-print-$module.so"
 done
 install_file 0755 "$root/resources/printer-driver-installer" usr/share/tarvik-print/printer-driver-installer

@@ -73,7 +73,7 @@ check "the dependencies computed by dpkg-shlibdeps are installed" dependencies_i
 
 layout() {
   local missing=0 f
-  for f in usr/bin/tarvik-print usr/lib/tarvik-print/tarvik-print-{window,serve,cups,dbus}.so \
+  for f in usr/bin/tarvik-print usr/lib/tarvik-print/tarvik-print-{window,serve,cups,dbus,text,svg}.so \
            usr/share/tarvik-print/printer-driver-installer usr/share/applications/com.tarvik.print.desktop.desktop \
            usr/share/metainfo/com.tarvik.print.desktop.metainfo.xml usr/share/man/man1/tarvik-print.1.gz \
            usr/share/bash-completion/completions/tarvik-print usr/share/doc/tarvik-print/copyright \
@@ -135,6 +135,20 @@ installed_serve() {
   grep -q "being served at http://127.0.0.1:" <<<"$out"
 }
 check "the installed executable finds its modules" installed_serve
+
+# Text outside ASCII and SVG pictures are drawn by modules of their own: an
+# installed studio must find them too.
+installed_drawing() {
+  local svg label out
+  svg="$(printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40"/></svg>' | base64 -w0)"
+  label='{"document":{"size":{"name":"a","width":40,"height":20},"elements":['
+  label+='{"type":"text","id":"t","x":2,"y":2,"content":"Größe Ж","fontSize":"3"},'
+  label+='{"type":"image","id":"i","x":20,"y":2,"width":10,"height":10,"data":"data:image/svg+xml;base64,'"$svg"'","dither":"threshold","threshold":128,"invert":false}]}}'
+  out="$("$exe" invoke render_document "$label")" || return 1
+  grep -q '"missingCharacters":\[\]' <<<"$out" || { echo "characters not drawn: ${out: -300}"; return 1; }
+  grep -q '"leftOut":\[\]' <<<"$out" || { echo "a picture left out: ${out: -300}"; return 1; }
+}
+check "the installed executable draws text in any script and SVG pictures" installed_drawing
 
 bash_completion() {
   local out
