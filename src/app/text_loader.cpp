@@ -42,20 +42,48 @@ class UnavailableDrawer final : public TextDrawer {
   }
 };
 
+// The module's drawer, loaded at the first call of any of its methods: a
+// label of printer text alone, or of pictures, never loads it.
+class ModuleDrawer final : public TextDrawer {
+ public:
+  explicit ModuleDrawer(platform::Fonts& system_fonts) : system_fonts_(system_fonts) {}
+
+  DrawnLine draw(std::string_view utf8, int cell_height, int window_left, int window_width) override {
+    return loaded().draw(utf8, cell_height, window_left, window_width);
+  }
+  FaceMetrics metrics(const FaceChoice& face, double em) override { return loaded().metrics(face, em); }
+  double measure(std::string_view utf8, const FaceChoice& face, double em) override {
+    return loaded().measure(utf8, face, em);
+  }
+  DrawnLine draw(std::string_view utf8, const FaceChoice& face, double em, int window_left,
+                 int window_width) override {
+    return loaded().draw(utf8, face, em, window_left, window_width);
+  }
+
+ private:
+  TextDrawer& loaded() {
+    std::call_once(once_, [&] {
+      std::string error;
+      using Entry = TextDrawer* (*)(platform::Fonts*);
+      if (auto entry = reinterpret_cast<Entry>(
+              platform::linux_impl::module_entry("tarvik-print-text.so", "tarvik_text_drawer", error)))
+        drawer_ = entry(&system_fonts_);
+    });
+    return drawer_ ? *drawer_ : unavailable_;
+  }
+
+  platform::Fonts& system_fonts_;
+  std::once_flag once_;
+  TextDrawer* drawer_ = nullptr;
+  UnavailableDrawer unavailable_;
+};
+
 }  // namespace
 
 TextDrawer& shared_text_drawer(platform::Fonts& system_fonts) {
-  static std::once_flag once;
-  static TextDrawer* drawer = nullptr;
-  std::call_once(once, [&] {
-    std::string error;
-    using Entry = TextDrawer* (*)(platform::Fonts*);
-    if (auto entry = reinterpret_cast<Entry>(platform::linux_impl::module_entry("tarvik-print-text.so",
-                                                                               "tarvik_text_drawer", error)))
-      drawer = entry(&system_fonts);
-  });
-  static UnavailableDrawer unavailable;
-  return drawer ? *drawer : unavailable;
+  // Never destroyed: another thread may still draw while the process exits.
+  static auto* drawer = new ModuleDrawer(system_fonts);
+  return *drawer;
 }
 
 }  // namespace tarvik::tspl

@@ -171,14 +171,33 @@ TEST_F(InvokeTransports, APrintLoadsOnlyWhatItsTransportNeeds) {
     for (const auto& lib : other_libraries)
       EXPECT_EQ(loaded.find(lib), std::string::npos) << c.name << ": " << lib << "\n" << loaded;
   }
-  // print_document draws its text through the text module (GLib) whatever the text; a PNG picture
-  // adds nothing of librsvg's.
-  std::string loaded = loaded_objects(
-      {TARVIK_PRINT_EXE, "invoke", "print_document", R"({"target":)" + tcp + R"(,"document":)" + logo_label + "}"});
-  ASSERT_NE(loaded.find("libc.so"), std::string::npos) << "no loader trace\n" << loaded;
-  for (const auto& lib : svg_libraries) EXPECT_EQ(loaded.find(lib), std::string::npos) << lib << "\n" << loaded;
+  // print_document loads the text module (and with it GLib) only for a line it draws; a PNG picture adds
+  // nothing of librsvg's.
+  const std::vector<std::string> text_libraries = {"tarvik-print-text.so", "libharfbuzz.so", "libglib-2.0.so"};
+  const std::string plain_label =
+      R"({"size":{"name":"","width":20,"height":10},"elements":[{"type":"text","id":"t","x":1,"y":1,)"
+      R"("content":"PLAIN 123"}]})";
+  const std::string script_label =
+      R"({"size":{"name":"","width":20,"height":10},"elements":[{"type":"text","id":"t","x":1,"y":1,)"
+      R"("content":"Größe"}]})";
+  struct DocumentCase {
+    std::string name;
+    std::string label;
+    bool loads_text;
+  };
+  const DocumentCase documents[] = {{"a PNG logo", logo_label, false},
+                                    {"printer text", plain_label, false},
+                                    {"text in another script", script_label, true}};
+  for (const auto& d : documents) {
+    std::string loaded = loaded_objects(
+        {TARVIK_PRINT_EXE, "invoke", "print_document", R"({"target":)" + tcp + R"(,"document":)" + d.label + "}"});
+    ASSERT_NE(loaded.find("libc.so"), std::string::npos) << d.name << ": no loader trace\n" << loaded;
+    for (const auto& lib : svg_libraries) EXPECT_EQ(loaded.find(lib), std::string::npos) << d.name << ": " << lib;
+    for (const auto& lib : text_libraries)
+      EXPECT_EQ(loaded.find(lib) != std::string::npos, d.loads_text) << d.name << ": " << lib << "\n" << loaded;
+  }
   EXPECT_EQ(pty.read_peer(2, 5s), "A\n");
-  ASSERT_TRUE(printer.wait_for_jobs(2, 5s));
+  ASSERT_TRUE(printer.wait_for_jobs(4, 5s));
 }
 
 TEST_F(InvokeTransports, PrintRawThroughCupsArrivesUnchanged) {
