@@ -58,6 +58,15 @@ export interface RenderedLabel {
   diagnostics: { line: number; message: string }[];
   /** Characters no font could draw (printed as boxes), one per entry; absent from older hosts. */
   missingCharacters?: string[];
+  /** Typefaces the label names that this machine lacks (drawn in the bundled face); absent from older hosts. */
+  missingFonts?: string[];
+}
+
+/** One typeface family the host can draw text in. */
+export interface FontFamily {
+  family: string;
+  /** Shipped with the studio, so present on every machine. */
+  bundled: boolean;
 }
 
 /** `get_print_progress`: how far a print is, while it runs. */
