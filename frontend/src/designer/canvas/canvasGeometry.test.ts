@@ -128,7 +128,7 @@ describe("drawing of stored records", () => {
       return;
     }
     expect(v).toMatchObject({ kind: "text", printed: null });
-    const got = (v as { typeface: Record<string, unknown> }).typeface;
+    const got = (v as unknown as { typeface: Record<string, unknown> }).typeface;
     expect({ ...got, emPx: 0 }).toEqual({ ...typeface, emPx: 0 });
     expect(got.emPx).toBeCloseTo(typeface.emPx, 9);
   });
