@@ -117,8 +117,18 @@ describe("drawing of stored records", () => {
     },
     {
       name: "unusable values read as their defaults",
-      fields: { fontFamily: "Foo", fontSizePt: -3, italic: "yes", align: "justify", width: "wide", height: -5 },
+      fields: { fontFamily: "Foo", fontSizePt: "12", italic: "yes", align: "justify", width: "wide", height: -5 },
       typeface: { family: "Foo", emPx: EM_10PT_AT_4, bold: false, italic: false, align: "left", widthPx: 0, heightPx: 0 },
+    },
+    {
+      name: "sizes are kept within 1 to 1000 pt, as the host keeps them",
+      fields: { fontFamily: "Foo", fontSizePt: -3 },
+      typeface: { family: "Foo", emPx: EM_10PT_AT_4 / 10, bold: false, italic: false, align: "left", widthPx: 160, heightPx: 32 },
+    },
+    {
+      name: "a huge size",
+      fields: { fontFamily: "Foo", fontSizePt: 5000 },
+      typeface: { family: "Foo", emPx: EM_10PT_AT_4 * 100, bold: false, italic: false, align: "left", widthPx: 160, heightPx: 32 },
     },
   ])("text typeface: $name", ({ fields, typeface }) => {
     const v = elementView({ type: "text", id: "t", x: 1, y: 2, content: "Größe", fontSize: "3", width: 40, height: 8, ...fields }, 4);

@@ -34,6 +34,20 @@ describe("layoutTypefaceText", () => {
     expect(layout.lines.map((l) => l.x)).toEqual(xs);
   });
 
+  it.each(["center", "right"] as const)("a line wider than the box starts at its left edge: %s", (align) => {
+    const layout = layoutTypefaceText("abc\nii", 25, align, metrics, measure);
+    expect(layout.lines.map((l) => [l.text, l.x])).toEqual([
+      ["ab", 5 / (align === "center" ? 2 : 1)],
+      ["c", (25 - 10) / (align === "center" ? 2 : 1)],
+      ["ii", (25 - 8) / (align === "center" ? 2 : 1)],
+    ]);
+    expect(layoutTypefaceText("abcdef", 5, align, metrics, measure).lines.map((l) => l.x)).toEqual([0, 0, 0, 0, 0, 0]);
+  });
+
+  it("control characters print nothing; a lone \r is no line break", () => {
+    expect(layoutTypefaceText("a\tb\rc\u0007\r\nd\u007f", 0, "left", metrics, measure).lines.map((l) => l.text)).toEqual(["abc", "d"]);
+  });
+
   it("without a width every line starts at the left, whatever the alignment", () => {
     const layout = layoutTypefaceText("abc\nabcde", 0, "right", metrics, measure);
     expect(layout.lines.map((l) => l.x)).toEqual([0, 0]);

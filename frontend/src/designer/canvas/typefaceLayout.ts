@@ -45,6 +45,11 @@ export function alignOf(v: unknown): TextAlign {
   return v === "center" || v === "right" ? v : "left";
 }
 
+/** Control characters print nothing; line breaks (and a "\r" before one) stay for the split. */
+export function withoutControls(content: string): string {
+  return content.replace(/\r(?!\n)|[\u0000-\u0009\u000b\u000c\u000e-\u001f\u007f]/g, "");
+}
+
 /** One line of content wrapped to `width` px; no wrapping without a width. */
 export function wrapLine(line: string, width: number, measure: Measure): string[] {
   if (!(width > 0)) return [line];
@@ -88,12 +93,13 @@ export function wrapLine(line: string, width: number, measure: Measure): string[
 /** Lays out `content` in a face of the given metrics; `width` 0 (or less) means no wrapping and left alignment. */
 export function layoutTypefaceText(content: string, width: number, align: TextAlign, metrics: FaceMetrics, measure: Measure): TypefaceLayout {
   const lineHeight = metrics.ascent + metrics.descent;
-  const texts = printedLines(content).flatMap((line) => wrapLine(line, width, measure));
+  const texts = printedLines(withoutControls(content)).flatMap((line) => wrapLine(line, width, measure));
   let widest = 0;
   const lines = texts.map((text, i) => {
     const w = measure(text);
     widest = Math.max(widest, w);
-    const room = width > 0 ? width - w : 0;
+    // A line wider than the box starts at its left edge whatever the alignment.
+    const room = width > 0 ? Math.max(0, width - w) : 0;
     const x = align === "center" ? room / 2 : align === "right" ? room : 0;
     return { text, x, baseline: metrics.ascent + i * lineHeight, width: w };
   });

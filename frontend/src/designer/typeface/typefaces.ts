@@ -18,9 +18,9 @@ export function typefaceOf(el: unknown): string | null {
   return typeof family === "string" && family !== "" && family !== PRINTER_FONT ? family : null;
 }
 
-/** A typeface's size in points: the stored positive number, else 10. */
+/** A typeface's size in points as the host reads it: 10 when it is no number, else within 1 .. 1000. */
 export function sizePtOf(v: unknown): number {
-  return typeof v === "number" && Number.isFinite(v) && v > 0 ? v : DEFAULT_SIZE_PT;
+  return typeof v === "number" && !Number.isNaN(v) ? Math.min(1000, Math.max(1, v)) : DEFAULT_SIZE_PT;
 }
 
 /** Whether `family` is missing from a known font list; never while the list is unknown. */
