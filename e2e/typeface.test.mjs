@@ -168,7 +168,7 @@ describe("text in a typeface", () => {
   test("chosen in the inspector, it prints as pictures, with no printer-font line, and reads back", async () => {
     const page = await designer();
     try {
-      await page.getByRole("button", { name: "Add Text" }).click();
+      await page.locator('button.palette-button[title="Add Text"]').click();
       const inspector = page.locator(".inspector");
       await inspector.getByLabel("Text Content").fill("Quick Brown Fox");
       const typeface = inspector.getByLabel("Typeface");
@@ -235,9 +235,11 @@ describe("text in a typeface", () => {
           align: "right",
         };
         await importLabel(page, "Faces", [element]);
+        const p = await pxPerMm(page);
+        // Nothing selected: the frame's handles would sit on the ink.
+        await page.getByLabel("Label page").click({ position: { x: 55 * p, y: 38 * p } });
         await settled(page, drawnIn);
         await page.getByLabel("Label page").screenshot({ path: path.join(artifactsDir, `typeface-canvas-${family.replace(/ /g, "-")}.png`) });
-        const p = await pxPerMm(page);
         // At (4, 4) the import's snapping leaves it where it is.
         const document = { size: SIZE, elements: [element] };
 
