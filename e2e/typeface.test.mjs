@@ -12,6 +12,7 @@ import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/
 import { artifactsDir } from "./support/paths.mjs";
 import { clearStored, readStored, seedStored } from "./support/storedData.mjs";
 import { openStudio } from "./support/studio.mjs";
+import { runWindow, startXvfb } from "./support/window.mjs";
 
 const run = promisify(execFile);
 
@@ -116,7 +117,7 @@ const canvasLines = (page, band) => page.evaluate(canvasInkLines, [band, inkLine
 
 async function ocr(png, file) {
   await fs.writeFile(file, Buffer.from(png, "base64"));
-  const { stdout } = await run("tesseract", [file, "stdout", "-l", "eng", "--psm", "6"]);
+  const { stdout } = await run("tesseract", [file, "stdout", "-l", "eng", "--psm", "7"]);
   return stdout.replace(/\s+/g, " ").trim();
 }
 
@@ -281,5 +282,68 @@ describe("text in a typeface", () => {
     } finally {
       await page.context().close();
     }
+  });
+});
+
+describe("text in a typeface in the studio window", () => {
+  let xvfb;
+  before(async () => {
+    xvfb = await startXvfb();
+  });
+  after(async () => {
+    await xvfb?.stop();
+  });
+
+  test("WebKitGTK draws the bundled face at its size in points, first baseline one ascent down", async () => {
+    const run = await runWindow({
+      display: xvfb.display,
+      script: `
+        const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+        const until = async (check, what) => {
+          const deadline = Date.now() + 15000;
+          while (!check()) {
+            if (Date.now() > deadline) throw new Error("timed out: " + what);
+            await frame();
+          }
+        };
+        const set = (el, value, event) => {
+          Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el), "value").set.call(el, value);
+          el.dispatchEvent(new Event(event, { bubbles: true }));
+        };
+        const labelled = (text) => document.getElementById([...document.querySelectorAll(".inspector label")].find((l) => l.textContent === text).htmlFor);
+        await until(() => document.querySelector('a[href="/designer"]'), "navigation");
+        document.querySelector('a[href="/designer"]').click();
+        await until(() => document.querySelector(".label-page canvas"), "designer page");
+        document.querySelector('button.palette-button[title="Add Text"]').click();
+        await until(() => document.querySelector(".inspector label"), "inspector");
+        set(labelled("Text Content"), "HEFT", "input");
+        set(labelled("Typeface"), "DejaVu Sans", "change");
+        await until(() => [...document.querySelectorAll(".inspector label")].some((l) => l.textContent === "Size (pt)"), "the typeface's fields");
+        set(labelled("Size (pt)"), "24", "input");
+        // Nothing selected: the frame's handles would sit on the ink.
+        const page = document.querySelector(".label-page");
+        const r = page.getBoundingClientRect();
+        const target = document.elementFromPoint(r.right - 4, r.bottom - 4);
+        for (const type of ["pointerdown", "mousedown", "pointerup", "mouseup", "click"]) {
+          target.dispatchEvent(new PointerEvent(type, { bubbles: true, clientX: r.right - 4, clientY: r.bottom - 4, pointerId: 1, isPrimary: true }));
+        }
+        await until(() => [...document.fonts].some((f) => f.family.includes("Tarvik DejaVu Sans") && f.status === "loaded"), "the bundled face");
+        await frame(); await frame(); await frame();
+        const zoom = Number(document.querySelector(".ribbon-zoom").textContent.replace("%", "")) / 100;
+        const p = 4 * zoom;
+        const inkLines = ${inkLinesIn.toString()};
+        const canvasInkLines = ${canvasInkLines.toString()};
+        return { p, lines: canvasInkLines([{ left: 4 * p, right: 44 * p, top: 4 * p, bottom: 30 * p }, inkLines.toString()]) };`,
+    });
+    assert.equal(run.failure, null, run.stderr);
+    assert.ok(run.result, run.stdout + run.stderr);
+    const { p, lines } = run.result;
+    // 24 pt; DejaVu Sans: 2048 units per em, ascent 1901, capitals 1493 high.
+    const em = (24 * 25.4 * p) / 72;
+    const baseline = 4 * p + (em * 1901) / 2048;
+    const show = JSON.stringify(run.result);
+    assert.equal(lines.length, 1, show);
+    assert.ok(Math.abs(lines[0].bottom - baseline) <= 1.5, `baseline ${baseline}: ${show}`);
+    assert.ok(Math.abs(lines[0].bottom - lines[0].top - (em * 1493) / 2048) <= 2, `capital height: ${show}`);
   });
 });
