@@ -1,4 +1,5 @@
-// Compile throughput: a 4 x 6 inch shipping waybill and a 1 000-element label.
+// Compile throughput: a 4 x 6 inch shipping waybill, a 1 000-element label and
+// a 4 x 6 label of six texts in two typefaces.
 // Goal: at least 100 000 waybills per second on one core.
 
 #include <benchmark/benchmark.h>
@@ -152,6 +153,50 @@ void BM_CompileThousandElements(benchmark::State& state) {
   state.counters["job_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_CompileThousandElements);
+
+// Six texts on a 4 x 6 inch label in DejaVu Sans and Work Sans, each drawn as
+// dots by the host: sizes 10 to 28 pt, bold and italic, wrapped and aligned.
+LabelDocument typeface_label() {
+  Json elements = Json::array();
+  const struct {
+    const char* family;
+    double points;
+    bool bold, italic;
+    const char* align;
+    const char* content;
+  } texts[] = {
+      {"Work Sans", 28, true, false, "center", "TARVIK EXPRESS"},
+      {"DejaVu Sans", 12, false, false, "left", "From: Northern Light Ltd, 12 Harbour Street, Leith, Edinburgh EH6 6QN"},
+      {"Work Sans", 14, false, false, "left", "To: Ms Ellen Morrow, Two Shores Workshop, 48 Republic Road, Leeds LS1 4AB"},
+      {"DejaVu Sans", 20, true, false, "right", "Parcel 1 of 2"},
+      {"Work Sans", 10, false, true, "center", "Keep dry. Handle with care. This side up."},
+      {"DejaVu Sans", 16, false, true, "right", "Order PO-55821 / Invoice 2024-0193"},
+  };
+  double y = 4;
+  int n = 0;
+  for (const auto& t : texts) {
+    elements.push_back({{"type", "text"}, {"id", "t" + std::to_string(n++)}, {"x", 4}, {"y", y}, {"width", 93.6},
+                        {"content", t.content}, {"fontFamily", t.family}, {"fontSizePt", t.points},
+                        {"bold", t.bold}, {"italic", t.italic}, {"align", t.align}});
+    y += 22;
+  }
+  Json document = {{"size", {{"name", "4 x 6"}, {"width", 101.6}, {"height", 152.4}}}, {"elements", elements}};
+  return read_document(document);
+}
+
+void BM_CompileTypefaceLabel(benchmark::State& state) {
+  const LabelDocument document = typeface_label();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string job = compile_tspl_job(document, std::nullopt);
+    bytes = job.size();
+    benchmark::DoNotOptimize(job.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["elements"] = static_cast<double>(document.elements.size());
+  state.counters["job_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_CompileTypefaceLabel);
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 # Writes a C++ source holding a font file's bytes, for the text the host draws.
-#   cmake -DINPUT=font.ttf -DOUTPUT=bundled_font.cpp -P embed_font.cmake
+#   cmake -DINPUT=font.ttf -DOUTPUT=bundled_font.cpp [-DNAME=bundled_font] -P embed_font.cmake
+# NAME is the function in tarvik::tspl that returns the bytes.
 # A string literal of \x escapes compiles far faster than a list of numbers.
+if(NOT NAME)
+  set(NAME bundled_font)
+endif()
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR size "${hex_length} / 2")
@@ -12,6 +16,6 @@ string(REGEX REPLACE "(${line})" "\\1\"\n    \"" escaped "${escaped}")
 file(WRITE "${OUTPUT}.tmp" "// Generated from ${INPUT} by cmake/embed_font.cmake.\n"
      "#include \"printer/tspl/text/bundled_font.h\"\n\n"
      "namespace {\nconst char kFont[] =\n    \"${escaped}\";\n}  // namespace\n\n"
-     "std::span<const unsigned char> tarvik::tspl::bundled_font() {\n"
+     "std::span<const unsigned char> tarvik::tspl::${NAME}() {\n"
      "  return {reinterpret_cast<const unsigned char*>(kFont), ${size}};\n}\n")
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

@@ -53,24 +53,16 @@ set(TARVIK_PCH <nlohmann/json.hpp> <fmt/format.h> <string> <vector> <optional> <
 target_precompile_headers(tarvik_core PRIVATE ${TARVIK_PCH})
 
 # The text drawer with the bundled font; on Windows linked in (no GLib to spare).
-set(TARVIK_BUNDLED_FONT "${CMAKE_SOURCE_DIR}/resources/fonts/DejaVuSans.ttf")
-set(TARVIK_BUNDLED_FONT_CPP "${CMAKE_BINARY_DIR}/generated/bundled_font.cpp")
-add_custom_command(
-  OUTPUT "${TARVIK_BUNDLED_FONT_CPP}"
-  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/generated"
-  COMMAND "${CMAKE_COMMAND}" -DINPUT=${TARVIK_BUNDLED_FONT} -DOUTPUT=${TARVIK_BUNDLED_FONT_CPP}
-          -P "${CMAKE_SOURCE_DIR}/cmake/embed_font.cmake"
-  DEPENDS "${TARVIK_BUNDLED_FONT}" cmake/embed_font.cmake
-  COMMENT "Compiling the bundled font into the text drawer"
-  VERBATIM)
+include(cmake/text_fonts.cmake)
 file(GLOB TEXT_SOURCES CONFIGURE_DEPENDS src/printer/tspl/text/*.cpp)
-add_library(tarvik_text STATIC ${TEXT_SOURCES} "${TARVIK_BUNDLED_FONT_CPP}")
+add_library(tarvik_text STATIC ${TEXT_SOURCES} ${TARVIK_FONT_SOURCES})
 target_link_libraries(tarvik_text PUBLIC tarvik_core tarvik_harfbuzz tarvik_freetype)
-set_source_files_properties("${TARVIK_BUNDLED_FONT_CPP}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(${TARVIK_FONT_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/windows/*.cpp)
 add_library(tarvik_platform STATIC ${PLATFORM_SOURCES} src/platform/socket_address.cpp)
-target_link_libraries(tarvik_platform PUBLIC tarvik_core winspool setupapi advapi32 ws2_32 shell32 ole32)
+# FreeType reads the family names of the font folder's files.
+target_link_libraries(tarvik_platform PUBLIC tarvik_core tarvik_freetype winspool setupapi advapi32 ws2_32 shell32 ole32)
 target_precompile_headers(tarvik_platform REUSE_FROM tarvik_core)
 
 # ---- the front end, compiled in as on Linux ----------------------------------

@@ -11,19 +11,30 @@ namespace tarvik::tspl {
 
 namespace {
 
-// Without the module no line can be drawn: every character outside ASCII is
-// reported as missing, so the user is told.
+// Without the module no line can be drawn: every character it would have
+// drawn is reported as missing, so the user is told.
 class UnavailableDrawer final : public TextDrawer {
  public:
   DrawnLine draw(std::string_view utf8, int cell_height, int window_left, int) override {
+    return nothing_drawn(utf8, cell_height, window_left, 0x80);
+  }
+  FaceMetrics metrics(const FaceChoice&, double em) override { return {em, em, true}; }
+  double measure(std::string_view, const FaceChoice&, double) override { return 0; }
+  DrawnLine draw(std::string_view utf8, const FaceChoice&, double em, int window_left, int) override {
+    return nothing_drawn(utf8, static_cast<int>(em), window_left, 0x21);
+  }
+
+ private:
+  // Characters from `least` up are named.
+  static DrawnLine nothing_drawn(std::string_view utf8, int height, int window_left, unsigned char least) {
     DrawnLine out;
     out.left = window_left;
-    out.height = cell_height;
+    out.height = height;
     for (std::size_t i = 0; i < utf8.size();) {
       std::size_t n = 1;
       while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
       std::string c(utf8.substr(i, n));
-      if (static_cast<unsigned char>(c[0]) >= 0x80 && std::find(out.missing.begin(), out.missing.end(), c) == out.missing.end())
+      if (static_cast<unsigned char>(c[0]) >= least && std::find(out.missing.begin(), out.missing.end(), c) == out.missing.end())
         out.missing.push_back(c);
       i += n;
     }

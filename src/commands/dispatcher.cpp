@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/device_commands.h"
+#include "commands/font_commands.h"
 #include "commands/print_commands.h"
 #include "commands/queue_commands.h"
 #include "commands/render_commands.h"
@@ -31,6 +32,7 @@ const std::vector<Command>& command_table() {
       {"write_stored_key", write_stored_key},
       {"get_print_progress", get_print_progress},
       {"cancel_print", cancel_print},
+      {"list_fonts", list_fonts},
   };
   return table;
 }

@@ -31,8 +31,8 @@ CommandResult render_document(const Json& args, platform::Platform& platform) {
   auto options = a.optional("options", tspl::read_print_options);
   if (!options) return std::move(options).take_error();
 
-  std::vector<std::string> missing;
-  auto job = tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), &missing);
+  tspl::CompileNotes notes;
+  auto job = tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), &notes);
   auto rendered = tspl::render::render_tspl_job(job);
   // A compiled job prints exactly one label; anything else is a fault here.
   if (rendered.labels.size() != 1) return fail("The label could not be rendered");
@@ -46,7 +46,16 @@ CommandResult render_document(const Json& args, platform::Platform& platform) {
   out["height"] = label.image.height;
   out["copies"] = label.copies;
   out["diagnostics"] = diagnostics_json(rendered.diagnostics);
-  out["missingCharacters"] = missing;
+  out["missingCharacters"] = notes.missing_characters;
+  out["missingFonts"] = notes.missing_fonts;
+  Json left_out = Json::array();
+  for (const auto& element : notes.left_out) {
+    Json entry = Json::object();
+    entry["id"] = element.id;
+    entry["message"] = element.message;
+    left_out.push_back(std::move(entry));
+  }
+  out["leftOut"] = std::move(left_out);
   return out;
 }
 

@@ -281,14 +281,28 @@ struct FontFile {
   int index = 0;
 };
 
-// The system's fonts, for the characters the bundled font lacks (Chinese,
-// Japanese, Korean, Arabic, Hebrew, Thai, Devanagari, emoji).
+// A face of an installed family and what it is: a family without a bold or
+// italic face answers its regular one, and the drawer makes up the rest.
+struct FamilyFace {
+  FontFile file;
+  bool bold = false;
+  bool italic = false;
+};
+
+// The system's fonts: the typefaces a text may name, and the fonts for the
+// characters the chosen face lacks (Chinese, Japanese, Korean, Arabic, Hebrew,
+// Thai, Devanagari, emoji).
 class Fonts {
  public:
   virtual ~Fonts() = default;
   // Font files that hold `character`, best first; empty when none does. The
   // caller still checks each file for the character.
   virtual std::vector<FontFile> fonts_for(char32_t character) = 0;
+  // The installed families' names, sorted, no repeats.
+  virtual std::vector<std::string> families() = 0;
+  // The face of `family` (named exactly, case aside) nearest to the style
+  // asked; none when the family is not installed.
+  virtual std::optional<FamilyFace> face_of(const std::string& family, bool bold, bool italic) = 0;
 };
 
 // ---- the whole ------------------------------------------------------------

@@ -1,6 +1,6 @@
-// Text in other scripts, drawn by the host as bitmaps, read back by an OCR
-// (tesseract, with its English, German and Russian data) from what
-// render_document answers: the very job a printer would get.
+// Text in other scripts and in typefaces, drawn by the host as bitmaps, read
+// back by an OCR (tesseract, with its English, German and Russian data) from
+// what render_document answers: the very job a printer would get.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -133,6 +133,59 @@ TEST(TextInAnyScript, CharactersNoFontHasAreNamed) {
                          R"({"type":"text","id":"a","x":2,"y":2,"content":"A \u0378\u0379 \u0378 é","fontSize":"3"}]})");
   EXPECT_EQ(answer.json["missingCharacters"], Json::parse(R"(["\u0378","\u0379"])"));
   EXPECT_GT(ink(answer.image, 16, 24), 0);
+}
+
+// Columns holding ink in rows [top, top + height): first and last.
+std::pair<int, int> ink_columns(const tspl::render::Bitmap& image, int top, int height) {
+  int left = image.width, right = -1;
+  for (int y = top; y < top + height && y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.at(x, y)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  return {left, right};
+}
+
+// Two bundled faces and a system one, at 14 and 24 points, centred and
+// right-aligned within 92 mm (x 32 to 768 dots); one face this machine lacks.
+TEST(TextInTypefaces, ReadsBackAlignedInEachFace) {
+  Answer answer = render(R"({"size":{"name":"","width":100,"height":90},"elements":[
+    {"type":"text","id":"a","x":4,"y":3,"width":92,"content":"Shipping Label","fontFamily":"DejaVu Sans","fontSizePt":14,"align":"center"},
+    {"type":"text","id":"b","x":4,"y":15,"width":92,"content":"Fragile Goods","fontFamily":"Work Sans","fontSizePt":14,"align":"right"},
+    {"type":"text","id":"c","x":4,"y":27,"width":92,"content":"Parcel 42","fontFamily":"DejaVu Sans","fontSizePt":24,"bold":true,"align":"right"},
+    {"type":"text","id":"d","x":4,"y":42,"width":92,"content":"Handle Care","fontFamily":"Work Sans","fontSizePt":24,"align":"center"},
+    {"type":"text","id":"e","x":4,"y":57,"width":92,"content":"System Face","fontFamily":"WenQuanYi Micro Hei","fontSizePt":14},
+    {"type":"text","id":"f","x":4,"y":70,"width":92,"content":"Missing Face","fontFamily":"No Such Face Anywhere","fontSizePt":14,"align":"right"}]})");
+  ASSERT_EQ(answer.image.width, 800);
+  EXPECT_EQ(answer.json["diagnostics"], Json::array()) << answer.json["diagnostics"].dump();
+  EXPECT_EQ(answer.json["missingCharacters"], Json::array());
+  EXPECT_EQ(answer.json["missingFonts"], Json::parse(R"(["No Such Face Anywhere"])"))
+      << "WenQuanYi Micro Hei comes from fonts-wqy-microhei (scripts/setup.sh)";
+
+  struct Line {
+    int top, height;  // dots
+    const char* text;
+    char align;  // 'l', 'c', 'r'
+  };
+  // 14 pt is an em of 39.5 dots, 24 pt of 67.7; a line is about 1.2 em.
+  const Line lines[] = {
+      {24, 50, "Shipping Label", 'c'}, {120, 50, "Fragile Goods", 'r'}, {216, 84, "Parcel 42", 'r'},
+      {336, 84, "Handle Care", 'c'},   {456, 52, "System Face", 'l'},   {560, 50, "Missing Face", 'r'},
+  };
+  for (const auto& line : lines) {
+    EXPECT_EQ(ocr(answer.image, line.top, line.height, "eng"), line.text);
+    auto [left, right] = ink_columns(answer.image, line.top, line.height);
+    // Side bearings keep the ink a few dots inside the advance.
+    switch (line.align) {
+      case 'l': EXPECT_NEAR(left, 32, 8) << line.text; break;
+      case 'r': EXPECT_NEAR(right, 767, 8) << line.text; break;
+      default: EXPECT_NEAR(left - 32, 767 - right, 8) << line.text; break;
+    }
+    EXPECT_GT(left, line.align == 'l' ? 31 : 150) << line.text;
+  }
 }
 
 }  // namespace

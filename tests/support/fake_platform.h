@@ -4,6 +4,8 @@
 // it receives (in order, with timestamps where pacing matters) and answers from
 // what the test set up.
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -180,6 +182,27 @@ struct FakeFonts : platform::Fonts {
     asked.push_back(character);
     auto found = files.find(character);
     return found == files.end() ? std::vector<platform::FontFile>{} : found->second;
+  }
+
+  // Installed faces per family: the one of the style asked, else the first.
+  std::map<std::string, std::vector<platform::FamilyFace>> faces;
+
+  std::vector<std::string> families() override {
+    std::vector<std::string> out;
+    for (const auto& [family, _] : faces) out.push_back(family);
+    return out;
+  }
+  std::optional<platform::FamilyFace> face_of(const std::string& family, bool bold, bool italic) override {
+    for (const auto& [name, list] : faces) {
+      if (!std::equal(name.begin(), name.end(), family.begin(), family.end(),
+                      [](char a, char b) { return std::tolower(a) == std::tolower(b); }) || list.empty())
+        continue;
+      for (const auto& face : list) {
+        if (face.bold == bold && face.italic == italic) return face;
+      }
+      return list.front();
+    }
+    return std::nullopt;
   }
 };
 

@@ -22,7 +22,7 @@ TEST(CommandTable, TheCommandsInTheirOrder) {
                                                   "install_printer_driver", "print_batch", "render_document",
                                                   "query_printer_status", "read_stored_data",
                                                   "write_stored_key", "get_print_progress",
-                                                  "cancel_print"}));
+                                                  "cancel_print", "list_fonts"}));
 }
 
 TEST(ListPrinterDevicesCommand, RecordsFieldByField) {

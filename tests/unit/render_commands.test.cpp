@@ -20,6 +20,7 @@ struct RenderCase {
   std::string diagnostics;  // the JSON array
   long black;               // black dots; -1: some, not counted
   std::string missing = "[]";  // missingCharacters, the JSON array
+  std::string missing_fonts = "[]";  // missingFonts, the JSON array
 };
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
@@ -34,8 +35,11 @@ TEST_P(RenderDocument, AnswersThePrintedLabelAsPng) {
   const Json& out = *result;
   std::vector<std::string> keys;
   for (const auto& item : out.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"png", "width", "height", "copies", "diagnostics", "missingCharacters"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"png", "width", "height", "copies", "diagnostics", "missingCharacters",
+                                            "missingFonts", "leftOut"}));
   EXPECT_EQ(out["missingCharacters"].dump(), c.missing);
+  EXPECT_EQ(out["missingFonts"].dump(), c.missing_fonts);
+  EXPECT_EQ(out["leftOut"].dump(), "[]");
   EXPECT_EQ(out["width"], c.width);
   EXPECT_EQ(out["height"], c.height);
   EXPECT_EQ(out["copies"], c.copies);
@@ -77,6 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"document":{"size":{"name":"","width":58,"height":40},"elements":[
                      {"type":"text","id":"t","x":1,"y":1,"content":"Łódź 東京 東"}]}})",
                    464, 320, 1, "[]", -1, R"(["東","京"])"},
+        // A typeface this machine lacks is named once and drawn all the same, in the bundled face;
+        // the bundled and the studio's own faces are never missing.
+        RenderCase{"typefaces_not_installed_are_named",
+                   R"({"document":{"size":{"name":"","width":58,"height":40},"elements":[
+                     {"type":"text","id":"a","x":1,"y":1,"content":"Ab","fontFamily":"No Such Face"},
+                     {"type":"text","id":"b","x":1,"y":9,"content":"Cd","fontFamily":"No Such Face","bold":true},
+                     {"type":"text","id":"c","x":1,"y":17,"content":"Ef","fontFamily":"Work Sans"},
+                     {"type":"text","id":"d","x":1,"y":25,"content":"Gh","fontFamily":"DejaVu Sans"}]}})",
+                   464, 320, 1, "[]", -1, "[]", R"(["No Such Face"])"},
         RenderCase{"element_off_the_label", R"({"document":{"size":{"name":"","width":10,"height":10},"elements":[
                      {"type":"box","id":"x","x":5,"y":5,"width":10,"height":10}]}})",
                    80, 80, 1, R"([{"line":6,"message":"BOX: drawn partly outside the label"}])", 40 * 4 + 36 * 4}),

@@ -52,6 +52,12 @@ struct PatternDrawer : TextDrawer {
     }
     return out;
   }
+  // Texts in a typeface draw the same pattern, 3 dots per line.
+  FaceMetrics metrics(const FaceChoice&, double) override { return {2, 2, true}; }
+  double measure(std::string_view, const FaceChoice&, double) override { return 3; }
+  DrawnLine draw(std::string_view text, const FaceChoice&, double, int window_left, int window_width) override {
+    return draw(text, 2, window_left, window_width);
+  }
 };
 
 LabelDocument document(const std::string& elements, double width = 58, double height = 40) {
@@ -259,17 +265,17 @@ TEST(TextBitmap, ALongLineMakesNoLargerJobThanTheLabel) {
 TEST(TextBitmap, MissingCharactersAreCollectedOnceInOrder) {
   testing::FakeFonts no_fonts;
   FontTextDrawer drawer(&no_fonts);
-  std::vector<std::string> missing;
-  std::string job = compile_tspl_job(document(text("東京 x\n京 Ω 日") + "," + text("Ä 本")), std::nullopt, drawer, &missing);
-  EXPECT_EQ(missing, (std::vector<std::string>{"東", "京", "日", "本"}));
+  CompileNotes notes;
+  std::string job = compile_tspl_job(document(text("東京 x\n京 Ω 日") + "," + text("Ä 本")), std::nullopt, drawer, &notes);
+  EXPECT_EQ(notes.missing_characters, (std::vector<std::string>{"東", "京", "日", "本"}));
   EXPECT_EQ(drawing_lines(job).size(), 3u);  // the boxes are drawn
   EXPECT_NE(std::find(no_fonts.asked.begin(), no_fonts.asked.end(), U'東'), no_fonts.asked.end());
   EXPECT_EQ(std::find(no_fonts.asked.begin(), no_fonts.asked.end(), U'Ω'), no_fonts.asked.end());
 
   // Marks, joiners and variation selectors go with their character.
-  missing.clear();
-  compile_tspl_job(document(text("e\u0301 a\u200Db\uFE0F")), std::nullopt, drawer, &missing);
-  EXPECT_TRUE(missing.empty()) << missing.front();
+  notes = {};
+  compile_tspl_job(document(text("e\u0301 a\u200Db\uFE0F")), std::nullopt, drawer, &notes);
+  EXPECT_TRUE(notes.missing_characters.empty()) << notes.missing_characters.front();
 }
 
 TEST(TextBitmap, SystemFontsDrawWhatTheBundledFontLacks) {
@@ -279,13 +285,13 @@ TEST(TextBitmap, SystemFontsDrawWhatTheBundledFontLacks) {
   fonts.files[U'東'] = {{"/no/such/font.ttf", 0}, {cjk, 0}};
   fonts.files[U'京'] = {{cjk, 0}};
   FontTextDrawer drawer(&fonts);
-  std::vector<std::string> missing;
-  std::string with_font = compile_tspl_job(document(text("東京")), std::nullopt, drawer, &missing);
-  EXPECT_TRUE(missing.empty());
+  CompileNotes notes;
+  std::string with_font = compile_tspl_job(document(text("東京")), std::nullopt, drawer, &notes);
+  EXPECT_TRUE(notes.missing_characters.empty());
   testing::FakeFonts no_fonts;
   FontTextDrawer boxes(&no_fonts);
-  std::string without = compile_tspl_job(document(text("東京")), std::nullopt, boxes, &missing);
-  EXPECT_EQ(missing, (std::vector<std::string>{"東", "京"}));
+  std::string without = compile_tspl_job(document(text("東京")), std::nullopt, boxes, &notes);
+  EXPECT_EQ(notes.missing_characters, (std::vector<std::string>{"東", "京"}));
   EXPECT_NE(drawing_lines(with_font), drawing_lines(without));
 }
 

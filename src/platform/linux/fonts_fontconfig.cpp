@@ -1,5 +1,8 @@
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/linux/linux_platform.h"
 
 namespace tarvik::platform::linux_impl {
@@ -33,6 +36,78 @@ std::vector<FontFile> FontconfigFonts::fonts_for(char32_t character) {
   }
   if (fonts) FcFontSetDestroy(fonts);
   FcCharSetDestroy(wanted);
+  FcPatternDestroy(pattern);
+  return out;
+}
+
+}  // namespace tarvik::platform::linux_impl
+
+namespace tarvik::platform::linux_impl {
+
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> FontconfigFonts::families() {
+  std::vector<std::string> out;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  for (int i = 0; fonts && i < fonts->nfont; ++i) {
+    // The first name is the family's own; later ones are translations.
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+      out.emplace_back(reinterpret_cast<const char*>(family));
+  }
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::optional<FamilyFace> FontconfigFonts::face_of(const std::string& family, bool bold, bool italic) {
+  std::optional<FamilyFace> out;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  // fontconfig always answers some font; only one of the family named counts.
+  FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+  if (font) {
+    bool named = false;
+    FcChar8* name = nullptr;
+    for (int i = 0; !named && FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+      named = same_name(reinterpret_cast<const char*>(name), family);
+    FcChar8* file = nullptr;
+    if (named && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+      FamilyFace face;
+      face.file.path = reinterpret_cast<const char*>(file);
+      FcPatternGetInteger(font, FC_INDEX, 0, &face.file.index);
+      int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+      FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+      FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+      face.bold = weight >= FC_WEIGHT_DEMIBOLD;
+      face.italic = slant != FC_SLANT_ROMAN;
+      out = face;
+    }
+    FcPatternDestroy(font);
+  }
   FcPatternDestroy(pattern);
   return out;
 }

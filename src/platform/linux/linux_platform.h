@@ -40,6 +40,8 @@ std::string displayable_device_uri(const std::string& uri);
 class FontconfigFonts final : public Fonts {
  public:
   std::vector<FontFile> fonts_for(char32_t character) override;
+  std::vector<std::string> families() override;
+  std::optional<FamilyFace> face_of(const std::string& family, bool bold, bool italic) override;
 };
 
 // The fonts of system_platform(): FontconfigFonts from tarvik-print-text.so,
@@ -48,8 +50,12 @@ class FontconfigFonts final : public Fonts {
 class TextModuleFonts final : public Fonts {
  public:
   std::vector<FontFile> fonts_for(char32_t character) override;
+  std::vector<std::string> families() override;
+  std::optional<FamilyFace> face_of(const std::string& family, bool bold, bool italic) override;
 
  private:
+  Fonts* module();
+
   std::once_flag load_once_;
   Fonts* fonts_ = nullptr;
 };

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cwctype>
 #include <initializer_list>
@@ -48,7 +51,7 @@ std::string lower(std::string s) {
 
 }  // namespace
 
-std::vector<FontFile> FontFolderFonts::fonts_for(char32_t character) {
+void FontFolderFonts::list() {
   std::call_once(listed_, [this] {
     wchar_t windows[MAX_PATH];
     UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
@@ -65,6 +68,10 @@ std::vector<FontFile> FontFolderFonts::fonts_for(char32_t character) {
     FindClose(search);
     std::sort(files_.begin(), files_.end());
   });
+}
+
+std::vector<FontFile> FontFolderFonts::fonts_for(char32_t character) {
+  list();
   std::vector<FontFile> out;
   std::vector<std::string> named;
   for (const auto& p : kPreferences) {
@@ -79,6 +86,65 @@ std::vector<FontFile> FontFolderFonts::fonts_for(char32_t character) {
     if (std::find(named.begin(), named.end(), file) == named.end()) out.push_back({folder_ + "\\" + file, 0});
   }
   return out;
+}
+
+}  // namespace tarvik::platform::windows_impl
+
+namespace tarvik::platform::windows_impl {
+
+// Opening every file is slow on a full font folder, so it is done once, at the
+// first question about families.
+void FontFolderFonts::read_names() {
+  list();
+  std::call_once(named_, [this] {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return;
+    for (const auto& name : files_) {
+      const std::string path = folder_ + "\\" + name;
+      FT_Long count = 1;
+      for (FT_Long index = 0; index < count; ++index) {
+        FT_Face face = nullptr;
+        // FreeType takes the path in the ANSI code page; the font folder's names are ASCII.
+        if (FT_New_Face(library, path.c_str(), index, &face) != 0) break;
+        count = face->num_faces;
+        if (FT_IS_SCALABLE(face) && face->family_name && *face->family_name) {
+          FamilyFace found{{path, static_cast<int>(index)},
+                           (face->style_flags & FT_STYLE_FLAG_BOLD) != 0,
+                           (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0};
+          faces_.push_back({face->family_name, found});
+        }
+        FT_Done_Face(face);
+      }
+    }
+    FT_Done_FreeType(library);
+  });
+}
+
+std::vector<std::string> FontFolderFonts::families() {
+  read_names();
+  std::vector<std::string> out;
+  for (const auto& face : faces_) out.push_back(face.family);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::optional<FamilyFace> FontFolderFonts::face_of(const std::string& family, bool bold, bool italic) {
+  read_names();
+  const std::string wanted = lower(family);
+  const NamedFace* best = nullptr;
+  int best_score = -1;
+  for (const auto& face : faces_) {
+    if (lower(face.family) != wanted) continue;
+    // Italic matters more than weight, as in fontconfig's matching.
+    int score = (face.face.italic == italic ? 2 : 0) + (face.face.bold == bold ? 1 : 0);
+    if (score > best_score) {
+      best = &face;
+      best_score = score;
+    }
+  }
+  if (!best) return std::nullopt;
+  return best->face;
 }
 
 }  // namespace tarvik::platform::windows_impl

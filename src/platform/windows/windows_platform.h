@@ -104,14 +104,26 @@ Result<std::string> executable_dir();
 
 // The Windows font folder (%WINDIR%\Fonts): the files that usually hold the
 // character's script first, then every other font file there.
+// Families come from the names inside those files, read once with FreeType.
 class FontFolderFonts final : public Fonts {
  public:
   std::vector<FontFile> fonts_for(char32_t character) override;
+  std::vector<std::string> families() override;
+  std::optional<FamilyFace> face_of(const std::string& family, bool bold, bool italic) override;
 
  private:
+  struct NamedFace {
+    std::string family;
+    FamilyFace face;
+  };
+  void list();
+  void read_names();
+
   std::once_flag listed_;
+  std::once_flag named_;
   std::string folder_;
   std::vector<std::string> files_;  // every .ttf, .ttc and .otf, sorted
+  std::vector<NamedFace> faces_;    // every face of those files with its family
 };
 
 }  // namespace tarvik::platform::windows_impl

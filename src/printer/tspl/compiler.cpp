@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "printer/tspl/text_bitmap.h"
+#include "printer/tspl/text_layout.h"
 #include "printer/tspl/tspl_string.h"
 #include "util/unicode.h"
 
@@ -96,7 +97,7 @@ Font font_for(const std::optional<std::string>& font_size) {
 // fonts cannot print, where characters no font has are noted, the label's dots.
 struct Context {
   TextDrawer& text;
-  std::vector<std::string>* missing;
+  CompileNotes* notes;
   int label_width;
   int label_height;
 };
@@ -112,6 +113,18 @@ std::string without_controls(std::string_view line) {
   for (char c : line) {
     auto b = static_cast<unsigned char>(c);
     if (b >= 0x20 && b != 0x7F) out.push_back(c);
+  }
+  return out;
+}
+
+// The same, keeping the line breaks the layout splits at.
+std::string without_controls_but_breaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto b = static_cast<unsigned char>(text[i]);
+    bool crlf = b == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    if ((b >= 0x20 && b != 0x7F) || b == '\n' || crlf) out.push_back(text[i]);
   }
   return out;
 }
@@ -162,7 +175,44 @@ void append_position(std::string& out, const ElementBase& e) {
   out.push_back(',');
 }
 
+// A size in points the drawer can take: 10 when it is not a number, else within 1 .. 1000.
+double font_points(const std::optional<double>& points) {
+  if (!points || std::isnan(*points)) return 10;
+  return std::clamp(*points, 1.0, 1000.0);
+}
+
+// A text in a typeface: the whole block laid out here and drawn line by line
+// as dots, turned about (x, y) as one.
+void draw_in_typeface(std::string& out, const Context& context, const TextElement& e) {
+  const FaceChoice face{*e.font_family, e.bold.value_or(false), e.italic.value_or(false)};
+  const double em = em_dots_of_points(font_points(e.font_size_pt));
+  const FaceMetrics metrics = context.text.metrics(face, em);
+  if (!metrics.found && context.notes) {
+    auto& missing = context.notes->missing_fonts;
+    if (std::find(missing.begin(), missing.end(), face.family) == missing.end()) missing.push_back(face.family);
+  }
+  const std::string content = without_controls_but_breaks(e.content);
+  const double width = e.width ? static_cast<double>(dots(*e.width)) : 0.0;
+  auto lines = lay_out_lines(content, width, align_of(e.align),
+                             [&](std::string_view text) { return context.text.measure(text, face, em); });
+  const int line_height = std::max(1, static_cast<int>(std::lround(metrics.line_height)));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    TextPlacement place{dots(e.x), dots(e.y), e.rotation.value_or(0), line_height, context.label_width,
+                        context.label_height};
+    place.along = std::lround(lines[i].left);
+    place.down = std::llround(static_cast<double>(i) * metrics.line_height);
+    const std::string& text = lines[i].text;
+    append_line_bitmap(
+        out, [&](int left, int window) { return context.text.draw(text, face, em, left, window); }, place,
+        context.notes ? &context.notes->missing_characters : nullptr);
+  }
+}
+
 void draw(std::string& out, const Context& context, const TextElement& e) {
+  if (e.font_family && *e.font_family != "printer") {
+    draw_in_typeface(out, context, e);
+    return;
+  }
   const Font font = font_for(e.font_size);
   const std::uint32_t x = dots(e.x);
   const std::uint32_t y = dots(e.y);
@@ -184,7 +234,8 @@ void draw(std::string& out, const Context& context, const TextElement& e) {
       // Printer fonts hold one code page: such a line is drawn here, as dots.
       TextPlacement place{x, static_cast<std::int64_t>(std::uint64_t{y} + offset), rotation, font.cell_height, context.label_width,
                           context.label_height};
-      append_text_bitmap(out, context.text, without_controls(line), place, context.missing);
+      append_text_bitmap(out, context.text, without_controls(line), place,
+                         context.notes ? &context.notes->missing_characters : nullptr);
       offset += font.line_step;
       continue;
     }
@@ -283,15 +334,15 @@ size_t estimated_size(const LabelDocument& document) {
 }  // namespace
 
 std::string compile_tspl_job(const LabelDocument& document, const std::optional<PrintOptions>& options,
-                             TextDrawer& text, std::vector<std::string>* missing) {
+                             TextDrawer& text, CompileNotes* notes) {
   std::string out;
   out.reserve(estimated_size(document));
-  append_tspl_job(out, document, options, text, missing);
+  append_tspl_job(out, document, options, text, notes);
   return out;
 }
 
 void append_tspl_job(std::string& out, const LabelDocument& document, const std::optional<PrintOptions>& options,
-                     TextDrawer& text, std::vector<std::string>* missing) {
+                     TextDrawer& text, CompileNotes* notes) {
   out.append("SIZE ");
   append_mm(out, document.size.width);
   out.append(" mm,");
@@ -311,7 +362,7 @@ void append_tspl_job(std::string& out, const LabelDocument& document, const std:
   }
   out.append("CLS\r\n");
 
-  const Context context{text, missing, label_dots(document.size.width, max_label_width),
+  const Context context{text, notes, label_dots(document.size.width, max_label_width),
                         label_dots(document.size.height, max_label_height)};
   for (const auto& element : document.elements) {
     std::visit([&](const auto& e) { draw(out, context, e); }, element);

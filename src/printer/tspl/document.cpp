@@ -70,6 +70,11 @@ Result<LabelElement> read_label_element(const Json& value) {
                                member_field<TextElement>("bold", false, &TextElement::bold, nullable_bool),
                                member_field<TextElement>("width", false, &TextElement::width, nullable_f64),
                                member_field<TextElement>("height", false, &TextElement::height, nullable_f64),
+                               member_field<TextElement>("fontFamily", false, &TextElement::font_family,
+                                                         nullable_string),
+                               member_field<TextElement>("fontSizePt", false, &TextElement::font_size_pt, nullable_f64),
+                               member_field<TextElement>("italic", false, &TextElement::italic, nullable_bool),
+                               member_field<TextElement>("align", false, &TextElement::align, nullable_string),
                            }),
       variant<BarcodeElement>(
           "barcode", "struct variant LabelElement::Barcode",

@@ -35,6 +35,12 @@ struct TextElement : ElementBase {
   std::optional<bool> bold;
   std::optional<double> width;
   std::optional<double> height;
+  // Absent or "printer": the printer's fonts. Any other name is a typeface the
+  // host draws, with the fields below.
+  std::optional<std::string> font_family;
+  std::optional<double> font_size_pt;  // 10 when absent
+  std::optional<bool> italic;
+  std::optional<std::string> align;  // "left", "center", "right"; anything else is left
 };
 
 struct BarcodeElement : ElementBase {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,14 @@ struct TextPlacement {
   int cell_height = 0;
   int label_width = 0;
   int label_height = 0;
+  // Where the line lies in a block of lines turned as a whole: dots along the
+  // line and down from the point, before turning.
+  std::int64_t along = 0;
+  std::int64_t down = 0;
 };
+
+// Draws the columns [window_left, window_left + window_width) of one line.
+using DrawLineWindow = std::function<DrawnLine(int window_left, int window_width)>;
 
 // Appends `BITMAP x,y,W,H,1,` with W*H bytes and CR LF: the line drawn by
 // `drawer`, turned about the point as TEXT turns (clockwise; the point stays
@@ -27,6 +35,10 @@ struct TextPlacement {
 // Appends nothing when no dot reaches the label. Characters no font has are
 // added to `missing` once each.
 void append_text_bitmap(std::string& out, TextDrawer& drawer, std::string_view line, const TextPlacement& place,
+                        std::vector<std::string>* missing);
+
+// The same for a line drawn by `draw`, whose height is its own.
+void append_line_bitmap(std::string& out, const DrawLineWindow& draw, const TextPlacement& place,
                         std::vector<std::string>* missing);
 
 }  // namespace tarvik::tspl

@@ -2,6 +2,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
 #include <hb-ft.h>
 #include <hb.h>
 
@@ -83,6 +85,7 @@ struct FontTextDrawer::Face {
   FT_Face face = nullptr;
   hb_font_t* font = nullptr;
   int size = -1;  // the 26.6 em size last set
+  bool fallback = true;  // also draws what other faces lack
 
   ~Face() {
     if (font) hb_font_destroy(font);  // holds the one reference to the FreeType face
@@ -96,13 +99,39 @@ struct FontTextDrawer::Face {
   }
 };
 
+// Glyphs with their pen positions, in 26.6 dots.
+struct FontTextDrawer::Shaped {
+  struct Placed {
+    int face;  // -1: the box of a missing character
+    unsigned glyph;
+    long x, y;
+    bool embolden, slant;
+  };
+  std::vector<Placed> placed;
+  long pen = 0;
+  std::vector<std::string> missing;
+};
+
+namespace {
+
+// Made-up bold thickens each stroke by em / 24, as FreeType's own emboldening.
+long embolden_strength(int em_26_6) { return em_26_6 / 24; }
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+}  // namespace
+
 FontTextDrawer::FontTextDrawer(platform::Fonts* system_fonts) : system_fonts_(system_fonts) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) return;
   library_ = library;
-  auto font = bundled_font();
-  FT_Face face = nullptr;
-  if (FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) == 0) adopt(face);
+  open_memory(bundled_font());
 }
 
 FontTextDrawer::~FontTextDrawer() {
@@ -115,12 +144,14 @@ void FontTextDrawer::use_system_fonts(platform::Fonts* system_fonts) {
   if (system_fonts == system_fonts_) return;
   system_fonts_ = system_fonts;
   chosen_.clear();
+  styles_.clear();
 }
 
-int FontTextDrawer::adopt(void* ft_face) {
+int FontTextDrawer::adopt(void* ft_face, bool fallback) {
   auto face = std::make_unique<Face>();
   face->face = static_cast<FT_Face>(ft_face);
   face->font = hb_ft_font_create_referenced(face->face);
+  face->fallback = fallback;
   FT_Done_Face(face->face);  // the HarfBuzz font holds its own reference
   // Positions unhinted, as the designer's canvas places them; the glyphs
   // themselves are hinted for the printer's dots.
@@ -129,13 +160,23 @@ int FontTextDrawer::adopt(void* ft_face) {
   return static_cast<int>(faces_.size()) - 1;
 }
 
+int FontTextDrawer::open_memory(std::span<const unsigned char> font) {
+  if (!library_) return -1;
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(static_cast<FT_Library>(library_), font.data(), static_cast<FT_Long>(font.size()), 0,
+                         &face) != 0)
+    return -1;
+  // Only the first (the bundled DejaVu Sans) falls back for others.
+  return adopt(face, faces_.empty());
+}
+
 // The face that draws `c`: the bundled font, a system font already open, then
 // whatever the system offers for it; -1 when none has it.
 int FontTextDrawer::face_for(char32_t c) {
   if (auto known = chosen_.find(c); known != chosen_.end()) return known->second;
   int chosen = -1;
   for (std::size_t i = 0; i < faces_.size() && chosen < 0; ++i) {
-    if (faces_[i]->has(c)) chosen = static_cast<int>(i);
+    if (faces_[i]->fallback && faces_[i]->has(c)) chosen = static_cast<int>(i);
   }
   if (chosen < 0 && system_fonts_) {
     for (const auto& file : system_fonts_->fonts_for(c)) {
@@ -147,7 +188,7 @@ int FontTextDrawer::face_for(char32_t c) {
         if (FT_New_Face(static_cast<FT_Library>(library_), file.path.c_str(), file.index, &face) == 0) {
           // Only outline fonts scale to any cell; colour bitmap emoji fonts do not.
           if (FT_IS_SCALABLE(face)) {
-            index = adopt(face);
+            index = adopt(face, true);
           } else {
             FT_Done_Face(face);
           }
@@ -164,16 +205,42 @@ int FontTextDrawer::face_for(char32_t c) {
   return chosen;
 }
 
-DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int window_left, int window_width) {
-  std::lock_guard lock(mutex_);
-  DrawnLine out;
-  out.left = std::max(window_left, 0);
-  out.height = std::max(cell_height, 1);
-  if (faces_.empty()) return out;
+// "DejaVu Sans" is the bundled face and "Work Sans" the studio's own, the same
+// on every machine; any other family comes from the system, or is missing and
+// drawn in the bundled face.
+FontTextDrawer::Styled FontTextDrawer::styled(const FaceChoice& choice) {
+  const std::string family = lower(choice.family);
+  const std::string key = family + (choice.bold ? "\n1" : "\n0") + (choice.italic ? "1" : "0");
+  if (auto known = styles_.find(key); known != styles_.end()) return known->second;
+  Styled out{0, choice.bold, choice.italic, true};
+  if (family == "dejavu sans") {
+    // The bundled face has no bold or italic of its own.
+  } else if (family == "work sans") {
+    int face = open_memory(work_sans_font(choice.bold, choice.italic));
+    if (face >= 0) out = {face, false, false, true};
+  } else {
+    out.found = false;
+    std::optional<platform::FamilyFace> file;
+    if (system_fonts_) file = system_fonts_->face_of(choice.family, choice.bold, choice.italic);
+    FT_Face face = nullptr;
+    if (file && library_ &&
+        FT_New_Face(static_cast<FT_Library>(library_), file->file.path.c_str(), file->file.index, &face) == 0) {
+      if (FT_IS_SCALABLE(face)) {
+        out = {adopt(face, false), choice.bold && !file->bold, choice.italic && !file->italic, true};
+      } else {
+        FT_Done_Face(face);
+      }
+    }
+  }
+  styles_.emplace(key, out);
+  return out;
+}
 
+FontTextDrawer::Shaped FontTextDrawer::shape(std::string_view text, const Styled& primary, bool bold, bool italic,
+                                             double em) {
+  Shaped out;
+  const int em_26_6 = static_cast<int>(std::lround(em * 64));
   const std::vector<char32_t> chars = decode(text);
-  const int em_26_6 = static_cast<int>(std::lround(em_dots(cell_height) * 64));
-  const int baseline = baseline_dots(cell_height);
   hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
 
   // Each character's face and direction; marks and joiners stay with the
@@ -195,9 +262,11 @@ DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int windo
     if (i > 0 && (ignorable || mark) && items[i - 1].face >= 0 &&
         (ignorable || faces_[items[i - 1].face]->has(c))) {
       face = items[i - 1].face;
+    } else if (faces_[primary.face]->has(c)) {
+      face = primary.face;
     } else {
       face = face_for(c);
-      if (face < 0 && ignorable) face = 0;
+      if (face < 0 && ignorable) face = primary.face;
     }
     if (face < 0) {
       std::string missing = utf8(c);
@@ -264,21 +333,16 @@ DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int windo
     }
   }
 
-  // Glyphs with their pen positions, in 26.6 dots.
-  struct Placed {
-    int face;  // -1: the box of a missing character
-    unsigned glyph;
-    long x, y;
-  };
-  std::vector<Placed> placed;
-  long pen = 0;
-  const long box_advance = std::lround(em_dots(cell_height) * 0.6 * 64);
+  const long box_advance = std::lround(em * 0.6 * 64);
   hb_buffer_t* buffer = hb_buffer_create();
   for (const auto& run : visual) {
+    // Fallback faces make up the style asked; the chosen face only what it lacks.
+    const bool embolden = run.face == primary.face ? primary.embolden : bold;
+    const bool slant = run.face == primary.face ? primary.slant : italic;
     if (run.face < 0) {
       for (std::size_t i = run.start; i < run.end; ++i) {
-        placed.push_back({-1, 0, pen, 0});
-        pen += box_advance;
+        out.placed.push_back({-1, 0, out.pen, 0, false, false});
+        out.pen += box_advance;
       }
       continue;
     }
@@ -295,17 +359,31 @@ DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int windo
     hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
     for (unsigned g = 0; g < count; ++g) {
-      placed.push_back({run.face, info[g].codepoint, pen + position[g].x_offset, position[g].y_offset});
-      pen += position[g].x_advance;
+      out.placed.push_back(
+          {run.face, info[g].codepoint, out.pen + position[g].x_offset, position[g].y_offset, embolden, slant});
+      out.pen += position[g].x_advance;
+      // Thicker strokes take their room, as in FreeType's own emboldening.
+      if (embolden && position[g].x_advance != 0) out.pen += embolden_strength(em_26_6);
     }
   }
   hb_buffer_destroy(buffer);
+  return out;
+}
+
+DrawnLine FontTextDrawer::render(const Shaped& shaped, double em, int baseline, int height, int window_left,
+                                 int window_width) {
+  DrawnLine out;
+  out.left = std::max(window_left, 0);
+  out.height = std::max(height, 1);
+  out.missing = shaped.missing;
+  const int em_26_6 = static_cast<int>(std::lround(em * 64));
 
   // Only glyphs near the window are drawn; the line reaches to its advance or
   // its last dot of ink, whichever is further.
-  const long advance = (pen + 63) / 64;
+  const long advance = (shaped.pen + 63) / 64;
   const long window_end = static_cast<long>(window_left) + std::max(window_width, 0);
-  const long margin = 2L * cell_height + 2;
+  const long margin = 2L * height + 2;
+  const long box_advance = std::lround(em * 0.6 * 64);
   struct Ink {
     int x, y;
     int width, rows;
@@ -313,15 +391,15 @@ DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int windo
   };
   std::vector<Ink> inks;
   long right = advance;
-  for (const auto& p : placed) {
+  for (const auto& p : shaped.placed) {
     long x = (p.x + 32) >> 6;
     if (x + margin < out.left || x - margin > window_end) continue;
     Ink ink;
     if (p.face < 0) {
       // A hollow box where the character would be.
-      int stroke = std::max(1, cell_height / 16);
+      int stroke = std::max(1, height / 16);
       ink.width = static_cast<int>(box_advance / 64 * 4 / 6);
-      ink.rows = std::max(3, static_cast<int>(em_dots(cell_height) * 0.72));
+      ink.rows = std::max(3, static_cast<int>(em * 0.72));
       ink.x = static_cast<int>(x) + static_cast<int>(box_advance / 64) / 6;
       ink.y = baseline - ink.rows;
       ink.dots.assign(static_cast<std::size_t>(ink.width) * ink.rows, 0);
@@ -335,6 +413,11 @@ DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int windo
       Face& face = *faces_[p.face];
       face.set_size(em_26_6);
       if (FT_Load_Glyph(face.face, p.glyph, FT_LOAD_TARGET_MONO) != 0) continue;
+      if (p.slant) FT_GlyphSlot_Oblique(face.face->glyph);  // about 12 degrees
+      if (p.embolden && face.face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        const long strength = embolden_strength(em_26_6);
+        FT_Outline_EmboldenXY(&face.face->glyph->outline, strength, 0);
+      }
       if (FT_Render_Glyph(face.face->glyph, FT_RENDER_MODE_MONO) != 0) continue;
       const FT_Bitmap& bitmap = face.face->glyph->bitmap;
       ink.width = static_cast<int>(bitmap.width);
@@ -371,6 +454,50 @@ DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int windo
     }
   }
   return out;
+}
+
+DrawnLine FontTextDrawer::draw(std::string_view text, int cell_height, int window_left, int window_width) {
+  std::lock_guard lock(mutex_);
+  if (faces_.empty()) {
+    DrawnLine out;
+    out.left = std::max(window_left, 0);
+    out.height = std::max(cell_height, 1);
+    return out;
+  }
+  Shaped shaped = shape(text, Styled{}, false, false, em_dots(cell_height));
+  return render(shaped, em_dots(cell_height), baseline_dots(cell_height), cell_height, window_left, window_width);
+}
+
+FaceMetrics FontTextDrawer::metrics(const FaceChoice& choice, double em) {
+  std::lock_guard lock(mutex_);
+  if (faces_.empty()) return {em, em, false};
+  const Styled style = styled(choice);
+  const FT_Face face = faces_[style.face]->face;
+  const double scale = em / face->units_per_EM;
+  return {face->ascender * scale, face->height * scale, style.found};
+}
+
+double FontTextDrawer::measure(std::string_view text, const FaceChoice& choice, double em) {
+  std::lock_guard lock(mutex_);
+  if (faces_.empty()) return 0;
+  return shape(text, styled(choice), choice.bold, choice.italic, em).pen / 64.0;
+}
+
+DrawnLine FontTextDrawer::draw(std::string_view text, const FaceChoice& choice, double em, int window_left,
+                               int window_width) {
+  std::lock_guard lock(mutex_);
+  if (faces_.empty()) {
+    DrawnLine out;
+    out.left = std::max(window_left, 0);
+    out.height = 1;
+    return out;
+  }
+  const Styled style = styled(choice);
+  const FT_Face face = faces_[style.face]->face;
+  const double scale = em / face->units_per_EM;
+  Shaped shaped = shape(text, style, choice.bold, choice.italic, em);
+  return render(shaped, em, static_cast<int>(std::lround(face->ascender * scale)),
+                static_cast<int>(std::lround(face->height * scale)), window_left, window_width);
 }
 
 TextDrawer& bundled_text_drawer() {

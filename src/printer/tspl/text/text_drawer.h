@@ -31,6 +31,27 @@ struct DrawnLine {
   bool at(int x, int y) const { return dots[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x] != 0; }
 };
 
+// The typefaces compiled into the drawer, the same on every machine.
+inline constexpr std::string_view bundled_families[] = {"DejaVu Sans", "Work Sans"};
+
+// A typeface as a text element names it.
+struct FaceChoice {
+  std::string family;
+  bool bold = false;
+  bool italic = false;
+};
+
+// A face's vertical measures at an em size, in dots.
+struct FaceMetrics {
+  double ascender = 0;
+  double line_height = 0;  // ascender - descender + line gap
+  // False when the family is not on this machine: the bundled face stands in.
+  bool found = true;
+};
+
+// The em size in dots of a size in points at 8 dots/mm.
+inline double em_dots_of_points(double points) { return points * 8.0 * 25.4 / 72.0; }
+
 class TextDrawer {
  public:
   virtual ~TextDrawer() = default;
@@ -39,6 +60,15 @@ class TextDrawer {
   // from `window_left` to `window_left + window_width` of it: only the part that
   // can reach the label is ever allocated. Safe to call from several threads.
   virtual DrawnLine draw(std::string_view utf8, int cell_height, int window_left, int window_width) = 0;
+
+  // The same in a typeface at `em` dots: the line is round(line_height) rows
+  // high with its baseline round(ascender) rows down; the face's bold and
+  // italic faces are used when it has them, else they are made up.
+  virtual FaceMetrics metrics(const FaceChoice& face, double em) = 0;
+  // The advance of a line in dots, as draw() would lay it out.
+  virtual double measure(std::string_view utf8, const FaceChoice& face, double em) = 0;
+  virtual DrawnLine draw(std::string_view utf8, const FaceChoice& face, double em, int window_left,
+                         int window_width) = 0;
 };
 
 // The bundled font alone.
