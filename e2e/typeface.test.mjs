@@ -265,6 +265,39 @@ describe("text in a typeface", () => {
     });
   }
 
+  test("pulling the frame's side handle widens the box the text wraps in", async () => {
+    const page = await designer();
+    try {
+      const element = { id: "t", type: "text", x: 4, y: 4, rotation: 0, content: "HELLO TYPE FACE", fontSize: "3", bold: false, width: 20, height: 24, fontFamily: "DejaVu Sans", fontSizePt: 14 };
+      await importLabel(page, "Narrow", [element]);
+      await settled(page, "DejaVu Sans");
+      const p = await pxPerMm(page);
+      const band = { left: 0, right: SIZE.width * p, top: 0, bottom: SIZE.height * p };
+      const before = await canvasLines(page, band);
+      assert.equal(before.length, 3, JSON.stringify(before));
+
+      // The import left the text selected: its frame's middle-right handle sits on the box's right side.
+      const box = await page.locator(".label-page").boundingBox();
+      const from = { x: box.x + (4 + 20) * p, y: box.y + (4 + 12) * p };
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      for (let i = 1; i <= 20; i++) await page.mouse.move(from.x + (30 * p * i) / 20, from.y);
+      await page.mouse.up();
+      const width = Number(await page.locator(".inspector").getByLabel("Width (mm)", { exact: true }).inputValue());
+      assert.ok(Math.abs(width - 50) <= 1, `stored width ${width}`);
+
+      await page.getByLabel("Label page").click({ position: { x: 55 * p, y: 38 * p } });
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+      const after = await canvasLines(page, band);
+      assert.equal(after.length, 1, JSON.stringify(after));
+      // The host wraps the stored box the same way.
+      const host = await hostLines(page, { size: SIZE, elements: [{ ...element, width }] });
+      assert.equal(host.lines.length, 1, JSON.stringify(host.lines));
+    } finally {
+      await page.context().close();
+    }
+  });
+
   test("a family this machine lacks is named in the inspector and in the print dialog", async () => {
     const page = await designer();
     try {
