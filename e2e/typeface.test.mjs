@@ -265,6 +265,32 @@ describe("text in a typeface", () => {
     });
   }
 
+  test("a turned text turns as a block about its corner, where the host turns it", async () => {
+    const page = await designer();
+    try {
+      const element = { id: "t", type: "text", x: 30, y: 4, rotation: 90, content: "HELLO TYPE", fontSize: "3", bold: false, width: 30, height: 16, fontFamily: "DejaVu Sans", fontSizePt: 14, align: "center" };
+      await importLabel(page, "Turned", [element]);
+      const p = await pxPerMm(page);
+      await page.getByLabel("Label page").click({ position: { x: 55 * p, y: 38 * p } });
+      await settled(page, "DejaVu Sans");
+      const bounds = (lines) => ({
+        top: Math.min(...lines.map((l) => l.top)),
+        bottom: Math.max(...lines.map((l) => l.bottom)),
+        left: Math.min(...lines.map((l) => l.left)),
+        right: Math.max(...lines.map((l) => l.right)),
+      });
+      const drawn = bounds(await canvasLines(page, { left: 0, right: SIZE.width * p, top: 0, bottom: SIZE.height * p }));
+      const hostDots = bounds((await hostLines(page, { size: SIZE, elements: [element] })).lines);
+      const host = Object.fromEntries(Object.entries(hostDots).map(([k, v]) => [k, (v * p) / 8]));
+      const show = JSON.stringify({ drawn, host });
+      // Turned clockwise: the lines run down the label, left of x.
+      assert.ok(host.right <= 30 * p + 1 && host.bottom - host.top > host.right - host.left, show);
+      for (const side of ["top", "bottom", "left", "right"]) assert.ok(Math.abs(drawn[side] - host[side]) <= 3, `${side}: ${show}`);
+    } finally {
+      await page.context().close();
+    }
+  });
+
   test("pulling the frame's side handle widens the box the text wraps in", async () => {
     const page = await designer();
     try {
