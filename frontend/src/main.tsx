@@ -10,6 +10,9 @@ import "@fontsource/work-sans/latin-400.css";
 import "@fontsource/work-sans/latin-500.css";
 import "@fontsource/work-sans/latin-600.css";
 import "@fontsource/work-sans/latin-700.css";
+// The italics the host draws Work Sans text in, so the canvas shows the same shapes.
+import "@fontsource/work-sans/latin-400-italic.css";
+import "@fontsource/work-sans/latin-700-italic.css";
 
 // The stores read their memory when their modules load, so every key is read
 // from the host before the first of them is imported.

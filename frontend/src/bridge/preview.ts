@@ -1,4 +1,4 @@
-import type { ConnectionDiagnostic, PrinterDevice } from "./types";
+import type { ConnectionDiagnostic, FontFamily, PrinterDevice } from "./types";
 
 // Fixed answers for web preview mode, when no host is there to ask.
 
@@ -44,3 +44,9 @@ export function previewDiagnostic(device: PrinterDevice): ConnectionDiagnostic {
       : "Mock Printer Connected (Web Preview)";
   return { reachable: true, jobCount: 0, statusText, error: null };
 }
+
+/** The faces shipped with the studio: all a browser preview can offer, with no host to ask. */
+export const BUNDLED_FONTS: readonly FontFamily[] = [
+  { family: "DejaVu Sans", bundled: true },
+  { family: "Work Sans", bundled: true },
+];

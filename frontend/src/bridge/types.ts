@@ -60,6 +60,8 @@ export interface RenderedLabel {
   missingCharacters?: string[];
   /** Elements left off the label (a picture that cannot be read); absent from older hosts. */
   leftOut?: { id: string; message: string }[];
+  /** Typefaces the label names that this machine lacks (drawn in the bundled face); absent from older hosts. */
+  missingFonts?: string[];
 }
 
 /** `preview_image`: an image element's dots, unturned, black on white. */
@@ -69,6 +71,13 @@ export interface PreviewedImage {
   /** Dots. */
   width: number;
   height: number;
+}
+
+/** One typeface family the host can draw text in. */
+export interface FontFamily {
+  family: string;
+  /** Shipped with the studio, so present on every machine. */
+  bundled: boolean;
 }
 
 /** `get_print_progress`: how far a print is, while it runs. */

@@ -20,6 +20,13 @@ export interface TextElement extends ElementBase {
   bold: boolean;
   width: number;
   height: number;
+  /** Absent or "printer": the printer's fonts; any other value names a typeface the host draws. */
+  fontFamily?: string;
+  /** Size in points of a typeface; 10 when absent. */
+  fontSizePt?: number;
+  italic?: boolean;
+  /** Within the element's width, for a typeface; left when absent. */
+  align?: "left" | "center" | "right";
 }
 
 export interface BarcodeElement extends ElementBase {

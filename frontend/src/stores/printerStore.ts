@@ -1,8 +1,9 @@
 import { create } from "zustand";
 import { callHost, errorText, isWebPreview } from "../bridge/invoke";
-import { PREVIEW_SCAN_DELAY_MS, previewDevices, previewDiagnostic } from "../bridge/preview";
+import { BUNDLED_FONTS, PREVIEW_SCAN_DELAY_MS, previewDevices, previewDiagnostic } from "../bridge/preview";
 import type {
   ConnectionDiagnostic,
+  FontFamily,
   PrintProgress,
   PrinterDevice,
   PrinterStatus,
@@ -69,6 +70,8 @@ export interface PrinterState {
   renderDocument: (document: LabelDocument, options?: PrintOptions) => Promise<RenderedLabel | null>;
   /** The dots an image element prints, from the host; null in a browser preview (no host). */
   previewImage: (element: ImageElement) => Promise<PreviewedImage | null>;
+  /** The typefaces text can be drawn in: the bundled ones first, then the system's; only the bundled ones in web preview. */
+  listFonts: () => Promise<FontFamily[]>;
   installPrinterDriver: () => Promise<void>;
   /** Asks the host to stop the print under way at its next label; the print then fails with the host's text. */
   cancelPrint: () => Promise<void>;
@@ -517,6 +520,12 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         return deps.call<PreviewedImage>("preview_image", { element });
       },
 
+      listFonts: async () => {
+        if (deps.isPreview()) return BUNDLED_FONTS.map((f) => ({ ...f }));
+        const answer = await deps.call<{ fonts?: unknown }>("list_fonts", {});
+        return readFontList(answer?.fonts);
+      },
+
       printRawBase64: async (base64) => {
         const device = get().connectedDevice;
         if (!device) {
@@ -572,3 +581,17 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
 }
 
 export const usePrinterStore = createPrinterStore();
+
+/** The host's font list, each family once, entries of another shape left out. */
+export function readFontList(fonts: unknown): FontFamily[] {
+  if (!Array.isArray(fonts)) return [];
+  const seen = new Set<string>();
+  const out: FontFamily[] = [];
+  for (const f of fonts) {
+    const family = isPlainObject(f) && typeof f.family === "string" ? f.family : "";
+    if (family === "" || seen.has(family)) continue;
+    seen.add(family);
+    out.push({ family, bundled: (f as { bundled?: unknown }).bundled === true });
+  }
+  return out;
+}

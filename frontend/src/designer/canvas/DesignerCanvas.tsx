@@ -129,19 +129,24 @@ export function DesignerCanvas() {
         const el = store().elements.find((x) => x?.id === node.id());
         const v = el ? elementView(el, pxPerMm(zoomRef.current)) : null;
         if (el && v) {
+          const typeface = v.kind === "text" && v.typeface !== null;
+          // A typeface's frame is its drawn box, which may be the width of its lines.
+          const own = typeface ? node.getClientRect({ skipTransform: true }) : null;
           const base =
             v.kind === "qrcode"
               ? { w: v.sizePx, h: v.sizePx }
               : v.kind === "box" || v.kind === "barcode" || v.kind === "image"
                 ? { w: v.widthPx, h: v.heightPx }
-                : { w: 0, h: 0 };
+                : own
+                  ? { w: own.width, h: own.height }
+                  : { w: 0, h: 0 };
           const frame = {
             x: node.x(),
             y: node.y(),
             width: base.w * Math.abs(node.scaleX()),
             height: base.h * Math.abs(node.scaleY()),
           };
-          const patch = storedAfterResize(el.type, frame, zoomRef.current);
+          const patch = storedAfterResize(el.type, frame, zoomRef.current, typeface);
           if (patch) store().updateElement(node.id(), patch);
         }
         redrawFromStore(node);

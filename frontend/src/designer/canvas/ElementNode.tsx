@@ -1,13 +1,18 @@
 import type { KonvaEventObject } from "konva/lib/Node";
-import { memo } from "react";
+import { memo, useMemo } from "react";
 import type { BarcodeElement, ImageElement, LabelElement, QrCodeElement } from "../../labels/types";
 import { useImagePreview } from "../image/useImagePreview";
 import { useBarcodePreview } from "../preview/useBarcodePreview";
 import { useQrPreview } from "../preview/useQrPreview";
-import { CANVAS_FONT_FAMILY, type ElementView, elementView } from "./elementView";
+import { canvasFace } from "../typeface/canvasFace";
+import { useCanvasFontKey } from "../typeface/faceReady";
+import { useFontList } from "../typeface/fontList";
+import { canvasFont, cssFamily } from "../typeface/typefaces";
+import { CANVAS_FONT_FAMILY, type ElementView, type TypefaceView, elementView } from "./elementView";
 import { graphicFont, graphicLineWidth, useGraphicFont } from "./graphicFont";
 import { Group, Image, Line, Rect, Shape as KonvaShape, Text } from "./konva";
 import type { PrintedLine } from "./printedText";
+import { layoutTypefaceText } from "./typefaceLayout";
 
 const SELECTION = "#7C3AED";
 const PLACEHOLDER_FILL = "#f8fafc";
@@ -86,6 +91,7 @@ function ElementGroup({ view, gestures, children }: { view: ElementView; gesture
 function Shape({ view }: { view: ElementView }) {
   switch (view.kind) {
     case "text":
+      if (view.typeface) return <TypefaceText text={view.text} face={view.typeface} />;
       if (view.printed) return <PrintedText lines={view.printed} rotation={view.rotation} bold={view.bold} />;
       return (
         <Text
@@ -131,6 +137,49 @@ function Shape({ view }: { view: ElementView }) {
     default:
       return null;
   }
+}
+
+/** A frame never shrinks below this, so an empty text can still be grabbed. */
+const MIN_TEXT_FRAME_PX = 8;
+
+/**
+ * A text in a typeface, laid out as the host lays it out. Its shape is the element's box
+ * (the selection frame, the wrapping width); lines beyond the box's height still show.
+ */
+function TypefaceText({ text, face }: { text: string; face: TypefaceView }) {
+  const fonts = useFontList();
+  const stack = cssFamily(face.family, fonts);
+  const font = canvasFont(stack, face.emPx, face.bold, face.italic);
+  const fontKey = useCanvasFontKey(canvasFont(stack, 16, face.bold, face.italic));
+  const layout = useMemo(() => {
+    const { measure, metrics } = canvasFace(font, face.emPx);
+    return layoutTypefaceText(text, face.widthPx, face.align, metrics, measure);
+    // fontKey: measured again once the face has loaded.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [font, face.emPx, text, face.widthPx, face.align, fontKey]);
+  const width = face.widthPx > 0 ? face.widthPx : Math.max(MIN_TEXT_FRAME_PX, layout.width);
+  const height = face.heightPx > 0 ? face.heightPx : Math.max(MIN_TEXT_FRAME_PX, layout.height);
+  return (
+    <KonvaShape
+      name="typeface-text"
+      width={width}
+      height={height}
+      perfectDrawEnabled={false}
+      sceneFunc={(ctx) => {
+        ctx.setAttr("font", font);
+        ctx.setAttr("textBaseline", "alphabetic");
+        ctx.setAttr("textAlign", "left");
+        ctx.setAttr("fillStyle", INK);
+        for (const line of layout.lines) ctx.fillText(line.text, line.x, line.baseline);
+      }}
+      hitFunc={(ctx, shape) => {
+        ctx.beginPath();
+        ctx.rect(0, 0, shape.width(), shape.height());
+        ctx.closePath();
+        ctx.fillStrokeShape(shape);
+      }}
+    />
+  );
 }
 
 /** A text with a line in another script: every line at its printed place, such lines in the host's face. */

@@ -60,10 +60,13 @@ describe("what a resize stores", () => {
     // A picture stores both sides as dragged (Shift keeps its ratio while dragging), at least 1 mm.
     { kind: "image", frame: { x: 8, y: 12, width: 150, height: 41 }, stored: { x: 2, y: 3, width: 37.5, height: 10.3 } },
     { kind: "image", frame: { x: 8, y: 12, width: 2, height: 120 }, stored: { x: 2, y: 3, width: 1, height: 30 } },
+    // A text in a typeface wraps to its box, so the box is kept.
+    { kind: "text", typeface: true, frame: { x: 22, y: 18, width: 300, height: 90 }, stored: { x: 5.5, y: 4.5, width: 75, height: 22.5 } },
+    { kind: "text", typeface: true, frame: { x: 22, y: 18, width: 4, height: 4 }, stored: { x: 5.5, y: 4.5, width: 2, height: 2 } },
     { kind: "line", frame: { x: 22, y: 18, width: 300, height: 90 }, stored: null },
     { kind: "ellipse", frame: { x: 22, y: 18, width: 300, height: 90 }, stored: null },
-  ])("$kind", ({ kind, frame, stored }) => {
-    expect(storedAfterResize(kind, frame, 1)).toEqual(stored);
+  ])("$kind (typeface: $typeface)", ({ kind, frame, stored, typeface }) => {
+    expect(storedAfterResize(kind, frame, 1, typeface)).toEqual(stored);
   });
 
   test("frames are read at the current zoom", () => {
@@ -97,6 +100,50 @@ describe("drawing of stored records", () => {
   ])("text of font size $fontSize is $px px at 100 %", ({ fontSize, px }) => {
     const v = elementView({ type: "text", id: "t", x: 1, y: 2, content: "A", fontSize }, 4);
     expect(v).toMatchObject({ kind: "text", x: 4, y: 8, fontPx: px });
+  });
+
+  const EM_10PT_AT_4 = (10 * 25.4 * 4) / 72;
+  test.each([
+    { name: "no family: printer fonts", fields: {}, typeface: null },
+    { name: '"printer": printer fonts', fields: { fontFamily: "printer", fontSizePt: 30 }, typeface: null },
+    { name: "empty family: printer fonts", fields: { fontFamily: "" }, typeface: null },
+    { name: "a family not a text", fields: { fontFamily: 7 }, typeface: null },
+    {
+      name: "a family with nothing else: 10 pt, left, the element's box",
+      fields: { fontFamily: "Work Sans" },
+      typeface: { family: "Work Sans", emPx: EM_10PT_AT_4, bold: false, italic: false, align: "left", widthPx: 160, heightPx: 32 },
+    },
+    {
+      name: "all fields",
+      fields: { fontFamily: "DejaVu Sans", fontSizePt: 20, bold: true, italic: true, align: "right", width: 25, height: 0 },
+      typeface: { family: "DejaVu Sans", emPx: 2 * EM_10PT_AT_4, bold: true, italic: true, align: "right", widthPx: 100, heightPx: 0 },
+    },
+    {
+      name: "unusable values read as their defaults",
+      fields: { fontFamily: "Foo", fontSizePt: "12", italic: "yes", align: "justify", width: "wide", height: -5 },
+      typeface: { family: "Foo", emPx: EM_10PT_AT_4, bold: false, italic: false, align: "left", widthPx: 0, heightPx: 0 },
+    },
+    {
+      name: "sizes are kept within 1 to 1000 pt, as the host keeps them",
+      fields: { fontFamily: "Foo", fontSizePt: -3 },
+      typeface: { family: "Foo", emPx: EM_10PT_AT_4 / 10, bold: false, italic: false, align: "left", widthPx: 160, heightPx: 32 },
+    },
+    {
+      name: "a huge size",
+      fields: { fontFamily: "Foo", fontSizePt: 5000 },
+      typeface: { family: "Foo", emPx: EM_10PT_AT_4 * 100, bold: false, italic: false, align: "left", widthPx: 160, heightPx: 32 },
+    },
+  ])("text typeface: $name", ({ fields, typeface }) => {
+    const v = elementView({ type: "text", id: "t", x: 1, y: 2, content: "Größe", fontSize: "3", width: 40, height: 8, ...fields }, 4);
+    if (typeface === null) {
+      expect(v).toMatchObject({ typeface: null });
+      expect(v).toHaveProperty("printed.0.graphic", true);
+      return;
+    }
+    expect(v).toMatchObject({ kind: "text", printed: null });
+    const got = (v as unknown as { typeface: Record<string, unknown> }).typeface;
+    expect({ ...got, emPx: 0 }).toEqual({ ...typeface, emPx: 0 });
+    expect(got.emPx).toBeCloseTo(typeface.emPx, 9);
   });
 
   test.each([

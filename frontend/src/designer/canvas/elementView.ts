@@ -2,7 +2,9 @@
 // stored labels may carry missing or wrongly typed fields, and none of them may
 // break the canvas.
 
+import { sizePtOf, typefaceOf } from "../typeface/typefaces";
 import { type PrintedLine, printedTextLayout } from "./printedText";
+import { type TextAlign, alignOf, emPxForPoints } from "./typefaceLayout";
 
 /** Drawn coordinates are kept within this many pixels; farther is off screen anyway. */
 const PX_LIMIT = 1e7;
@@ -38,6 +40,18 @@ interface Placed {
   y: number;
 }
 
+/** A text in a typeface: drawn as the host draws it, wrapped and aligned in its box. */
+export interface TypefaceView {
+  family: string;
+  emPx: number;
+  bold: boolean;
+  italic: boolean;
+  align: TextAlign;
+  /** The wrapping width; 0 for none. */
+  widthPx: number;
+  heightPx: number;
+}
+
 export type ElementView =
   | (Placed & {
       kind: "text";
@@ -47,6 +61,8 @@ export type ElementView =
       rotation: number;
       /** Each line at its printed place when some line prints as a picture; null otherwise. */
       printed: PrintedLine[] | null;
+      /** Set when the text names a typeface; `printed` is null then. */
+      typeface: TypefaceView | null;
     })
   | (Placed & { kind: "line"; lengthPx: number; strokePx: number })
   | (Placed & { kind: "box"; widthPx: number; heightPx: number; strokePx: number })
@@ -64,6 +80,18 @@ export function elementView(el: unknown, p: number): ElementView | null {
   switch (r.type) {
     case "text": {
       const content = typeof r.content === "string" ? r.content : typeof r.content === "number" ? String(r.content) : "";
+      const family = typefaceOf(r);
+      const typeface: TypefaceView | null = family
+        ? {
+            family,
+            emPx: emPxForPoints(sizePtOf(r.fontSizePt), p),
+            bold: r.bold === true,
+            italic: r.italic === true,
+            align: alignOf(r.align),
+            widthPx: Math.max(0, px(finite(r.width, 0), p)),
+            heightPx: Math.max(0, px(finite(r.height, 0), p)),
+          }
+        : null;
       return {
         kind: "text",
         id,
@@ -73,7 +101,8 @@ export function elementView(el: unknown, p: number): ElementView | null {
         fontPx: canvasTextMm(r.fontSize) * p,
         bold: r.bold === true,
         rotation: finite(r.rotation, 0),
-        printed: printedTextLayout(content, r.fontSize, p),
+        printed: typeface ? null : printedTextLayout(content, r.fontSize, p),
+        typeface,
       };
     }
     case "line":

@@ -17,10 +17,11 @@ export function acceptFrame<B extends { width: number; height: number }>(oldBox:
 }
 
 /**
- * What a resize stores, by kind. A text keeps its font size (only its corner moves) and
- * a line offers no handles, so neither stores a size; other kinds store nothing.
+ * What a resize stores, by kind. A text in the printer's fonts keeps its font size (only
+ * its corner moves) and a line offers no handles, so neither stores a size; a text in a
+ * typeface stores its box, which it wraps to. Other kinds store nothing.
  */
-export function storedAfterResize(kind: unknown, frame: Frame, zoom: number): Record<string, number> | null {
+export function storedAfterResize(kind: unknown, frame: Frame, zoom: number, typeface = false): Record<string, number> | null {
   const x = pxToMm(frame.x, zoom);
   const y = pxToMm(frame.y, zoom);
   const w = pxToMm(frame.width, zoom);
@@ -35,7 +36,7 @@ export function storedAfterResize(kind: unknown, frame: Frame, zoom: number): Re
     case "image":
       return { x, y, width: Math.max(1, Math.round(w * 10) / 10), height: Math.max(1, Math.round(h * 10) / 10) };
     case "text":
-      return { x, y };
+      return typeface ? { x, y, width: Math.max(2, w), height: Math.max(2, h) } : { x, y };
     default:
       return null;
   }

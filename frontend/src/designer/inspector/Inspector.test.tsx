@@ -47,7 +47,7 @@ describe("Inspector tabs", () => {
 
 describe("Properties", () => {
   it.each([
-    ["text", "Text Settings", ["X (mm)", "Y (mm)", "Text Content", "Font Size", "Bold Multiplier (Double Dot)", "Rotation (°)"]],
+    ["text", "Text Settings", ["X (mm)", "Y (mm)", "Text Content", "Typeface", "Font Size", "Bold Multiplier (Double Dot)", "Rotation (°)"]],
     ["barcode", "Barcode Settings", ["X (mm)", "Y (mm)", "Barcode Value", "Symbology", "Height (mm)", "Show Human-Readable Value", "Rotation (°)"]],
     ["qrcode", "Qrcode Settings", ["X (mm)", "Y (mm)", "QR Content (URL or Text)", "Size (mm)", "Error Recovery", "Rotation (°)"]],
     ["line", "Line Settings", ["X (mm)", "Y (mm)", "Length (mm)", "Thickness (px)", "Rotation (°)"]],

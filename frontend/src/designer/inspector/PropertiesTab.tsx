@@ -8,6 +8,7 @@ import { BarcodeContentNote } from "./BarcodeContentNote";
 import { ImageComparison, ImageThreshold } from "./ImageSettings";
 import { fieldsFor, settingsHeader } from "./fieldTable";
 import { PropertyField } from "./PropertyField";
+import { typefaceOf } from "../typeface/typefaces";
 
 function storedField(id: string, key: string): unknown {
   const el = useDesignerStore.getState().elements.find((e) => fieldsOf(e).id === id);
@@ -42,7 +43,7 @@ export function PropertiesTab({ element }: { element: LabelElement | undefined }
       </div>
       {/* Keyed by element so a half-typed field never carries over to another element. */}
       <div className="properties-grid" key={id}>
-        {fieldsFor(f.type).map((field) => (
+        {fieldsFor(f.type, typefaceOf(f) !== null).map((field) => (
           <Fragment key={field.key}>
             <PropertyField
               field={field}

@@ -1,7 +1,9 @@
 import { useId, useState } from "react";
 import { textField } from "../elementFields";
+import { AlignField } from "./AlignField";
 import type { FieldSpec, NumberFieldSpec, Option } from "./fieldTable";
 import { formatNumberField, keepsDraft, readNumberField } from "./numberFields";
+import { TypefaceField } from "./TypefaceField";
 
 interface Props {
   field: FieldSpec;
@@ -14,6 +16,9 @@ interface Props {
 export function PropertyField({ field, stored, onStore }: Props) {
   const id = useId();
   const className = field.full ? "prop-field prop-field-full" : "prop-field";
+
+  if (field.control === "typeface") return <TypefaceField id={id} label={field.label} stored={stored} onStore={onStore} />;
+  if (field.control === "align") return <AlignField label={field.label} stored={stored} onStore={onStore} />;
 
   if (field.control === "check") {
     return (

@@ -34,7 +34,17 @@ export interface CheckFieldSpec extends FieldBase {
   control: "check";
 }
 
-export type FieldSpec = NumberFieldSpec | TextFieldSpec | SelectFieldSpec | CheckFieldSpec;
+/** The text's face: the printer's fonts or one of the host's typefaces. */
+export interface TypefaceFieldSpec extends FieldBase {
+  control: "typeface";
+}
+
+/** Left, centre or right, as three buttons. */
+export interface AlignFieldSpec extends FieldBase {
+  control: "align";
+}
+
+export type FieldSpec = NumberFieldSpec | TextFieldSpec | SelectFieldSpec | CheckFieldSpec | TypefaceFieldSpec | AlignFieldSpec;
 
 export const FONT_SIZE_OPTIONS: readonly Option[] = [
   { value: "1", text: "1 (Micro - 8×12 dots)" },
@@ -74,6 +84,7 @@ const POSITION: readonly FieldSpec[] = [
 const BY_KIND: Readonly<Record<string, readonly FieldSpec[]>> = {
   text: [
     { label: "Text Content", key: "content", control: "text", full: true },
+    { label: "Typeface", key: "fontFamily", control: "typeface", full: true },
     { label: "Font Size", key: "fontSize", control: "select", options: FONT_SIZE_OPTIONS },
     { label: "Bold Multiplier (Double Dot)", key: "bold", control: "check", full: true },
   ],
@@ -106,6 +117,18 @@ const BY_KIND: Readonly<Record<string, readonly FieldSpec[]>> = {
   ],
 };
 
+// A text in a typeface: its size in points, its style, and the box it wraps and aligns in.
+const TYPEFACE_TEXT: readonly FieldSpec[] = [
+  { label: "Text Content", key: "content", control: "text", full: true },
+  { label: "Typeface", key: "fontFamily", control: "typeface", full: true },
+  { label: "Size (pt)", key: "fontSizePt", control: "number", min: 1, max: 200, step: 1, missingAs: 10, rule: { fallback: 10 } },
+  { label: "Alignment", key: "align", control: "align" },
+  { label: "Bold", key: "bold", control: "check" },
+  { label: "Italic", key: "italic", control: "check" },
+  { label: "Width (mm)", key: "width", control: "number", rule: { fallback: 10, oneDecimal: true } },
+  { label: "Height (mm)", key: "height", control: "number", rule: { fallback: 10, oneDecimal: true } },
+];
+
 const ROTATION: FieldSpec = {
   label: "Rotation (°)",
   key: "rotation",
@@ -118,8 +141,9 @@ const ROTATION: FieldSpec = {
   rule: { fallback: 0, whole: true },
 };
 
-/** The Properties tab's fields for an element type, top to bottom. */
-export function fieldsFor(type: unknown): readonly FieldSpec[] {
+/** The Properties tab's fields for an element type, top to bottom; a text in a typeface has its own. */
+export function fieldsFor(type: unknown, typeface = false): readonly FieldSpec[] {
+  if (type === "text" && typeface) return [...POSITION, ...TYPEFACE_TEXT, ROTATION];
   const own = typeof type === "string" && Object.hasOwn(BY_KIND, type) ? BY_KIND[type] : [];
   return [...POSITION, ...own, ROTATION];
 }

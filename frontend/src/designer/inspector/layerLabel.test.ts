@@ -26,7 +26,7 @@ describe("layer labels", () => {
 
 describe("property fields", () => {
   it.each([
-    ["text", ["X (mm)", "Y (mm)", "Text Content", "Font Size", "Bold Multiplier (Double Dot)", "Rotation (°)"]],
+    ["text", ["X (mm)", "Y (mm)", "Text Content", "Typeface", "Font Size", "Bold Multiplier (Double Dot)", "Rotation (°)"]],
     ["barcode", ["X (mm)", "Y (mm)", "Barcode Value", "Symbology", "Height (mm)", "Show Human-Readable Value", "Rotation (°)"]],
     ["qrcode", ["X (mm)", "Y (mm)", "QR Content (URL or Text)", "Size (mm)", "Error Recovery", "Rotation (°)"]],
     ["line", ["X (mm)", "Y (mm)", "Length (mm)", "Thickness (px)", "Rotation (°)"]],
@@ -35,6 +35,24 @@ describe("property fields", () => {
     [undefined, ["X (mm)", "Y (mm)", "Rotation (°)"]],
   ])("%s has its fields in order", (type, labels) => {
     expect(fieldsFor(type).map((f) => f.label)).toEqual(labels);
+  });
+
+  it("a text in a typeface has its size in points, style, alignment and box instead of the printer's sizes", () => {
+    expect(fieldsFor("text", true).map((f) => f.label)).toEqual([
+      "X (mm)",
+      "Y (mm)",
+      "Text Content",
+      "Typeface",
+      "Size (pt)",
+      "Alignment",
+      "Bold",
+      "Italic",
+      "Width (mm)",
+      "Height (mm)",
+      "Rotation (°)",
+    ]);
+    // Only texts have typefaces.
+    expect(fieldsFor("box", true)).toEqual(fieldsFor("box"));
   });
 
   it.each([

@@ -128,6 +128,36 @@ describe("warnings before printing", () => {
     else expect(warnings(d)).toBeNull();
   });
 
+  test.each([
+    {
+      name: "a typeface this machine lacks is named with what it prints in",
+      answer: { missingFonts: ["Foo Sans"] },
+      shown: ["“Foo Sans” is not installed here; it prints in DejaVu Sans."],
+    },
+    {
+      name: "each missing typeface, beside missing characters",
+      answer: { missingFonts: ["Foo Sans", "Bar Serif"], missingCharacters: ["☃"] },
+      shown: [
+        "These characters cannot be drawn and will print as boxes: ☃",
+        "“Foo Sans” is not installed here; it prints in DejaVu Sans.",
+        "“Bar Serif” is not installed here; it prints in DejaVu Sans.",
+      ],
+    },
+    { name: "all typefaces installed", answer: { missingFonts: [] }, shown: null },
+    { name: "an older host that does not say", answer: {}, shown: null },
+  ])("plain text in a typeface is rendered to ask: $name", async ({ answer, shown }) => {
+    const host = fakeHost({ render_document: () => rendered(answer) }).install();
+    const elements = [{ ...text("t", "Plain ASCII"), fontFamily: "Foo Sans" }, { ...text("u", "Also plain"), fontFamily: "Bar Serif", fontSizePt: 14 }];
+    useDesignerStore.setState({ elements });
+    render(<Harness />);
+    const d = await openDialog();
+    await waitFor(() => expect(host.argsOf("render_document")).toHaveLength(1));
+    expect(host.argsOf("render_document")[0]).toEqual({ document: { size: LABEL_SIZE_PRESETS[0], elements }, options: null });
+    await act(settle);
+    if (shown) expect(within(warnings(d) as HTMLElement).getAllByRole("listitem").map((li) => li.textContent)).toEqual(shown);
+    else expect(warnings(d)).toBeNull();
+  });
+
   test("a failed rendering warns of nothing; the preview stays usable", async () => {
     fakeHost({
       render_document: () => {

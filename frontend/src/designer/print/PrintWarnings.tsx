@@ -1,6 +1,7 @@
 import { AlertTriangle } from "lucide-react";
 import { useMemo } from "react";
 import type { LabelElement, LabelSize } from "../../labels/types";
+import { missingFontText } from "../typeface/typefaces";
 import { type DataRun, previewElements } from "./data/dataRun";
 import { WARNINGS_LISTED, barcodeWarnings, missingCharactersText, moreWarningsText } from "./printWarnings";
 import { useLeftOutPictures } from "./useLeftOutPictures";
@@ -25,7 +26,8 @@ export function PrintWarnings({ size, elements, run }: PrintWarningsProps) {
   // With data, the row the preview shows is the one rendered.
   const missing = useMissingCharacters({ size, elements: run ? previewElements(run, elements) : elements });
   const leftOut = useLeftOutPictures({ size, elements });
-  if (barcodes.length === 0 && missing.length === 0 && leftOut.length === 0) return null;
+  if (barcodes.length === 0 && missing.characters.length === 0 && missing.fonts.length === 0 && leftOut.length === 0)
+    return null;
   const more = barcodes.length - WARNINGS_LISTED;
   return (
     <section className="print-warnings" aria-label="Print warnings">
@@ -35,7 +37,10 @@ export function PrintWarnings({ size, elements, run }: PrintWarningsProps) {
           <li key={text}>{text}</li>
         ))}
         {more > 0 ? <li>{moreWarningsText(more)}</li> : null}
-        {missing.length > 0 ? <li>{missingCharactersText(missing)}</li> : null}
+        {missing.characters.length > 0 ? <li>{missingCharactersText(missing.characters)}</li> : null}
+        {missing.fonts.map((family) => (
+          <li key={`font-${family}`}>{missingFontText(family)}</li>
+        ))}
         {leftOut.map((text) => (
           <li key={text}>{text}</li>
         ))}

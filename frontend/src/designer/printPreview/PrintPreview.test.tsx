@@ -116,6 +116,21 @@ describe("PrintPreview", () => {
     expect(kind("text").style.transform).toBe("");
   });
 
+  it("draws a text in a typeface in that face, at its size in points, aligned and in its style", () => {
+    const elements = [
+      { id: "t", type: "text", x: 4, y: 4, content: "Hello", fontSize: "3", bold: true, width: 40, height: 8, fontFamily: "Work Sans", fontSizePt: 18, italic: true, align: "right" },
+      { id: "u", type: "text", x: 4, y: 20, content: "Plain", fontSize: "3", bold: false, width: 40, height: 8, fontFamily: "printer", fontSizePt: 18 },
+    ] as LabelElement[];
+    render(<PrintPreview size={size} elements={elements} />);
+    const [face, printer] = screen.getByTestId("print-preview-paper").querySelectorAll<HTMLElement>('[data-kind="text"]');
+    // 18 pt is 6.35 mm; S is 2.5 on this label.
+    expect(parseFloat(face.style.fontSize)).toBeCloseTo(18 * (25.4 / 72) * 2.5, 6);
+    expect(face.style).toMatchObject({ fontStyle: "italic", fontWeight: "700", textAlign: "right", width: "100px" });
+    expect(face.style.fontFamily).toMatch(/^"Work Sans"/);
+    // "printer" keeps the printer fonts' preview.
+    expect(printer.style).toMatchObject({ fontSize: "10px", fontFamily: "" });
+  });
+
   it("a text without width only has the page's room", () => {
     const elements = [{ id: "t", type: "text", x: 8, y: 0, content: "a\nb", fontSize: "1", bold: false, width: 0, height: 8 }] as LabelElement[];
     render(<PrintPreview size={size} elements={elements} />);

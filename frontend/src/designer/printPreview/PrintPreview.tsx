@@ -1,6 +1,9 @@
 import type { CSSProperties } from "react";
 import type { LabelElement, LabelSize } from "../../labels/types";
+import { alignOf, emPxForPoints } from "../canvas/typefaceLayout";
 import { fieldsOf, nonZeroField, numberField, textField } from "../elementFields";
+import { useFontList } from "../typeface/fontList";
+import { cssFamily, sizePtOf, typefaceOf } from "../typeface/typefaces";
 import { roundHalfUp } from "../units";
 import "./printPreview.css";
 import { previewFontPx, previewStrokePx, printPreviewScale, scaleBadgeText } from "./printPreviewRules";
@@ -44,6 +47,26 @@ export function PrintPreview({ size, elements, showBadge = false }: Props) {
   );
 }
 
+/** A text in a typeface, in that face (or the bundled one it falls back to), at its size, aligned in its box. */
+function TypefacePreviewText({ el, S, style }: { el: Record<string, unknown>; S: number; style: CSSProperties }) {
+  const fonts = useFontList();
+  const family = typefaceOf(el) ?? "";
+  const shown: CSSProperties = {
+    ...style,
+    fontFamily: cssFamily(family, fonts),
+    fontSize: emPxForPoints(sizePtOf(el.fontSizePt), S),
+    fontStyle: el.italic === true ? "italic" : "normal",
+    textAlign: alignOf(el.align),
+    lineHeight: "normal",
+    overflowWrap: "anywhere",
+  };
+  return (
+    <div className="pp-el pp-text" data-kind="text" data-typeface={family} style={shown}>
+      {textField(el.content)}
+    </div>
+  );
+}
+
 function PreviewElement({ el, S, W }: { el: unknown; S: number; W: number }) {
   const f = fieldsOf(el);
   const x = numberField(f.x, 0);
@@ -62,6 +85,7 @@ function PreviewElement({ el, S, W }: { el: unknown; S: number; W: number }) {
         ...(width !== 0 ? { width: Math.min(px(width * S), room) } : { maxWidth: room }),
         ...(rotation !== 0 ? { transform: `rotate(${rotation}deg)` } : {}),
       };
+      if (typefaceOf(f) !== null) return <TypefacePreviewText el={f} S={S} style={style} />;
       return (
         <div className="pp-el pp-text" data-kind="text" style={style}>
           {textField(f.content)}

@@ -86,6 +86,18 @@ describe("LibraryThumbnail", () => {
     expect(frame.getAttribute("href")).toBeNull();
   });
 
+  it.each([
+    [{ fontFamily: "Work Sans", fontSizePt: 36, italic: true }, 12.7, "italic"],
+    [{ fontFamily: "Work Sans" }, (10 * 25.4) / 72, null],
+    [{ fontFamily: "printer", fontSizePt: 36, italic: true }, 5.8, null],
+  ])("a text with %j is drawn %s mm high", (fields, mm, style) => {
+    const elements = [{ id: "t", type: "text", x: 4, y: 4, content: "Price", fontSize: "4", bold: false, width: 40, height: 8, ...fields }] as LabelElement[];
+    render(<LibraryThumbnail size={size} elements={elements} maxW={190} maxH={90} />);
+    const text = screen.getByRole("img").querySelector("text")!;
+    expect(Number(text.getAttribute("font-size"))).toBeCloseTo(mm, 9);
+    expect(text.getAttribute("font-style")).toBe(style);
+  });
+
   it("never throws on odd records", () => {
     const odd = [null, "x", { type: "circle" }, { type: "text", content: { a: 1 } }, { type: "barcode", width: "w", height: -5 }, { type: "qrcode" }, { type: "line", x: "3" }, { type: "box", width: -1 }];
     render(<LibraryThumbnail size={{ name: "", width: 0, height: Number.NaN }} elements={odd as unknown as LabelElement[]} maxW={180} maxH={90} />);

@@ -1,5 +1,6 @@
 import type { LabelElement, LabelSize } from "../../labels/types";
 import { fieldsOf, nonZeroField, numberField, textField } from "../elementFields";
+import { sizePtOf, typefaceOf } from "../typeface/typefaces";
 import { roundHalfUp } from "../units";
 
 interface Props {
@@ -74,20 +75,24 @@ function ThumbnailElement({ el }: { el: unknown }) {
   const x = numberField(f.x, 0);
   const y = numberField(f.y, 0);
   switch (f.type) {
-    case "text":
+    case "text": {
+      // A typeface's size in points is a size on the label: 1 pt is 25.4 / 72 mm.
+      const typeface = typefaceOf(f) !== null;
       return (
         <text
           x={x}
           y={y}
           dominantBaseline="hanging"
           fontFamily="sans-serif"
-          fontSize={thumbnailFontMm(f.fontSize)}
+          fontSize={typeface ? (sizePtOf(f.fontSizePt) * 25.4) / 72 : thumbnailFontMm(f.fontSize)}
           fontWeight={f.bold === true ? 700 : 400}
+          fontStyle={typeface && f.italic === true ? "italic" : undefined}
           fill="#000"
         >
           {textField(f.content)}
         </text>
       );
+    }
     case "barcode":
       return (
         <rect
