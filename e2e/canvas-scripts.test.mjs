@@ -8,7 +8,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { artifactsDir } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
-import { runWindow, startXvfb } from "./support/window.mjs";
+import { PAGE_HELPERS, runWindow, startXvfb } from "./support/window.mjs";
 
 // fontSize "4": printer font "3" doubled, a 48-dot cell; lines 76 dots apart.
 const CELL = 48;
@@ -126,23 +126,8 @@ describe("text in other scripts in the studio window", () => {
     const run = await runWindow({
       display: xvfb.display,
       script: `
-        const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
-        const until = async (check, what) => {
-          const deadline = Date.now() + 15000;
-          while (!check()) {
-            if (Date.now() > deadline) throw new Error("timed out: " + what);
-            await frame();
-          }
-        };
-        // A controlled field takes a value the way typing gives it.
-        const set = (el, value, event) => {
-          Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el), "value").set.call(el, value);
-          el.dispatchEvent(new Event(event, { bubbles: true }));
-        };
-        const labelled = (text) => document.getElementById([...document.querySelectorAll(".inspector label")].find((l) => l.textContent === text).htmlFor);
-        await until(() => document.querySelector('a[href="/designer"]'), "navigation");
-        document.querySelector('a[href="/designer"]').click();
-        await until(() => document.querySelector(".label-page canvas"), "designer page");
+        ${PAGE_HELPERS}
+        await openDesigner();
         document.querySelector('button.palette-button[title="Add Text"]').click();
         await until(() => document.querySelector(".inspector label"), "inspector");
         set(labelled("Text Content"), "ПРИВЕТ", "input");

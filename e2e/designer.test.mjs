@@ -9,7 +9,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { tarvikPrint } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
-import { runWindow, startXvfb } from "./support/window.mjs";
+import { PAGE_HELPERS, runWindow, startXvfb } from "./support/window.mjs";
 
 const artifacts = path.join(path.dirname(tarvikPrint), "test-artifacts");
 const PLACEHOLDER = [248, 250, 252]; // "#f8fafc"
@@ -552,17 +552,8 @@ describe("designer in the studio window", () => {
       display: xvfb.display,
       env: { TARVIK_SELF_CHECK_SNAPSHOT: snapshot },
       script: `
-        const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
-        const until = async (check, what) => {
-          const deadline = Date.now() + 15000;
-          while (!check()) {
-            if (Date.now() > deadline) throw new Error("timed out: " + what);
-            await frame();
-          }
-        };
-        await until(() => document.querySelector('a[href="/designer"]'), "navigation");
-        document.querySelector('a[href="/designer"]').click();
-        await until(() => document.querySelector(".label-page canvas"), "designer page");
+        ${PAGE_HELPERS}
+        await openDesigner();
         const stage = () => window.Konva.stages[0];
         const before = stage().find(".element").length;
         document.querySelector('button.palette-button[title="Add Divider Line"]').click();

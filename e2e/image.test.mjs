@@ -14,7 +14,7 @@ import { after, before, describe, test } from "node:test";
 import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { repoDir } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
-import { runWindow, startXvfb } from "./support/window.mjs";
+import { PAGE_HELPERS, runWindow, startXvfb } from "./support/window.mjs";
 
 const run = promisify(execFile);
 // The front end's own QR and PNG packages make the test's picture and read the dots back.
@@ -272,17 +272,8 @@ describe("image element from the designer", () => {
         display: xvfb.display,
         env: { XDG_DATA_HOME: path.join(home, "data"), XDG_CONFIG_HOME: path.join(home, "config") },
         script: `
-          const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
-          const until = async (check, what) => {
-            const deadline = Date.now() + 20000;
-            while (!check()) {
-              if (Date.now() > deadline) throw new Error("timed out: " + what);
-              await frame();
-            }
-          };
-          await until(() => document.querySelector('a[href="/designer"]'), "navigation");
-          document.querySelector('a[href="/designer"]').click();
-          await until(() => document.querySelector(".label-page canvas"), "designer page");
+          ${PAGE_HELPERS}
+          await openDesigner();
           // A 64 x 64 picture, the left half black: chosen as the file chooser would hand it over.
           const source = document.createElement("canvas");
           source.width = 64; source.height = 64;

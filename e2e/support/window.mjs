@@ -33,6 +33,31 @@ export function startXvfb() {
   });
 }
 
+// Helpers a self-check script starts with: wait for a frame, wait until a
+// check holds, set a controlled field as typing would, find an inspector field
+// by its label, and open the designer page.
+export const PAGE_HELPERS = `
+  const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+  const until = async (check, what) => {
+    const deadline = Date.now() + 20000;
+    while (!check()) {
+      if (Date.now() > deadline) throw new Error("timed out: " + what);
+      await frame();
+    }
+  };
+  const set = (el, value, event) => {
+    Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el), "value").set.call(el, value);
+    el.dispatchEvent(new Event(event, { bubbles: true }));
+  };
+  const labelled = (text) =>
+    document.getElementById([...document.querySelectorAll(".inspector label")].find((l) => l.textContent === text).htmlFor);
+  const openDesigner = async () => {
+    await until(() => document.querySelector('a[href="/designer"]'), "navigation");
+    document.querySelector('a[href="/designer"]').click();
+    await until(() => document.querySelector(".label-page canvas"), "designer page");
+  };
+`;
+
 // `script` is the body of an async function; what it returns comes back parsed.
 // `whileRunning(display)` may drive the window meanwhile (see answerDialog).
 // `args` follow the executable (a label file, for example).
