@@ -219,17 +219,9 @@ void draw(std::string& out, const Context& context, const TextElement& e) {
   const std::uint32_t rotation = e.rotation.value_or(0);
   std::string_view rest = e.content;
   std::uint32_t offset = 0;
-  // One TEXT line per line of content; a trailing "\n" opens no further line,
-  // and a "\r" counts as part of the break only right before "\n".
+  // One TEXT line per line of content.
   while (!rest.empty()) {
-    size_t nl = rest.find('\n');
-    std::string_view line = rest.substr(0, nl);
-    if (nl != std::string_view::npos) {
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      rest.remove_prefix(nl + 1);
-    } else {
-      rest = {};
-    }
+    const std::string_view line = take_content_line(rest);
     if (!printable_ascii(line)) {
       // Printer fonts hold one code page: such a line is drawn here, as dots.
       TextPlacement place{x, static_cast<std::int64_t>(std::uint64_t{y} + offset), rotation, font.cell_height, context.label_width,

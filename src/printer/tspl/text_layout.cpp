@@ -72,21 +72,23 @@ Align align_of(const std::optional<std::string>& align) {
   return Align::left;
 }
 
+std::string_view take_content_line(std::string_view& rest) {
+  std::size_t nl = rest.find('\n');
+  std::string_view line = rest.substr(0, nl);
+  if (nl != std::string_view::npos) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    rest.remove_prefix(nl + 1);
+  } else {
+    rest = {};
+  }
+  return line;
+}
+
 std::vector<LaidOutLine> lay_out_lines(std::string_view content, double width, Align align,
                                        const MeasureText& measure) {
   std::vector<std::string> texts;
   std::string_view rest = content;
-  while (!rest.empty()) {
-    std::size_t nl = rest.find('\n');
-    std::string_view line = rest.substr(0, nl);
-    if (nl != std::string_view::npos) {
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      rest.remove_prefix(nl + 1);
-    } else {
-      rest = {};
-    }
-    wrap(line, width, measure, texts);
-  }
+  while (!rest.empty()) wrap(take_content_line(rest), width, measure, texts);
   std::vector<LaidOutLine> out;
   out.reserve(texts.size());
   for (auto& text : texts) {

@@ -25,6 +25,11 @@ struct LaidOutLine {
 // The advance of a piece of one line, in dots.
 using MeasureText = std::function<double(std::string_view)>;
 
+// Takes the next line of a text's content off the front of `rest`: up to
+// "\n", a "\r" right before it counting as part of the break. A trailing "\n"
+// opens no further line.
+std::string_view take_content_line(std::string_view& rest);
+
 // The content split at "\n" (a "\r" right before it dropped; a final "\n"
 // opens no further line). With `width` > 0 each line is wrapped at spaces (the
 // spaces at a break dropped), a word wider than the width broken between
