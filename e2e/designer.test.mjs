@@ -10,6 +10,7 @@ import { after, before, describe, test } from "node:test";
 import { tarvikPrint } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
 import { PAGE_HELPERS, runWindow, startXvfb } from "./support/window.mjs";
+import { at, drag, zoomFactor } from "./support/canvasPointer.mjs";
 
 const artifacts = path.join(path.dirname(tarvikPrint), "test-artifacts");
 const PLACEHOLDER = [248, 250, 252]; // "#f8fafc"
@@ -26,27 +27,6 @@ const ribbon = (page, tooltip) => page.locator(`.designer-ribbon button[title="$
 const field = (page, label) => page.locator(".inspector").getByLabel(label, { exact: true });
 const settingsHeader = (page) => page.locator(".inspector").getByText(/ Settings$/);
 const noSelection = (page) => page.getByText("Select an element on canvas to adjust its properties.");
-
-async function zoomFactor(page) {
-  const text = await page.locator(".ribbon-zoom").textContent();
-  return Number(text.replace("%", "")) / 100;
-}
-
-// Screen position of a point given in label millimetres.
-async function at(page, xMm, yMm) {
-  const box = await page.locator(".label-page").boundingBox();
-  const p = 4 * (await zoomFactor(page));
-  return { x: box.x + xMm * p, y: box.y + yMm * p };
-}
-
-async function drag(page, from, dx, dy) {
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  // Small steps, as a hand moves: refused frames then stop close to the limit.
-  const steps = Math.max(8, Math.ceil(Math.max(Math.abs(dx), Math.abs(dy)) / 3));
-  for (let i = 1; i <= steps; i++) await page.mouse.move(from.x + (dx * i) / steps, from.y + (dy * i) / steps);
-  await page.mouse.up();
-}
 
 async function position(page) {
   return { x: await field(page, "X (mm)").inputValue(), y: await field(page, "Y (mm)").inputValue() };

@@ -15,6 +15,7 @@ import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/
 import { repoDir } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
 import { PAGE_HELPERS, runWindow, startXvfb } from "./support/window.mjs";
+import { at, drag, zoomFactor } from "./support/canvasPointer.mjs";
 
 const run = promisify(execFile);
 // The front end's own QR and PNG packages make the test's picture and read the dots back.
@@ -66,26 +67,6 @@ async function zbar(file) {
 }
 
 const field = (page, label) => page.locator(".inspector").getByLabel(label, { exact: true });
-
-async function zoomFactor(page) {
-  const text = await page.locator(".ribbon-zoom").textContent();
-  return Number(text.replace("%", "")) / 100;
-}
-
-// Screen position of a point given in label millimetres.
-async function at(page, xMm, yMm) {
-  const box = await page.locator(".label-page").boundingBox();
-  const p = 4 * (await zoomFactor(page));
-  return { x: box.x + xMm * p, y: box.y + yMm * p };
-}
-
-async function drag(page, from, dx, dy) {
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  const steps = Math.max(8, Math.ceil(Math.max(Math.abs(dx), Math.abs(dy)) / 3));
-  for (let i = 1; i <= steps; i++) await page.mouse.move(from.x + (dx * i) / steps, from.y + (dy * i) / steps);
-  await page.mouse.up();
-}
 
 async function numberIn(page, label) {
   return Number(await field(page, label).inputValue());
