@@ -172,6 +172,53 @@ TEST(PictureReadBack, AnSvgLogoIsDrawnByLibrsvg) {
   EXPECT_EQ(std::count(outside.image.dots.begin(), outside.image.dots.end(), 1), 0);
 }
 
+// The part of a rendered label within [x, x + w) x [y, y + h) dots.
+tspl::render::Bitmap crop(const tspl::render::Bitmap& image, int x, int y, int w, int h) {
+  tspl::render::Bitmap out(w, h);
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col)
+      if (image.at(x + col, y + row)) out.set(col, row);
+  return out;
+}
+
+std::string ocr(const tspl::render::Bitmap& image) {
+  const std::string dir = temp_dir();
+  const std::string path = dir + "/text.png";
+  std::ofstream(path, std::ios::binary) << tspl::render::encode_png(image);
+  auto r = run_process({"tesseract", path, "stdout", "-l", "eng", "--psm", "6"});
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return r.out;
+}
+
+// A shipping label as users make them: a PNG logo, an SVG code, and texts in
+// two typefaces, every part read back from what the printer would print.
+TEST(PictureReadBack, AShippingLabelWithLogosAndTwoTypefaces) {
+  const auto module = std::filesystem::path(TARVIK_PRINT_EXE).parent_path() / "tarvik-print-svg.so";
+  if (!std::filesystem::exists(module)) GTEST_SKIP() << module << " is not built";
+  const std::string png_url = "https://tarvik.com/logo";
+  const std::string svg_url = "https://tarvik.com/t/1Z999";
+  const std::string png = "data:image/png;base64," + base64_encode(tspl::render::encode_png(qr_picture(png_url, 3)));
+  const std::string svg = "data:image/svg+xml;base64," + base64_encode(qr_svg(svg_url));
+  const std::string texts =
+      R"({"type":"text","id":"carrier","x":4,"y":6,"width":60,"content":"TARVIK EXPRESS","fontFamily":"Work Sans",)"
+      R"("fontSizePt":20,"bold":true},)"
+      R"({"type":"text","id":"to","x":4,"y":50,"width":60,"content":"Ship to Hamburg\nHarbour Road 12",)"
+      R"("fontFamily":"DejaVu Sans","fontSizePt":14})";
+  auto answer = render(label(image(png, 66, 4, 32, 32) + "," + image(svg, 60, 100, 38, 38, R"(,"dither":"diffusion")") +
+                             "," + texts));
+  EXPECT_EQ(answer.json["leftOut"], Json::array());
+  EXPECT_EQ(answer.json["missingFonts"], Json::array());
+  const std::string codes = scan(answer.image);
+  EXPECT_NE(codes.find("QR-Code:" + png_url + "\n"), std::string::npos) << codes;
+  EXPECT_NE(codes.find("QR-Code:" + svg_url + "\n"), std::string::npos) << codes;
+  // The texts, each read from its own part of the label.
+  EXPECT_NE(ocr(crop(answer.image, 0, 0, 520, 160)).find("TARVIK EXPRESS"), std::string::npos);
+  const std::string address = ocr(crop(answer.image, 0, 380, 520, 200));
+  EXPECT_NE(address.find("Ship to Hamburg"), std::string::npos) << address;
+  EXPECT_NE(address.find("Harbour Road 12"), std::string::npos) << address;
+}
+
 // A BMP just under 10 MB (1825 x 1825, 24-bit) crosses standard input, the
 // commands, a TCP print and the stored library whole; one byte more of picture
 // is refused.
