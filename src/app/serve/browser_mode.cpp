@@ -23,8 +23,9 @@ namespace tarvik::app {
 
 namespace {
 
-// Far above any label job the front end sends, far below what would hurt.
-constexpr std::size_t max_call_size = 32 * 1024 * 1024;
+// Room for the label library the front end stores in one call, pictures of up
+// to 10 MB each included (a dozen of them as base64), and still a bound.
+constexpr std::size_t max_call_size = 256 * 1024 * 1024;
 constexpr std::size_t worker_threads = 32;
 
 void refuse(httplib::Response& res, int status, std::string_view text) {
