@@ -16,6 +16,7 @@ import { repoDir } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
 import { PAGE_HELPERS, runWindow, startXvfb } from "./support/window.mjs";
 import { at, drag, zoomFactor } from "./support/canvasPointer.mjs";
+import { jobLines } from "./support/tsplJob.mjs";
 
 const run = promisify(execFile);
 // The front end's own QR and PNG packages make the test's picture and read the dots back.
@@ -25,24 +26,6 @@ const { PNG } = frontRequire("pngjs");
 
 const QR_TEXT = "TARVIK-IMAGE-E2E-20";
 const dots = (mm) => Math.sign(mm) * Math.round(Math.abs(mm * 8));
-
-// The job's lines; a BITMAP line with its data bytes whatever they are.
-function jobLines(job) {
-  const lines = [];
-  let at = 0;
-  while (at < job.length) {
-    const head = job.subarray(at, Math.min(job.length, at + 96)).toString("latin1");
-    const bitmap = /^BITMAP (\d+),(\d+),(\d+),(\d+),(\d+),/.exec(head);
-    let from = at;
-    if (bitmap) from = at + bitmap[0].length + Number(bitmap[3]) * Number(bitmap[4]);
-    let end = job.indexOf("\r\n", from, "latin1");
-    if (end < 0) end = job.length;
-    const data = bitmap ? job.subarray(at + bitmap[0].length, from) : null;
-    lines.push({ bitmap, data, text: bitmap ? bitmap[0] : job.subarray(at, end).toString("latin1") });
-    at = end + 2;
-  }
-  return lines;
-}
 
 // A BITMAP's dots as a PNG (a 0 bit is a dot), with a white border, for zbar.
 function bitmapPng(bytesPerRow, rows, data, border = 24) {

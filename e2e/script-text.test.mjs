@@ -12,6 +12,7 @@ import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/
 import { tarvikPrint } from "./support/paths.mjs";
 import { readStored } from "./support/storedData.mjs";
 import { openStudio } from "./support/studio.mjs";
+import { jobLines } from "./support/tsplJob.mjs";
 
 const run = promisify(execFile);
 
@@ -28,23 +29,6 @@ const LABEL = {
     { id: "f", type: "barcode", x: 4, y: 46, rotation: 0, content: "12345678", barcodeType: "ITF", width: 40, height: 8, showText: true },
   ],
 };
-
-// The job's lines, a BITMAP line with its data bytes whatever they are.
-function jobLines(job) {
-  const lines = [];
-  let at = 0;
-  while (at < job.length) {
-    const head = job.subarray(at, Math.min(job.length, at + 96)).toString("latin1");
-    const bitmap = /^BITMAP (\d+),(\d+),(\d+),(\d+),(\d+),/.exec(head);
-    let from = at;
-    if (bitmap) from = at + bitmap[0].length + Number(bitmap[3]) * Number(bitmap[4]);
-    let end = job.indexOf("\r\n", from, "latin1");
-    if (end < 0) end = job.length;
-    lines.push({ bitmap, bytes: job.subarray(at, end), text: bitmap ? bitmap[0] : job.subarray(at, end).toString("latin1") });
-    at = end + 2;
-  }
-  return lines;
-}
 
 describe("text in any script from the designer", () => {
   let studio;

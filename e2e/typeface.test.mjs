@@ -13,28 +13,12 @@ import { artifactsDir } from "./support/paths.mjs";
 import { clearStored, readStored, seedStored } from "./support/storedData.mjs";
 import { openStudio } from "./support/studio.mjs";
 import { PAGE_HELPERS, runWindow, startXvfb } from "./support/window.mjs";
+import { jobLines } from "./support/tsplJob.mjs";
 
 const run = promisify(execFile);
 
 const SIZE = { name: "58×40mm (Retail / Barcode)", width: 58, height: 40 };
 const MISSING_NOTE = "“Foo Sans” is not installed here; it prints in DejaVu Sans.";
-
-// The job's lines, a BITMAP line with its data bytes whatever they are.
-function jobLines(job) {
-  const lines = [];
-  let at = 0;
-  while (at < job.length) {
-    const head = job.subarray(at, Math.min(job.length, at + 96)).toString("latin1");
-    const bitmap = /^BITMAP (\d+),(\d+),(\d+),(\d+),(\d+),/.exec(head);
-    let from = at;
-    if (bitmap) from = at + bitmap[0].length + Number(bitmap[3]) * Number(bitmap[4]);
-    let end = job.indexOf("\r\n", from, "latin1");
-    if (end < 0) end = job.length;
-    lines.push({ bitmap, text: bitmap ? bitmap[0] : job.subarray(at, end).toString("latin1") });
-    at = end + 2;
-  }
-  return lines;
-}
 
 // Runs in the page. The lines of ink in a band of an RGBA picture: runs of rows holding
 // dark pixels, each with its first and last dark row and column, in the picture's pixels.
