@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <ostream>
@@ -155,7 +157,14 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
                              });
   });
 
-  StopRequests stop_requests([&server] { server.stop(); });
+  // httplib drops a stop that comes before it runs (a Ctrl+C right after the
+  // address is printed): such a stop waits until it runs or has given up.
+  std::atomic<bool> listen_over{false};
+  auto stop_server = [&server, &listen_over] {
+    while (!server.is_running() && !listen_over) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server.stop();
+  };
+  StopRequests stop_requests(stop_server);
   if (!stop_requests.ok()) {
     err << "tarvik-print serve: " << stop_requests.error() << "\n";
     return 1;
@@ -167,9 +176,10 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
   }
   auto desk = announce_address(port, address);
   out << "Tarvik Print is being served at " << address << std::endl;
-  if (on_listening) on_listening(address, [&server] { server.stop(); });
+  if (on_listening) on_listening(address, stop_server);
 
   server.listen_after_bind();
+  listen_over = true;
   return 0;
 }
 
