@@ -14,7 +14,8 @@ run_node_tests() {
   fi
   local log
   log="$(mktemp)"
-  node --test --test-concurrency=1 "$@" 2>&1 | tee "$log"
+  # A test that hangs fails after ten minutes instead of holding up the whole run.
+  node --test --test-concurrency=1 --test-timeout=600000 "$@" 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
   local passed failed
   passed=$(grep -E '^# pass [0-9]+$' "$log" | tail -1 | grep -oE '[0-9]+$')
