@@ -8,6 +8,7 @@ import { after, before, describe, test } from "node:test";
 import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { artifactsDir } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
+import { canvasPixels } from "./support/canvasPointer.mjs";
 
 const WARNING = [146, 64, 14]; // the canvas's warning text, "#92400e"
 const MESSAGE = "Barcode 3 (EAN-13) needs 12 or 13 digits; the printer will skip it";
@@ -16,30 +17,13 @@ const field = (page, label) => page.locator(".inspector").getByLabel(label, { ex
 
 // Share of the pixels in a rectangle of the page (page px) drawn in the warning text's colour.
 async function warningShare(page, rect) {
-  return page.evaluate(
-    ({ rect: { x, y, w, h }, colour }) => {
-      const layers = [...document.querySelectorAll(".label-page canvas")];
-      const surface = document.querySelector(".label-surface");
-      const ratio = layers[0].width / layers[0].clientWidth;
-      const out = document.createElement("canvas");
-      out.width = layers[0].width;
-      out.height = layers[0].height;
-      const ctx = out.getContext("2d");
-      for (const layer of layers) ctx.drawImage(layer, 0, 0);
-      const data = ctx.getImageData(
-        Math.round((x - surface.offsetLeft) * ratio),
-        Math.round((y - surface.offsetTop) * ratio),
-        Math.round(w * ratio),
-        Math.round(h * ratio),
-      ).data;
-      let hits = 0;
-      for (let i = 0; i < data.length; i += 4) {
-        if (Math.abs(data[i] - colour[0]) < 24 && Math.abs(data[i + 1] - colour[1]) < 24 && Math.abs(data[i + 2] - colour[2]) < 24) hits++;
-      }
-      return hits / (data.length / 4);
-    },
-    { rect, colour: WARNING },
-  );
+  const data = await canvasPixels(page, rect);
+  const colour = WARNING;
+  let hits = 0;
+  for (let i = 0; i < data.length; i += 4) {
+    if (Math.abs(data[i] - colour[0]) < 24 && Math.abs(data[i + 1] - colour[1]) < 24 && Math.abs(data[i + 2] - colour[2]) < 24) hits++;
+  }
+  return hits / (data.length / 4);
 }
 
 // Lets the layers draw what the last change asked for.

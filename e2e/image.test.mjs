@@ -15,7 +15,7 @@ import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/
 import { repoDir } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
 import { PAGE_HELPERS, runWindow, startXvfb } from "./support/window.mjs";
-import { at, drag, zoomFactor } from "./support/canvasPointer.mjs";
+import { at, canvasPixels, drag, zoomFactor } from "./support/canvasPointer.mjs";
 import { jobLines } from "./support/tsplJob.mjs";
 
 const run = promisify(execFile);
@@ -58,28 +58,10 @@ async function numberIn(page, label) {
 // Dark pixels of the canvas layers within a rectangle of label millimetres.
 async function darkOnCanvas(page, xMm, yMm, wMm, hMm) {
   const p = 4 * (await zoomFactor(page));
-  return page.evaluate(
-    ({ x, y, w, h }) => {
-      const layers = [...document.querySelectorAll(".label-page canvas")];
-      const surface = document.querySelector(".label-surface");
-      const ratio = layers[0].width / layers[0].clientWidth;
-      const out = document.createElement("canvas");
-      out.width = layers[0].width;
-      out.height = layers[0].height;
-      const ctx = out.getContext("2d");
-      for (const layer of layers) ctx.drawImage(layer, 0, 0);
-      const data = ctx.getImageData(
-        Math.round((x - surface.offsetLeft) * ratio),
-        Math.round((y - surface.offsetTop) * ratio),
-        Math.round(w * ratio),
-        Math.round(h * ratio),
-      ).data;
-      let dark = 0;
-      for (let k = 0; k < data.length; k += 4) if (data[k] < 60 && data[k + 1] < 60 && data[k + 2] < 60) dark++;
-      return dark;
-    },
-    { x: xMm * p, y: yMm * p, w: wMm * p, h: hMm * p },
-  );
+  const data = await canvasPixels(page, { x: xMm * p, y: yMm * p, w: wMm * p, h: hMm * p });
+  let dark = 0;
+  for (let k = 0; k < data.length; k += 4) if (data[k] < 60 && data[k + 1] < 60 && data[k + 2] < 60) dark++;
+  return dark;
 }
 
 describe("image element from the designer", () => {
