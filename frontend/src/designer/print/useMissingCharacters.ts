@@ -1,9 +1,8 @@
-import { useEffect, useState } from "react";
+import type { RenderedLabel } from "../../bridge/types";
 import type { LabelDocument } from "../../labels/types";
-import { usePrinterStore } from "../../stores/printerStore";
 import { isGraphicLine } from "../canvas/printedText";
 import { typefaceOf } from "../typeface/typefaces";
-import { RENDER_DELAY_MS } from "./PrinterOutput";
+import { useRenderedLabel } from "./useRenderedLabel";
 
 // Only text in other scripts or in a typeface is drawn with fonts; a label without any is not rendered for this.
 const drawsWithFonts = (doc: LabelDocument) =>
@@ -19,38 +18,16 @@ const NONE: FontShortfall = { characters: [], fonts: [] };
 
 const texts = (v: unknown): string[] => (Array.isArray(v) ? v.filter((c): c is string => typeof c === "string") : []);
 
+const readShortfall = (_: LabelDocument, label: RenderedLabel | null): FontShortfall => ({
+  characters: texts(label?.missingCharacters),
+  fonts: texts(label?.missingFonts),
+});
+
 /**
  * The characters no font could draw and the typefaces drawn in the bundled face instead, as the
  * host's rendering of the label reports them; none while it is being asked, when it cannot
  * render, or when it is a host that does not say.
  */
 export function useMissingCharacters(document: LabelDocument): FontShortfall {
-  const [missing, setMissing] = useState<{ request: string; shortfall: FontShortfall } | null>(null);
-  const request = drawsWithFonts(document) ? JSON.stringify(document) : null;
-
-  useEffect(() => {
-    if (request === null) return;
-    let current = true;
-    const timer = setTimeout(() => {
-      usePrinterStore
-        .getState()
-        .renderDocument(JSON.parse(request) as LabelDocument)
-        .then(
-          (label) => {
-            const shortfall = { characters: texts(label?.missingCharacters), fonts: texts(label?.missingFonts) };
-            if (current) setMissing({ request, shortfall });
-          },
-          // The Printer output view shows why a rendering failed.
-          () => {
-            if (current) setMissing({ request, shortfall: NONE });
-          },
-        );
-    }, RENDER_DELAY_MS);
-    return () => {
-      current = false;
-      clearTimeout(timer);
-    };
-  }, [request]);
-
-  return missing !== null && missing.request === request ? missing.shortfall : NONE;
+  return useRenderedLabel(drawsWithFonts(document) ? document : null, readShortfall, NONE);
 }
