@@ -28,8 +28,8 @@ target_include_directories(tarvik_app_site PUBLIC src)
 
 # ---- what a second start tells the running studio ----------------------------
 
-add_library(tarvik_app_instance STATIC src/app/instance/studio_instance.cpp)
-target_link_libraries(tarvik_app_instance PUBLIC tarvik_core)
+add_library(tarvik_app_instance STATIC src/app/instance/studio_instance.cpp src/app/instance/studio_start.cpp)
+target_link_libraries(tarvik_app_instance PUBLIC tarvik_core tarvik_platform_instance)
 
 # ---- the bridge: calls, the command thread, the opener, the page scripts ----
 

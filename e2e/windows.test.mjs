@@ -12,6 +12,7 @@ import path from "node:path";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
 import { launchChromium } from "./support/browser.mjs";
+import { startXvfb } from "./support/window.mjs";
 import { startCapturePrinter } from "./support/capture.mjs";
 import { repoDir, tarvikPrint } from "./support/paths.mjs";
 import { peResources, RT_GROUP_ICON, RT_ICON, RT_VERSION, versionStrings } from "./support/pe_resources.mjs";
@@ -578,70 +579,122 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
     let dir;
     let studio;
     let studioExit;
+    let xvfb;
+    let browser;
+    let page;
+    let address;
+    let windowEnv;
     const edgeKey = "HKCU\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe";
+    // The text holds what would end an HTML script element: the label reaches the page inside one.
+    const labelFile = (name, text) => ({
+      name,
+      size: { name: "50 x 30", width: 50, height: 30 },
+      elements: [
+        { id: "t1", type: "text", x: 4, y: 4, content: text, fontSize: "3", rotation: 0 },
+        { id: "b1", type: "box", x: 2, y: 2, width: 40, height: 20, thickness: 1, rotation: 0 },
+      ],
+    });
 
     before(async () => {
       dir = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-win-window-"));
+      // A display, so that the stand-in Edge opens a window the studio can bring to the front.
+      xvfb = await startXvfb();
       const fakeEdge = path.join(buildDir, "test-tools", "msedge.exe");
       await reg("add", edgeKey, "/ve", "/t", "REG_SZ", "/d", windowsPath(fakeEdge), "/f");
-      studio = spawn("wine", [exe], {
-        env: {
-          ...process.env,
-          TARVIK_FAKE_EDGE_LOG: windowsPath(path.join(dir, "edge.log")),
-          TARVIK_FAKE_EDGE_STOP: windowsPath(path.join(dir, "close")),
-        },
-        stdio: ["ignore", "pipe", "pipe"],
-      });
+      await fs.writeFile(path.join(dir, "first.json"), JSON.stringify(labelFile("First", "A-01 </script><b>x")));
+      await fs.writeFile(path.join(dir, "second.json"), JSON.stringify(labelFile("Second", "B-02")));
+      windowEnv = {
+        ...process.env,
+        DISPLAY: xvfb.display,
+        TARVIK_FAKE_EDGE_LOG: windowsPath(path.join(dir, "edge.log")),
+        TARVIK_FAKE_EDGE_STOP: windowsPath(path.join(dir, "close")),
+      };
+      studio = spawn("wine", [exe, windowsPath(path.join(dir, "first.json"))], { env: windowEnv, stdio: ["ignore", "pipe", "pipe"] });
       studio.stdout.resume();
       studio.stderr.resume();
       studioExit = new Promise((resolve) => studio.once("exit", (code) => resolve(code)));
     });
     after(async () => {
+      await browser?.close();
       await fs.writeFile(path.join(dir, "close"), "").catch(() => undefined);
       if (studio && studio.exitCode === null) {
         const code = await Promise.race([studioExit, delay(10000).then(() => "timeout")]);
         if (code === "timeout") studio.kill();
       }
       await reg("delete", edgeKey, "/f").catch(() => undefined);
+      await xvfb?.stop();
       if (dir) await fs.rm(dir, { recursive: true, force: true });
     });
 
-    async function edgeArguments(timeoutMs = 30000) {
-      const deadline = Date.now() + timeoutMs;
-      for (;;) {
-        const text = await fs.readFile(path.join(dir, "edge.log"), "utf8").catch(() => "");
-        if (text.includes("\n")) return text.split("\n")[0];
-        if (Date.now() > deadline) throw new Error("the stand-in msedge.exe was not started");
-        await delay(200);
+    const edgeLog = async () => (await fs.readFile(path.join(dir, "edge.log"), "utf8").catch(() => "")).split("\n").filter(Boolean);
+
+    async function edgeLogLine(matches, timeoutMs = 30000) {
+      for (const deadline = Date.now() + timeoutMs; ; await delay(200)) {
+        const line = (await edgeLog()).find(matches);
+        if (line) return line;
+        if (Date.now() > deadline) throw new Error(`the stand-in msedge.exe did not log it: ${JSON.stringify(await edgeLog())}`);
       }
     }
 
-    test("Edge gets the app address and its own profile; the printers page works there; closing Edge ends the studio", async () => {
-      const line = await edgeArguments();
+    // The designer shows `toast` and the label's two elements.
+    async function designerShows(toast) {
+      await page.waitForFunction(
+        (text) =>
+          location.pathname === "/designer" &&
+          [...document.querySelectorAll('[role="status"]')].some((n) => n.textContent.includes(text)) &&
+          [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === "Print Label (2)"),
+        toast,
+        { timeout: 30000 },
+      );
+    }
+
+    test("Edge gets the app address and its own profile; the page opens the label named at the start", async () => {
+      const line = await edgeLogLine((l) => l.includes("--app="));
       // The printed address of browser mode, with the run's access key.
       const app = /--app=(http:\/\/127\.0\.0\.1:47321\/\?t=[0-9a-f]{64})(\s|$)/.exec(line);
       assert.ok(app, line);
+      address = app[1];
       // One argument, quoted because the folder name has spaces.
       assert.match(line, / "--user-data-dir=[A-Z]:\\[^"]*\\Tarvik Print\\Edge profile"( |$)/);
 
-      const browser = await launchChromium();
-      try {
-        const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
-        const page = await context.newPage();
-        // Without the key the page is refused; the keyed address sets the cookie.
-        const refused = await page.goto(new URL("/printers", app[1]).href);
-        assert.equal(refused.status(), 403);
-        await page.goto(app[1]);
-        assert.equal(new URL(page.url()).search, "", "the key leaves the address bar");
-        await page.goto(new URL("/printers", app[1]).href);
-        await page.getByText(/^DETECTED PORTS & PRINTERS \(\d+\)$/).waitFor({ timeout: 20000 });
-        // One command round trip through the Windows build's bridge.
-        const answer = await page.evaluate(() => window.invoke("probe_printer_connection", { target: { type: "spooler", printerName: "None" } }));
-        assert.deepEqual(answer, { reachable: true, jobCount: 0, statusText: "Spooler Ready (0 queued jobs)", error: null });
-      } finally {
-        await browser.close();
-      }
+      browser = await launchChromium();
+      const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
+      page = await context.newPage();
+      // Without the key the page is refused; the keyed address sets the cookie.
+      const refused = await page.goto(new URL("/printers", address).href);
+      assert.equal(refused.status(), 403);
+      await page.goto(address);
+      assert.equal(new URL(page.url()).search, "", "the key leaves the address bar");
+      await designerShows('Imported "First"!');
+      // Taken once: the page loaded again does not open it again.
+      await page.goto(new URL("/designer", address).href);
+      await delay(1500);
+      assert.equal(await page.locator('[role="status"]', { hasText: 'Imported "First"!' }).count(), 0);
+    });
 
+    test("the printers page works in the window and a command goes through the Windows build's bridge", async () => {
+      await page.goto(new URL("/printers", address).href);
+      await page.getByText(/^DETECTED PORTS & PRINTERS \(\d+\)$/).waitFor({ timeout: 20000 });
+      const answer = await page.evaluate(() => window.invoke("probe_printer_connection", { target: { type: "spooler", printerName: "None" } }));
+      assert.deepEqual(answer, { reachable: true, jobCount: 0, statusText: "Spooler Ready (0 queued jobs)", error: null });
+    });
+
+    test("a second start hands its label to the running studio and brings the minimised window to the front", async () => {
+      // The stand-in minimised its window when it opened.
+      await edgeLogLine((l) => l === "window not in front");
+      const second = await run("wine", [exe, windowsPath(path.join(dir, "second.json"))], { env: windowEnv });
+      assert.equal(second.stdout, "Tarvik Print is already open; the label second.json opens in its designer.\n");
+      await designerShows('Imported "Second"!');
+      await edgeLogLine((l) => l === "window in front");
+      assert.equal((await edgeLog()).filter((l) => l.includes("--app=")).length, 1, "no second window");
+    });
+
+    test("browser mode on the window's port prints the running studio's address", async () => {
+      const served = await run("wine", [exe, "serve"], { env: windowEnv });
+      assert.equal(served.stdout.trim(), `Tarvik Print is already being served at ${address}`);
+    });
+
+    test("closing Edge ends the studio", async () => {
       await fs.writeFile(path.join(dir, "close"), "");
       const code = await Promise.race([studioExit, delay(15000).then(() => "still running")]);
       assert.equal(code, 0);

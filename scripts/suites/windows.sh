@@ -20,7 +20,7 @@ finish() {
 }
 
 step=$(date +%s)
-tarvik_ensure_packages "${TARVIK_WINDOWS_PACKAGES[@]}" socat || finish 0 1
+tarvik_ensure_packages "${TARVIK_WINDOWS_PACKAGES[@]}" socat xvfb || finish 0 1
 echo "windows packages: $(( $(date +%s) - step )) s"
 if [ -d "$root/build/frontend-dist" ]; then export TARVIK_FRONTEND_DIST="$root/build/frontend-dist"; fi
 step=$(date +%s)

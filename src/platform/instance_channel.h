@@ -3,8 +3,9 @@
 // How a second start of the studio reaches the one already running: a named
 // meeting point that only processes of the same user can reach. The holder
 // answers one-line requests; everyone else asks. Linux: a Unix socket in
-// $XDG_RUNTIME_DIR/tarvik-print (a folder only its owner may enter), each peer's
-// user checked on both ends.
+// $XDG_RUNTIME_DIR/tarvik-print (a folder only its owner may enter). Windows: a
+// named mutex for the claim and a named pipe only the user may open. Either way
+// each peer's user is checked on both ends.
 
 #include <functional>
 #include <memory>
@@ -17,8 +18,11 @@ namespace tarvik::platform {
 class InstanceListener {
  public:
   virtual ~InstanceListener() = default;
-  // Readable when a peer is waiting; for an event loop to watch.
+  // Readable when a peer is waiting; for an event loop to watch. -1 where the
+  // system has no such descriptor (Windows): wait() instead.
   virtual int handle() const = 0;
+  // Waits at most `timeout_ms` for a peer; true when one is waiting.
+  virtual bool wait(int timeout_ms) = 0;
   // Takes one waiting peer, reads its request line and writes back `answer`'s
   // reply; false when there was none to answer. A peer of another user, or one
   // that sends nothing in time (a second start only checking that we live), gets nothing.

@@ -47,8 +47,9 @@ TEST(StudioInstance, TheServedAddressTravelsBack) {
 TEST(StudioInstance, TheOpenLabelScriptHoldsTheTextAsOneStringLiteral) {
   LabelFileArg label{"x.json", "\");alert(1);//</script>\xE2\x80\xA8\xE2\x80\xA9\n"};
   std::string script = open_label_script(label);
-  EXPECT_NE(script.find(R"(\");alert(1);//</script>\u2028\u2029\n)"), std::string::npos) << script;
+  EXPECT_NE(script.find(R"(\");alert(1);//\u003c/script>\u2028\u2029\n)"), std::string::npos) << script;
   EXPECT_EQ(script.find("\xE2\x80\xA8"), std::string::npos);
+  EXPECT_EQ(script.find('<'), std::string::npos) << "it may stand inside an HTML <script> element";
   EXPECT_NE(script.find("window.__tarvikLabelFiles"), std::string::npos);
   EXPECT_NE(script.find("new Event(\"tarvik-label-file\")"), std::string::npos);
 }

@@ -78,6 +78,27 @@ std::string window_page_script() { return wrap("", window_send); }
 
 std::string browser_page_script() { return wrap("", browser_send); }
 
+std::string label_file_poll_script() {
+  return R"js((() => {
+  "use strict";
+  const take = () => {
+    if (document.hidden) return;
+    fetch("/label-files", { method: "POST", credentials: "same-origin" })
+      .then((response) => (response.ok ? response.json() : []))
+      .then((files) => {
+        if (!Array.isArray(files) || files.length === 0) return;
+        (window.__tarvikLabelFiles = window.__tarvikLabelFiles || []).push(...files);
+        window.dispatchEvent(new Event("tarvik-label-file"));
+      })
+      .catch(() => undefined);
+  };
+  window.addEventListener("focus", take);
+  document.addEventListener("visibilitychange", take);
+  setInterval(take, 1000);
+})();
+)js";
+}
+
 std::string inject_script(std::string_view html, std::string_view script) {
   std::string tag = fmt::format("<script>{}</script>", script);
   std::string lower(html);

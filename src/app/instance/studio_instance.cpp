@@ -50,10 +50,18 @@ std::optional<std::string> read_serve_address(std::string_view reply) {
 }
 
 std::string open_label_script(const LabelFileArg& label) {
-  // The JSON text of a string is a script literal too, once U+2028/9 are escaped.
+  // The JSON text of a string is a script literal too, once U+2028/9 are escaped;
+  // with "<" escaped as well it can stand inside a page's <script> element.
   std::string file = label_json(label).dump(-1, ' ', true, json::Json::error_handler_t::replace);
+  for (std::size_t at = 0; (at = file.find('<', at)) != std::string::npos;) file.replace(at, 1, "\\u003c");
   return "(window.__tarvikLabelFiles = window.__tarvikLabelFiles || []).push(" + file +
          ");\nwindow.dispatchEvent(new Event(\"tarvik-label-file\"));";
+}
+
+std::string label_files_json(const std::vector<LabelFileArg>& labels) {
+  json::Json files = json::Json::array();
+  for (const auto& label : labels) files.push_back(label_json(label));
+  return files.dump(-1, ' ', false, json::Json::error_handler_t::replace);
 }
 
 }  // namespace tarvik::app

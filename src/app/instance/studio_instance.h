@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvik::app {
 
@@ -24,6 +25,10 @@ struct LabelFileArg {
 // when there is one.
 std::string handover_request(const std::optional<LabelFileArg>& label);
 
+// The running window's replies.
+inline constexpr const char* handover_done = R"({"ok":true})";
+inline constexpr const char* handover_refused = R"({"ok":false})";
+
 // What the running window makes of a request; nullopt for one it cannot read.
 struct Handover {
   std::optional<LabelFileArg> label;
@@ -39,5 +44,8 @@ std::optional<std::string> read_serve_address(std::string_view reply);
 // from window.__tarvikLabelFiles when it starts, or at once through the
 // "tarvik-label-file" event when it is already running.
 std::string open_label_script(const LabelFileArg& label);
+
+// The files a page asks for, as a JSON array of {name, text}.
+std::string label_files_json(const std::vector<LabelFileArg>& labels);
 
 }  // namespace tarvik::app

@@ -15,6 +15,7 @@
 #include "app/bridge/command_router.h"
 #include "app/bridge/embedded_files.h"
 #include "app/bridge/page_scripts.h"
+#include "app/serve/label_inbox.h"
 #include "app/serve/listen_socket.h"
 #include "app/serve/loopback_host.h"
 #include "app/serve/page_access.h"
@@ -39,7 +40,7 @@ void refuse(httplib::Response& res, int status, std::string_view text) {
 }  // namespace
 
 int run_browser_mode(const ServeOptions& options, platform::Platform& platform, std::ostream& out,
-                     std::ostream& err, const OnListening& on_listening) {
+                     std::ostream& err, const OnListening& on_listening, LabelInbox* label_files) {
   auto token = make_access_token();
   if (!token) {
     err << "tarvik-print serve: " << token.error() << "\n";
@@ -80,7 +81,7 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
   }
 
   const std::string address = tokened_address(port, token.value());
-  const std::string page_script = browser_page_script();
+  const std::string page_script = browser_page_script() + (label_files ? label_file_poll_script() : "");
 
   server.set_pre_routing_handler([port, &token](const httplib::Request& req, httplib::Response& res) {
     if (!is_own_host(req.get_header_value("Host"), port)) {
@@ -113,11 +114,14 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
+  const auto from_elsewhere = [port](const httplib::Request& req, httplib::Response& res) {
+    if (!req.has_header("Origin") || is_own_origin(req.get_header_value("Origin"), port)) return false;
+    refuse(res, 403, "Forbidden: calls are taken from the studio's own page only");
+    return true;
+  };
+
   server.Post("/invoke", [&](const httplib::Request& req, httplib::Response& res) {
-    if (req.has_header("Origin") && !is_own_origin(req.get_header_value("Origin"), port)) {
-      refuse(res, 403, "Forbidden: calls are taken from the studio's own page only");
-      return;
-    }
+    if (from_elsewhere(req, res)) return;
     auto call = parse_bridge_call(req.body);
     if (!call) {
       refuse(res, 400, call.error());
@@ -132,6 +136,14 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
     res.set_content(answered.get(), "application/json");
   });
 
+  if (label_files) {
+    server.Post("/label-files", [&](const httplib::Request& req, httplib::Response& res) {
+      if (from_elsewhere(req, res)) return;
+      res.set_header("Cache-Control", "no-store");
+      res.set_content(label_files_json(label_files->take_all()), "application/json");
+    });
+  }
+
   server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
     const EmbeddedFile* file = resolve_page_file(req.path, embedded_files());
     if (!file) {
@@ -144,7 +156,11 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
       // Never cached (a later run has another key), never framed elsewhere.
       res.set_header("Cache-Control", "no-store");
       res.set_header("X-Frame-Options", "DENY");
-      res.set_content(inject_script(file->bytes, page_script), std::string(file->media_type));
+      std::string scripts = page_script;
+      if (label_files) {
+        for (const auto& label : label_files->take_all()) scripts += open_label_script(label);
+      }
+      res.set_content(inject_script(file->bytes, scripts), std::string(file->media_type));
       return;
     }
     res.set_header("Cache-Control", "no-cache");

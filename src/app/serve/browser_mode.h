@@ -30,11 +30,14 @@ Result<ServeOptions> parse_serve_args(const std::vector<std::string>& args);
 // the address and stops the server when it closes.
 using OnListening = std::function<void(const std::string& address, std::function<void()> stop)>;
 
+class LabelInbox;
+
 // Serves until SIGINT or SIGTERM (Ctrl+C or closing the console on Windows), or
 // until `stop` is called. Prints "Tarvik Print is being served at
 // http://127.0.0.1:{port}/" on `out` once it listens; 0 at a clean stop, 1 when
-// it cannot listen.
+// it cannot listen. With `label_files`, the page opens the label files put
+// there in its designer (a window around browser mode hands them in).
 int run_browser_mode(const ServeOptions& options, platform::Platform& platform, std::ostream& out, std::ostream& err,
-                     const OnListening& on_listening = {});
+                     const OnListening& on_listening = {}, LabelInbox* label_files = nullptr);
 
 }  // namespace tarvik::app

@@ -1,37 +1,18 @@
 #include "app/serve/running_studio.h"
 
-#include <poll.h>
-
-#include <atomic>
-#include <thread>
-
+#include "app/instance/instance_desk.h"
 #include "app/instance/studio_instance.h"
-#include "platform/instance_channel.h"
 
 namespace tarvik::app {
 namespace {
 
-class SocketDesk final : public AddressDesk {
+class AnsweringDesk final : public AddressDesk {
  public:
-  SocketDesk(std::unique_ptr<platform::InstanceListener> listener, std::string address)
-      : listener_(std::move(listener)), reply_(serve_address_reply(address)), thread_([this] { run(); }) {}
-  ~SocketDesk() override {
-    stop_ = true;
-    thread_.join();
-  }
+  AnsweringDesk(std::unique_ptr<platform::InstanceListener> listener, const std::string& address)
+      : desk_(std::move(listener), [reply = serve_address_reply(address)](const std::string&) { return reply; }) {}
 
  private:
-  void run() {
-    while (!stop_) {
-      pollfd p{listener_->handle(), POLLIN, 0};
-      if (::poll(&p, 1, 200) == 1) listener_->answer_one([this](const std::string&) { return reply_; });
-    }
-  }
-
-  std::unique_ptr<platform::InstanceListener> listener_;
-  std::string reply_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
+  InstanceDesk desk_;
 };
 
 }  // namespace
@@ -39,7 +20,7 @@ class SocketDesk final : public AddressDesk {
 std::unique_ptr<AddressDesk> announce_address(int port, const std::string& address) {
   auto claim = platform::claim_instance(serve_instance_name(port));
   if (!claim || !claim.value()) return nullptr;
-  return std::make_unique<SocketDesk>(std::move(claim).value(), address);
+  return std::make_unique<AnsweringDesk>(std::move(claim).value(), address);
 }
 
 std::optional<std::string> announced_address(int port) {

@@ -1,8 +1,7 @@
 #pragma once
 
 // Browser mode tells a second start on its port where it is: the address with the
-// run's key, only to processes of the same user (running_studio.cpp; a Windows
-// one in app/windows, which has no such meeting point yet).
+// run's key, only to processes of the same user.
 
 #include <memory>
 #include <optional>

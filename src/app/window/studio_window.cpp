@@ -188,10 +188,10 @@ gboolean on_second_start(gint, GIOCondition, gpointer data) {
   Studio* studio = watch->studio;
   watch->listener->answer_one([studio](const std::string& request) -> std::string {
     auto handover = read_handover(request);
-    if (!handover) return R"({"ok":false})";
+    if (!handover) return handover_refused;
     gtk_window_present(GTK_WINDOW(studio->window));
     if (handover->label) hand_label_to_page(studio, *handover->label);
-    return R"({"ok":true})";
+    return handover_done;
   });
   return G_SOURCE_CONTINUE;
 }

@@ -2,18 +2,24 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "app/bridge/opener.h"
+#include "app/instance/instance_desk.h"
+#include "app/instance/studio_start.h"
 #include "app/serve/browser_mode.h"
+#include "app/serve/label_inbox.h"
 #include "app/window_loader.h"
 #include "platform/windows/windows_platform.h"
 
 // The studio window on Windows: browser mode on loopback, shown in an app-style
 // window of Microsoft Edge (no tabs, no address bar) with its own profile, so
 // the studio's local storage lives apart from the user's browsing. The process
-// ends when that window's browser process ends. A native web-view window can
+// ends when that window's browser process ends. A later start hands its label
+// file over and brings that window to the front. A native web-view window can
 // replace this file without touching anything else.
 
 namespace tarvik::app {
@@ -84,10 +90,52 @@ void hide_own_console() {
   if (GetConsoleProcessList(processes, 2) == 1) ShowWindow(GetConsoleWindow(), SW_HIDE);
 }
 
+struct WindowSearch {
+  DWORD process;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK find_top_window(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<WindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->process || !IsWindowVisible(window) || GetWindow(window, GW_OWNER)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// The later start that asked has let us take the foreground (instance_pipe.cpp).
+// Asynchronous, so a browser that hangs cannot hold up the answer.
+void bring_to_front(DWORD process) {
+  if (process == 0) return;  // not started yet, or the default browser: nothing of ours to raise
+  WindowSearch search{process};
+  EnumWindows(find_top_window, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) return;
+  if (IsIconic(search.found)) ShowWindowAsync(search.found, SW_RESTORE);
+  SetForegroundWindow(search.found);
+}
+
 }  // namespace
 
-// Label files named on the command line are not handed to the page here yet.
-int open_studio_window(platform::Platform& platform, const std::vector<std::string>&) {
+int open_studio_window(platform::Platform& platform, const std::vector<std::string>& files) {
+  auto begun = begin_studio_window(files, std::cout, std::cerr);
+  if (auto* code = std::get_if<int>(&begun)) return *code;
+  auto& start = std::get<StudioStart>(begun);
+
+  LabelInbox inbox;
+  if (start.label) inbox.put(std::move(*start.label));
+  std::atomic<DWORD> edge_process{0};
+  std::unique_ptr<InstanceDesk> desk;  // declared after what it uses: it stops first
+  if (start.instance) {
+    desk = std::make_unique<InstanceDesk>(std::move(start.instance), [&](const std::string& request) -> std::string {
+      auto handover = read_handover(request);
+      if (!handover) return handover_refused;
+      if (handover->label) inbox.put(std::move(*handover->label));
+      bring_to_front(edge_process);
+      return handover_done;
+    });
+  }
+
   std::wstring edge = find_edge();
   auto profile = profile_dir();
   ServeOptions options;  // the fixed port: the window's local storage is kept per address
@@ -103,6 +151,7 @@ int open_studio_window(platform::Platform& platform, const std::vector<std::stri
       PROCESS_INFORMATION info{};
       if (CreateProcessW(edge.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
         CloseHandle(info.hThread);
+        edge_process = info.dwProcessId;
         window_open = true;
         hide_own_console();
         std::thread([process = info.hProcess, stop = std::move(stop)] {
@@ -126,7 +175,7 @@ int open_studio_window(platform::Platform& platform, const std::vector<std::stri
     std::cout << "Close this window to stop Tarvik Print." << std::endl;
   };
 
-  int code = run_browser_mode(options, platform, std::cout, std::cerr, open_window);
+  int code = run_browser_mode(options, platform, std::cout, std::cerr, open_window, &inbox);
   if (code == 0 && !window_open) return 1;
   return code;
 }

@@ -112,6 +112,11 @@ class SocketListener final : public InstanceListener {
   }
   int handle() const override { return fd_; }
 
+  bool wait(int timeout_ms) override {
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, timeout_ms) == 1 && (p.revents & POLLIN);
+  }
+
   bool answer_one(const std::function<std::string(const std::string&)>& answer) override {
     int peer = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (peer < 0) return false;
