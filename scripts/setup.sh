@@ -13,12 +13,14 @@ TARVIK_BUILD_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Debian packages the tests need on top: a private cupsd, pseudo-terminals,
-# a display for the window, a browser for the front end, a barcode reader and an
+# a display for the window and a window manager that maximises it (cwm: the
+# smallest in Debian that honours a maximised state asked for before the window
+# shows; wmctrl asks it), a browser for the front end, a barcode reader and an
 # OCR for the rendered labels, a system font with Chinese and Japanese characters
 # for the fallback of the text the host draws, and what builds and checks the
 # Debian package.
 TARVIK_TEST_PACKAGES=(
-  cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils zbar-tools
+  cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils cwm wmctrl zbar-tools
   tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-rus fonts-wqy-microhei
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )

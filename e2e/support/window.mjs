@@ -33,6 +33,33 @@ export function startXvfb() {
   });
 }
 
+// cwm on `display`, for what only a window manager does (maximising); ready once
+// it announces itself on the root window. -c /dev/null: no user configuration.
+export async function startWindowManager(display, timeoutMs = 15000) {
+  const wm = spawn("cwm", ["-c", "/dev/null"], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
+  const ended = new Promise((resolve) => {
+    wm.once("exit", resolve);
+    wm.once("error", resolve); // not installed: the wait below fails
+  });
+  const stop = () => {
+    wm.kill();
+    return ended;
+  };
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const root = await xprop(display, "-root", "_NET_SUPPORTING_WM_CHECK").catch(() => "");
+    if (/window id/.test(root)) return { stop };
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  await stop();
+  throw new Error("the window manager did not start");
+}
+
+export const xprop = (display, ...args) =>
+  run("xprop", args, { env: { ...process.env, DISPLAY: display } }).then(({ stdout }) => stdout);
+
+export const wmctrl = (display, ...args) => run("wmctrl", args, { env: { ...process.env, DISPLAY: display } });
+
 // Helpers a self-check script starts with: wait for a frame, wait until a
 // check holds, set a controlled field as typing would, find an inspector field
 // by its label, and open the designer page.
@@ -124,6 +151,17 @@ export async function mainWindow(display, timeoutMs = 15000) {
 }
 
 export { xdotool };
+
+// The first studio window shown, whatever its size.
+export async function studioWindow(display, timeoutMs = 60000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const [id] = await visibleStudioWindows(display);
+    if (id) return id;
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error("no studio window showed");
+}
 
 const windowsNamed = (display, name) =>
   xdotool(display, "search", "--onlyvisible", "--name", name)

@@ -5,6 +5,7 @@
 #endif
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/bridge/window_state.h"
@@ -12,8 +13,24 @@
 namespace tarvik::app {
 namespace {
 
+// How long a new size must stand before it counts as one a restore brings
+// back. Some window managers (cwm, for one) resize a window they maximise
+// before they mark it maximised, so that resize looks like the user's own; the
+// state change follows within milliseconds.
+constexpr guint settle_ms = 500;
+
+struct Geometry {
+  int width = 0;
+  int height = 0;
+  std::optional<int> x;
+  std::optional<int> y;
+};
+
 struct Tracker {
   WindowState state;  // the unmaximised size and position: what a restore brings back
+  // Seen while unmaximised, kept once it has stood for settle_ms (the timeout `settle`).
+  std::optional<Geometry> pending;
+  guint settle = 0;
 };
 
 std::string state_file() {
@@ -23,32 +40,82 @@ std::string state_file() {
   return result;
 }
 
-gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
-  auto* tracker = static_cast<Tracker*>(data);
-  GtkWindow* window = GTK_WINDOW(widget);
-  if (tracker->state.maximized || gtk_window_is_maximized(window)) return FALSE;
-  gtk_window_get_size(window, &tracker->state.width, &tracker->state.height);
+Geometry current_geometry(GtkWindow* window) {
+  Geometry geometry;
+  gtk_window_get_size(window, &geometry.width, &geometry.height);
   // Wayland keeps positions from applications; only X11 tells.
   bool positions = true;
 #ifdef GDK_WINDOWING_WAYLAND
-  positions = !GDK_IS_WAYLAND_WINDOW(gtk_widget_get_window(widget));
+  positions = !GDK_IS_WAYLAND_WINDOW(gtk_widget_get_window(GTK_WIDGET(window)));
 #endif
   if (positions) {
     int x = 0, y = 0;
     gtk_window_get_position(window, &x, &y);
-    tracker->state.x = x;
-    tracker->state.y = y;
+    geometry.x = x;
+    geometry.y = y;
   }
+  return geometry;
+}
+
+void keep_pending(Tracker* tracker) {
+  if (!tracker->pending) return;
+  tracker->state.width = tracker->pending->width;
+  tracker->state.height = tracker->pending->height;
+  if (tracker->pending->x) {
+    tracker->state.x = tracker->pending->x;
+    tracker->state.y = tracker->pending->y;
+  }
+  tracker->pending.reset();
+}
+
+void cancel_settle(Tracker* tracker) {
+  if (tracker->settle) g_source_remove(tracker->settle);
+  tracker->settle = 0;
+}
+
+gboolean on_settled(gpointer data) {
+  auto* tracker = static_cast<Tracker*>(data);
+  tracker->settle = 0;
+  keep_pending(tracker);
+  return G_SOURCE_REMOVE;
+}
+
+// Notes the window's geometry now, to keep once it has stood for settle_ms.
+void note_geometry(Tracker* tracker, GtkWindow* window) {
+  tracker->pending = current_geometry(window);
+  cancel_settle(tracker);
+  tracker->settle = g_timeout_add(settle_ms, on_settled, tracker);
+}
+
+gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
+  auto* tracker = static_cast<Tracker*>(data);
+  GtkWindow* window = GTK_WINDOW(widget);
+  if (tracker->state.maximized || gtk_window_is_maximized(window)) return FALSE;
+  note_geometry(tracker, window);
   return FALSE;
 }
 
-gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
-  static_cast<Tracker*>(data)->state.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer data) {
+  auto* tracker = static_cast<Tracker*>(data);
+  bool maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  if (maximized == tracker->state.maximized) return FALSE;
+  tracker->state.maximized = maximized;
+  if (maximized) {
+    // What came just before was the window manager's own resize.
+    cancel_settle(tracker);
+    tracker->pending.reset();
+  } else {
+    // The restoring resize may have come while the window was still maximised.
+    note_geometry(tracker, GTK_WINDOW(widget));
+  }
   return FALSE;
 }
 
 void on_destroy(GtkWidget*, gpointer data) {
   auto* tracker = static_cast<Tracker*>(data);
+  // A resize just before closing counts: the window is gone before it could settle.
+  cancel_settle(tracker);
+  if (!tracker->state.maximized) keep_pending(tracker);
   if (tracker->state.width <= 0 || tracker->state.height <= 0) return;
   std::string path = state_file();
   gchar* folder = g_path_get_dirname(path.c_str());
