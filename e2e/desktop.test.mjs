@@ -11,19 +11,11 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { promisify } from "node:util";
+import { textInBoxLabel } from "./support/labelFile.mjs";
 import { tarvikPrint } from "./support/paths.mjs";
 import { runWindow, startXvfb, xdotool } from "./support/window.mjs";
 
 const run = promisify(execFile);
-
-const label = (name, text) => ({
-  name,
-  size: { name: "50 x 30", width: 50, height: 30 },
-  elements: [
-    { id: "t1", type: "text", x: 4, y: 4, content: text, fontSize: "3", rotation: 0 },
-    { id: "b1", type: "box", x: 2, y: 2, width: 40, height: 20, thickness: 1, rotation: 0 },
-  ],
-});
 
 // Waits in the page until the designer shows `toast`; returns what the designer shows then.
 const waitForImport = (toast) => `
@@ -73,8 +65,8 @@ describe("the studio on the desktop", () => {
       XDG_RUNTIME_DIR: path.join(home, "runtime"),
     };
     await fs.mkdir(env.XDG_RUNTIME_DIR, { mode: 0o700 });
-    await fs.writeFile(path.join(home, "shelf.json"), JSON.stringify(label("Shelf", "A-01")));
-    await fs.writeFile(path.join(home, "second.json"), JSON.stringify(label("Second", "B-02")));
+    await fs.writeFile(path.join(home, "shelf.json"), JSON.stringify(textInBoxLabel("Shelf", "A-01")));
+    await fs.writeFile(path.join(home, "second.json"), JSON.stringify(textInBoxLabel("Second", "B-02")));
   });
 
   after(async () => {
@@ -172,7 +164,7 @@ describe("the studio on the desktop", () => {
         }
       },
     });
-    const done = label("Done", "C-03");
+    const done = textInBoxLabel("Done", "C-03");
     done.elements.push({ id: "l1", type: "line", x: 2, y: 25, width: 40, thickness: 1, rotation: 0 });
     await fs.writeFile(path.join(home, "done.json"), JSON.stringify(done));
     const handed = await run(tarvikPrint, [path.join(home, "done.json")], { env: { ...process.env, ...env, DISPLAY: xvfb.display } });

@@ -12,6 +12,7 @@ import path from "node:path";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
 import { launchChromium } from "./support/browser.mjs";
+import { textInBoxLabel } from "./support/labelFile.mjs";
 import { startXvfb } from "./support/window.mjs";
 import { startCapturePrinter } from "./support/capture.mjs";
 import { repoDir, tarvikPrint } from "./support/paths.mjs";
@@ -585,15 +586,6 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
     let address;
     let windowEnv;
     const edgeKey = "HKCU\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe";
-    // The text holds what would end an HTML script element: the label reaches the page inside one.
-    const labelFile = (name, text) => ({
-      name,
-      size: { name: "50 x 30", width: 50, height: 30 },
-      elements: [
-        { id: "t1", type: "text", x: 4, y: 4, content: text, fontSize: "3", rotation: 0 },
-        { id: "b1", type: "box", x: 2, y: 2, width: 40, height: 20, thickness: 1, rotation: 0 },
-      ],
-    });
 
     before(async () => {
       dir = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-win-window-"));
@@ -601,8 +593,9 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       xvfb = await startXvfb();
       const fakeEdge = path.join(buildDir, "test-tools", "msedge.exe");
       await reg("add", edgeKey, "/ve", "/t", "REG_SZ", "/d", windowsPath(fakeEdge), "/f");
-      await fs.writeFile(path.join(dir, "first.json"), JSON.stringify(labelFile("First", "A-01 </script><b>x")));
-      await fs.writeFile(path.join(dir, "second.json"), JSON.stringify(labelFile("Second", "B-02")));
+      // The text holds what would end an HTML script element: the label reaches the page inside one.
+      await fs.writeFile(path.join(dir, "first.json"), JSON.stringify(textInBoxLabel("First", "A-01 </script><b>x")));
+      await fs.writeFile(path.join(dir, "second.json"), JSON.stringify(textInBoxLabel("Second", "B-02")));
       windowEnv = {
         ...process.env,
         DISPLAY: xvfb.display,
