@@ -659,10 +659,6 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       await page.goto(address);
       assert.equal(new URL(page.url()).search, "", "the key leaves the address bar");
       await designerShows('Imported "First"!');
-      // Taken once: the page loaded again does not open it again.
-      await page.goto(new URL("/designer", address).href);
-      await delay(1500);
-      assert.equal(await page.locator('[role="status"]', { hasText: 'Imported "First"!' }).count(), 0);
     });
 
     test("the printers page works in the window and a command goes through the Windows build's bridge", async () => {
@@ -670,6 +666,9 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       await page.getByText(/^DETECTED PORTS & PRINTERS \(\d+\)$/).waitFor({ timeout: 20000 });
       const answer = await page.evaluate(() => window.invoke("probe_printer_connection", { target: { type: "spooler", printerName: "None" } }));
       assert.deepEqual(answer, { reachable: true, jobCount: 0, statusText: "Spooler Ready (0 queued jobs)", error: null });
+      // The label named at the start was taken once: this new page does not open it again.
+      await delay(2500);
+      assert.equal(new URL(page.url()).pathname, "/printers");
     });
 
     test("a second start hands its label to the running studio and brings the minimised window to the front", async () => {
