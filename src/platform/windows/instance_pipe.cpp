@@ -146,7 +146,13 @@ class PipeListener final : public InstanceListener {
       : mutex_(mutex), pipe_(pipe), event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     listen();
   }
-  ~PipeListener() override { CancelIoEx(pipe_.value, nullptr); }
+  ~PipeListener() override {
+    // The system writes into connect_ until the cancelled wait has ended.
+    if (listening_ && CancelIoEx(pipe_.value, &connect_)) {
+      DWORD unused = 0;
+      GetOverlappedResult(pipe_.value, &connect_, &unused, TRUE);
+    }
+  }
 
   int handle() const override { return -1; }
 
