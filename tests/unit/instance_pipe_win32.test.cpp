@@ -2,9 +2,11 @@
 // has its own test among the integration tests.
 #ifdef _WIN32
 
-#include <gtest/gtest.h>
-#include <sddl.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
