@@ -20,6 +20,11 @@
 #include "support/fake_platform.h"
 #include "util/base64.h"
 
+// The test writes its JPEG pictures with stb's writer (the decoder's sibling).
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
 namespace tarvik::tspl {
 namespace {
 
@@ -53,6 +58,72 @@ void put32(std::string& s, std::uint32_t v) {
 void put16(std::string& s, std::uint16_t v) {
   s.push_back(static_cast<char>(v));
   s.push_back(static_cast<char>(v >> 8));
+}
+
+// A GIF of `rows` ('X' black, anything else white) with four palette entries.
+// Its LZW data starts the table afresh after every two pixels, so each code
+// stays three bits wide and no compression is needed to write it.
+std::string gif_of(const std::vector<std::string>& rows) {
+  const int width = static_cast<int>(rows.front().size());
+  const int height = static_cast<int>(rows.size());
+  std::string s = "GIF89a";
+  put16(s, static_cast<std::uint16_t>(width));
+  put16(s, static_cast<std::uint16_t>(height));
+  s += std::string("\x91\x00\x00", 3);  // global palette of 4 colours
+  s += std::string("\xFF\xFF\xFF\x00\x00\x00\x80\x80\x80\xFF\x00\x00", 12);
+  s.push_back(',');
+  put16(s, 0);
+  put16(s, 0);
+  put16(s, static_cast<std::uint16_t>(width));
+  put16(s, static_cast<std::uint16_t>(height));
+  s.push_back('\0');
+  s.push_back('\x02');  // minimum code size: clear is 4, end is 5
+  std::vector<int> codes;
+  int pixel = 0;
+  for (const auto& row : rows) {
+    for (char c : row) {
+      if (pixel++ % 2 == 0) codes.push_back(4);
+      codes.push_back(c == 'X' ? 1 : 0);
+    }
+  }
+  codes.push_back(5);
+  std::string data;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (int code : codes) {
+    bits |= static_cast<std::uint32_t>(code) << count;
+    count += 3;
+    while (count >= 8) {
+      data.push_back(static_cast<char>(bits & 0xFF));
+      bits >>= 8;
+      count -= 8;
+    }
+  }
+  if (count > 0) data.push_back(static_cast<char>(bits & 0xFF));
+  for (std::size_t at = 0; at < data.size(); at += 255) {
+    std::string block = data.substr(at, 255);
+    s.push_back(static_cast<char>(block.size()));
+    s += block;
+  }
+  s.push_back('\0');
+  s.push_back(';');
+  return s;
+}
+
+// A JPEG (quality 95) of `rows`, 8 x 8 pixels for each character: 'X' black,
+// anything else white. Whole blocks of one colour come back from the decoder
+// close to their colour.
+std::string jpeg_of(const std::vector<std::string>& rows) {
+  const int width = static_cast<int>(rows.front().size()) * 8;
+  const int height = static_cast<int>(rows.size()) * 8;
+  std::vector<unsigned char> grey(static_cast<std::size_t>(width * height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) grey[y * width + x] = rows[y / 8][x / 8] == 'X' ? 0 : 255;
+  std::string out;
+  stbi_write_jpg_to_func(
+      [](void* context, void* bytes, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(bytes), size); },
+      &out, width, height, 1, grey.data(), 95);
+  return out;
 }
 
 // A 24-bit BMP (rows stored bottom up, each padded to four bytes).
@@ -420,6 +491,9 @@ TEST(ImageElement, EveryFormatAtItsLimitsIsRead) {
       {"PNG upper-case MIME and extra parameters", "data:Image/PNG;name=a.png;BASE64," + base64_encode(png_of({"XX", "X."})), 2, 2, 3},
       // Red (250, 10, 10) is grey 81.76: printed at the default threshold.
       {"BMP", data_url("image/bmp", bmp_of(2, 2, bmp)), 2, 2, 3},
+      {"GIF", data_url("image/gif", gif_of({"XX.", "X..", "..X"})), 3, 3, 4},
+      // 24 x 16 pixels onto 3 x 2 dots: one dot per 8 x 8 block.
+      {"JPEG", data_url("image/jpeg", jpeg_of({"X.X", ".XX"})), 3, 2, 4},
       {"4000 pixels wide", data_url("image/png", render::encode_png(render::Bitmap(4000, 1))), 8, 1, 0},
       {"exactly 10 MB is not too big (still no picture)", data_url("image/png", std::string(max_picture_bytes, 'x')), 2, 2, 0},
   };
