@@ -10,7 +10,7 @@ import { after, before, describe, test } from "node:test";
 import { tarvikPrint } from "./support/paths.mjs";
 import { openStudio } from "./support/studio.mjs";
 import { PAGE_HELPERS, runWindow, startXvfb } from "./support/window.mjs";
-import { at, drag, zoomFactor } from "./support/canvasPointer.mjs";
+import { at, canvasPixels, drag, zoomFactor } from "./support/canvasPointer.mjs";
 
 const artifacts = path.join(path.dirname(tarvikPrint), "test-artifacts");
 const PLACEHOLDER = [248, 250, 252]; // "#f8fafc"
@@ -35,24 +35,6 @@ async function position(page) {
 // Moves the focus out of any field without touching the canvas.
 async function leaveField(page) {
   await page.locator(".ribbon-zoom").click();
-}
-
-// The page as drawn: every layer canvas composited, then a rectangle in page px.
-async function pixels(page, rect) {
-  return page.evaluate(({ x, y, w, h }) => {
-    const layers = [...document.querySelectorAll(".label-page canvas")];
-    const surface = document.querySelector(".label-surface");
-    const ratio = layers[0].width / layers[0].clientWidth;
-    const out = document.createElement("canvas");
-    out.width = layers[0].width;
-    out.height = layers[0].height;
-    const ctx = out.getContext("2d");
-    for (const layer of layers) ctx.drawImage(layer, 0, 0);
-    const left = x - surface.offsetLeft;
-    const top = y - surface.offsetTop;
-    const data = ctx.getImageData(Math.round(left * ratio), Math.round(top * ratio), Math.round(w * ratio), Math.round(h * ratio)).data;
-    return Array.from(data);
-  }, rect);
 }
 
 function summarise(data) {
@@ -130,7 +112,7 @@ describe("designer canvas", () => {
     await frameUntil(page, "barcode drawn", () => window.Konva?.stages[0]?.find(".preview-image").length >= 2);
     const box = await page.locator(".label-page").boundingBox();
     const region = { x: bars.x - box.x + 4, y: bars.y - box.y + 4, w: 48 * p - 8, h: 12 * p - 8 };
-    const drawn = summarise(await pixels(page, region));
+    const drawn = summarise(await canvasPixels(page, region));
     assert.ok(drawn.dark > 0.2, `barcode bars drawn (dark share ${drawn.dark})`);
     assert.ok(drawn.placeholder < 0.05);
 
@@ -436,14 +418,14 @@ describe("designer canvas", () => {
     const belowWarning = { ...region, y: region.y + 16, h: region.h - 16 };
     await frameUntil(page, "placeholder", () => window.Konva?.stages[0]?.find(".preview-placeholder").length === 1);
     await page.waitForTimeout(300); // a late image would replace it: make sure none comes
-    const placeholder = summarise(await pixels(page, belowWarning));
+    const placeholder = summarise(await canvasPixels(page, belowWarning));
     assert.equal(placeholder.placeholder, 1, `placeholder fill (${JSON.stringify(placeholder)})`);
     assert.equal(await page.evaluate(() => window.Konva.stages[0].find(".barcode-warning").length), 1);
 
     await field(page, "Barcode Value").fill("5901234123457");
     await frameUntil(page, "bars", () => window.Konva?.stages[0]?.find(".preview-image").length === 1);
     assert.equal(await page.evaluate(() => window.Konva.stages[0].find(".barcode-warning").length), 0);
-    const bars = summarise(await pixels(page, region));
+    const bars = summarise(await canvasPixels(page, region));
     assert.ok(bars.dark > 0.2, `bars drawn (${JSON.stringify(bars)})`);
     await page.context().close();
   });
