@@ -59,6 +59,10 @@ DrawnLine draw_printer_font_line(std::string_view utf8, const render::BuiltInFon
   out.left = std::max(window_left, 0);
   out.height = height;
 
+  // No character has a glyph: the fallback face draws the line, as it always did.
+  if (std::none_of(chars.begin(), chars.end(), [](const Character& c) { return render::has_glyph(c.code); }))
+    return fallback.draw(utf8, height, window_left, window_width);
+
   std::vector<Segment> segments;
   std::int64_t x = 0;
   for (std::size_t i = 0; i < chars.size();) {
