@@ -91,13 +91,14 @@ DrawnLine draw_printer_font_line(std::string_view utf8, const render::BuiltInFon
   if (end <= out.left) return out;
   out.width = static_cast<int>(end - out.left);
   out.dots.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(height), 0);
-  // Copies columns [from, to) of the line, whose dots `at` gives relative to `origin`.
-  auto copy = [&](std::int64_t origin, std::int64_t from, std::int64_t to, int rows, auto at) {
+  // ORs columns [from, to) of the line from `dots`, a drawing `width` wide and
+  // `rows` high whose column 0 is the line's column `origin`.
+  auto copy = [&](std::int64_t origin, std::int64_t from, std::int64_t to, const std::uint8_t* dots, int width,
+                  int rows) {
     for (int y = 0; y < std::min(rows, height); ++y) {
-      std::uint8_t* row = out.dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
-      for (std::int64_t column = from; column < to; ++column) {
-        if (at(static_cast<int>(column - origin), y)) row[column - out.left] = 1;
-      }
+      const std::uint8_t* src = dots + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + (from - origin);
+      std::uint8_t* dst = out.dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + (from - out.left);
+      for (std::int64_t n = 0; n < to - from; ++n) dst[n] |= src[n];
     }
   };
   for (const Segment& segment : segments) {
@@ -105,7 +106,9 @@ DrawnLine draw_printer_font_line(std::string_view utf8, const render::BuiltInFon
     const std::int64_t to = std::min(segment.x + segment.width, end);
     if (to <= from) continue;
     if (!segment.cells) {
-      copy(segment.x, from, to, segment.drawn.height, [&](int cx, int cy) { return segment.drawn.at(cx, cy); });
+      copy(segment.x + segment.drawn.left, std::max(from, segment.x + segment.drawn.left),
+           std::min(to, segment.x + segment.drawn.left + segment.drawn.width), segment.drawn.dots.data(),
+           segment.drawn.width, segment.drawn.height);
       continue;
     }
     // Only the cells in the window are drawn.
@@ -115,7 +118,8 @@ DrawnLine draw_printer_font_line(std::string_view utf8, const render::BuiltInFon
     for (std::size_t i = segment.first + first; i < segment.first + last; ++i) codes.push_back(chars[i].code);
     const render::TextImage cells = render::draw_characters(codes, font, multiplier, multiplier);
     const std::int64_t origin = segment.x + static_cast<std::int64_t>(first) * step;
-    copy(origin, from, to, cells.image.height, [&](int cx, int cy) { return cells.image.at(cx, cy); });
+    copy(origin, from, std::min(to, origin + cells.image.width), cells.image.dots.data(), cells.image.width,
+         cells.image.height);
   }
   return out;
 }
@@ -134,10 +138,15 @@ DrawLineWindow emboldened(DrawLineWindow draw) {
     if (end <= left) return out;
     out.width = static_cast<int>(end - left);
     out.dots.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
-    auto ink = [&](std::int64_t column, int y) { return column >= in.left && column < in_end && in.at(static_cast<int>(column - in.left), y); };
+    // Column c of the result is the line's columns c and c - 1 together.
     for (int y = 0; y < out.height; ++y) {
+      const std::uint8_t* row = in.dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(in.width);
+      std::uint8_t* dst = out.dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
       for (std::int64_t column = left; column < end; ++column) {
-        if (ink(column, y) || ink(column - 1, y)) out.dots[static_cast<std::size_t>(y) * out.width + (column - left)] = 1;
+        const std::int64_t at = column - in.left;
+        const std::uint8_t here = at >= 0 && at < in.width ? row[at] : 0;
+        const std::uint8_t before = at >= 1 && at - 1 < in.width ? row[at - 1] : 0;
+        dst[column - left] = here | before;
       }
     }
     return out;
