@@ -39,6 +39,19 @@ std::vector<Character> characters(std::string_view s) {
   return out;
 }
 
+// Combining marks, joiners and variation selectors: they belong to the
+// character before them, which the fallback face then draws with them.
+bool joins_previous(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+         c == 0x200D || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// Whether character i takes a cell of the printer font's glyphs.
+bool in_cells(const std::vector<Character>& chars, std::size_t i) {
+  return render::has_glyph(chars[i].code) && !(i + 1 < chars.size() && joins_previous(chars[i + 1].code));
+}
+
 // A stretch of the line: characters [first, last) in cells, or a run drawn by
 // the fallback face.
 struct Segment {
@@ -60,16 +73,17 @@ DrawnLine draw_printer_font_line(std::string_view utf8, const render::BuiltInFon
   out.height = height;
 
   // No character has a glyph: the fallback face draws the line, as it always did.
-  if (std::none_of(chars.begin(), chars.end(), [](const Character& c) { return render::has_glyph(c.code); }))
-    return fallback.draw(utf8, height, window_left, window_width);
+  bool any_cell = false;
+  for (std::size_t i = 0; i < chars.size() && !any_cell; ++i) any_cell = in_cells(chars, i);
+  if (!any_cell) return fallback.draw(utf8, height, window_left, window_width);
 
   std::vector<Segment> segments;
   std::int64_t x = 0;
   for (std::size_t i = 0; i < chars.size();) {
     Segment segment;
     segment.first = i;
-    segment.cells = render::has_glyph(chars[i].code);
-    while (i < chars.size() && render::has_glyph(chars[i].code) == segment.cells) ++i;
+    segment.cells = in_cells(chars, i);
+    while (i < chars.size() && in_cells(chars, i) == segment.cells) ++i;
     segment.last = i;
     segment.x = x;
     if (segment.cells) {
