@@ -30,6 +30,10 @@ export interface PrintBatch {
   serial: SerialNumbering;
   quantityColumn: string | null;
   options?: PrintOptions;
+  /** Labels numbered without data: sent as "count", the rows left empty. */
+  count?: number;
+  /** The values of the "{{?Name}}" fields. */
+  values?: Record<string, string>;
 }
 
 /** What addJob takes: a record whose id and timestamp may be left to it. */

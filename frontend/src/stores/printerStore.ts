@@ -62,7 +62,7 @@ export interface PrinterState {
   testPrint: () => Promise<void>;
   feedLabel: () => Promise<void>;
   clearPrinterQueue: (printerName?: string) => Promise<void>;
-  printDocument: (document: LabelDocument, options?: PrintOptions) => Promise<void>;
+  printDocument: (document: LabelDocument, options?: PrintOptions, values?: Record<string, string>) => Promise<void>;
   /** One label per row of data, sent as one job; one history entry for the run. */
   printBatch: (document: LabelDocument, options: PrintOptions | undefined, batch: PrintBatch) => Promise<void>;
   printRawBase64: (base64: string) => Promise<void>;
@@ -433,7 +433,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         await get().scanDevices();
       },
 
-      printDocument: async (document, options) => {
+      printDocument: async (document, options, values) => {
         const device = get().connectedDevice;
         if (!device) {
           set({ lastError: "No printer connected. Select a printer from the dashboard." });
@@ -448,6 +448,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
               target: buildPrintTarget(device, "whole-name", get().baudRate),
               document,
               options: options ?? null,
+              ...(values && Object.keys(values).length ? { values } : {}),
               jobId,
             });
           } catch (error) {
@@ -475,7 +476,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
           const job = buildHistoryRecord(document, options, device, outcome);
           return {
             ...job,
-            title: `${job.title} × ${String(batch.rows.length)} rows`,
+            title: batch.count != null ? `${job.title} × ${String(batch.count)} numbered` : `${job.title} × ${String(batch.rows.length)} rows`,
             batch: { ...batch, options: options ?? undefined },
           };
         };
@@ -488,9 +489,10 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
               target: buildPrintTarget(device, "whole-name", get().baudRate),
               document,
               options: options ?? null,
-              rows: batch.rows,
+              ...(batch.count != null ? { count: batch.count } : { rows: batch.rows }),
               serial: batch.serial,
               quantityColumn: batch.quantityColumn,
+              ...(batch.values && Object.keys(batch.values).length ? { values: batch.values } : {}),
               jobId,
             });
           } catch (error) {
