@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EncodingCase{"utf8", "Name;Price\nCafé;€ 5\n", "UTF-8", {{"Café", "€ 5"}}},
         EncodingCase{"utf8_bom", "\xEF\xBB\xBFName;Price\nCafé;€ 5\n", "UTF-8", {{"Café", "€ 5"}}},
-        EncodingCase{"windows1252", "Name;Price\r\nCaf\xE9;\x80 5\r\n\x93Zoë\x94;\x85\r\n", "Windows-1252",
+        EncodingCase{"windows1252", "Name;Price\r\nCaf\xE9;\x80 5\r\n\x93Zo\xEB\x94;\x85\r\n", "Windows-1252",
                      {{"Café", "€ 5"}, {"\xE2\x80\x9CZo\xC3\xAB\xE2\x80\x9D", "…"}}},
         EncodingCase{"utf16le", utf16(u"Name\tPrice\r\nCafé\t€ 5\r\n😀\t1\r\n", true), "UTF-16",
                      {{"Café", "€ 5"}, {"😀", "1"}}},
