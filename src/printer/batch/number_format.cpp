@@ -197,7 +197,8 @@ std::string format_date(double value, const std::vector<Token>& tokens, bool dat
             if (tokens[k].literal) continue;
             char next = lower_ascii(tokens[k].text[0]);
             if (next == 's') minutes = true;
-            if (next != '0' && next != '.') break;
+            // Separators (":", ".", "0" of tenths) lie between; any other letter ends the look.
+            if (next >= 'a' && next <= 'z') break;
           }
         }
         if (minutes) {

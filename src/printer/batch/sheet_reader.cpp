@@ -95,48 +95,52 @@ std::optional<std::size_t> column_of(std::string_view ref) {
   return col - 1;
 }
 
-// Collects rows of cells by position, leaving out those that hold nothing, and
-// makes the table: the first row kept names the columns.
+// Collects rows of cells by position, leaving out those that hold nothing: the
+// first row kept names the columns, the others go straight into the table, so
+// a large sheet costs little more than its values.
 class RowCollector {
  public:
-  void cell(std::size_t column, std::string value) {
+  void cell(std::size_t column, std::string_view value) {
     if (value.empty() || column >= max_columns) return;
+    if (header_ && column >= header_->size()) return;  // beyond the header: no column to go to
     if (cells_.size() <= column) cells_.resize(column + 1);
-    cells_[column] = std::move(value);
+    cells_[column].assign(value);
     any_ = true;
   }
   void end_row(std::size_t repeat = 1) {
+    if (any_ && !header_) {
+      header_ = std::move(cells_);
+      table_ = DataTable(*header_);
+      repeat = 0;
+    }
     // A row the file says repeats is that many rows; an absurd count is cut short.
-    for (std::size_t k = 1; any_ && k < std::min<std::size_t>(repeat, 1000000); ++k) rows_.push_back(cells_);
-    if (any_) rows_.push_back(std::move(cells_));
+    if (any_) {
+      values_.assign(header_->size(), std::string_view());
+      for (std::size_t c = 0; c < cells_.size(); ++c) values_[c] = cells_[c];
+      for (std::size_t k = 0; k < std::min<std::size_t>(repeat, 1000000); ++k) table_.add_row(values_);
+    }
     cells_.clear();
     any_ = false;
   }
 
   Result<DataTable> table() {
-    if (rows_.empty()) return fail("the sheet is empty");
-    std::vector<std::string> header = rows_.front();
+    if (!header_) return fail("the sheet is empty");
     std::unordered_set<std::string_view> seen;
-    for (const auto& name : header) {
+    for (const auto& name : *header_) {
       auto trimmed = trim_name(name);
       if (!trimmed.empty() && !seen.insert(trimmed).second) {
         return fail(fmt::format("Column \"{}\" appears twice in the header.", trimmed));
       }
     }
-    DataTable table(header);
-    std::vector<std::string_view> values;
-    for (std::size_t r = 1; r < rows_.size(); ++r) {
-      values.assign(header.size(), std::string_view());
-      for (std::size_t c = 0; c < header.size() && c < rows_[r].size(); ++c) values[c] = rows_[r][c];
-      table.add_row(values);
-    }
-    return table;
+    return std::move(table_);
   }
 
  private:
   std::vector<std::string> cells_;
+  std::vector<std::string_view> values_;
   bool any_ = false;
-  std::vector<std::vector<std::string>> rows_;
+  std::optional<std::vector<std::string>> header_;
+  DataTable table_;
 };
 
 Result<std::string> member(const ZipArchive& zip, std::string_view name) {
@@ -306,7 +310,7 @@ Result<Spreadsheet> read_xlsx(const ZipArchive& zip, const std::optional<std::st
         double number = std::strtod(value.c_str(), &end);
         shown = end && *end == '\0' ? format_number(number, format_of(style), date1904) : value;
       }
-      rows.cell(column, std::move(shown));
+      rows.cell(column, shown);
     }
   };
   if (auto parsed = parse_xml(*sheet, sx, sheet_path); !parsed) return std::move(parsed).take_error();

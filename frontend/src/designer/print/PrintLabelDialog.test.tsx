@@ -296,3 +296,60 @@ describe("Data: a run of labels from a CSV file", () => {
     expect(within(d).getByRole("button", { name: "Print Now" })).toBeEnabled();
   });
 });
+
+describe("fields without data: numbered labels, values asked, fields nothing fills", () => {
+  const text = (id: string, content: string) => ({ id, type: "text" as const, x: 4, y: 4, content, fontSize: "3", bold: false, width: 40, height: 8, rotation: 0 });
+
+  test("Number labels prints a count with its serial and the typed values, through print_batch", async () => {
+    const host = fakeHost({ print_batch: () => null }).install();
+    const elements = [text("t1", "Tag {{#}} {{?Room}}")];
+    useDesignerStore.setState({ elements, copies: 2 });
+    render(<Harness />);
+    const d = await openDialog();
+    expect(within(d).getByRole("alert")).toHaveTextContent("No value given for {{?Room}}.");
+    fireEvent.change(within(d).getByLabelText("Room"), { target: { value: "B 12" } });
+    fireEvent.click(within(d).getByRole("checkbox", { name: "Number labels" }));
+    fireEvent.change(within(d).getByLabelText("From"), { target: { value: "1001" } });
+    fireEvent.change(within(d).getByLabelText("Digits"), { target: { value: "6" } });
+    fireEvent.change(within(d).getByLabelText("How many"), { target: { value: "200" } });
+    expect(within(d).getByTestId("print-preview-paper")).toHaveTextContent("Tag 001001 B 12");
+    fireEvent.click(within(d).getByRole("button", { name: "Print 400 labels" }));
+    await act(settle);
+    expect(host.argsOf("print_batch")).toEqual([
+      {
+        target: { type: "tcp", ip: "127.0.0.1", port: 9100 },
+        document: { size: LABEL_SIZE_PRESETS[0], elements },
+        options: { copies: 2, density: 10, speed: 4, paperType: "gap", autoCut: false },
+        count: 200,
+        serial: { start: 1001, step: 1, width: 6 },
+        quantityColumn: null,
+        values: { Room: "B 12" },
+        jobId: expect.any(String),
+      },
+    ]);
+    expect(within(d).getByText("400 labels printed successfully!")).toBeInTheDocument();
+    expect(useJobHistoryStore.getState().jobs[0].title).toBe(`${LABEL_SIZE_PRESETS[0].name} × 200 numbered`);
+  });
+
+  test("fields nothing fills are named and print as typed only when asked to; the value is offered again", async () => {
+    const host = fakeHost({ print_document: () => null }).install();
+    const elements = [text("t1", "{{Name}} {{#}} {{?Lot}} {{date:YYYY}}")];
+    useDesignerStore.setState({ elements, copies: 1 });
+    const view = render(<Harness />);
+    let d = await openDialog();
+    fireEvent.change(within(d).getByLabelText("Lot"), { target: { value: "L7" } });
+    fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
+    await act(settle);
+    expect(host.calls).toEqual([]);
+    expect(within(d).getByRole("alert")).toHaveTextContent("Nothing fills {{Name}}, {{#}} without data: print them as typed?");
+    fireEvent.click(within(d).getByRole("button", { name: "Print as typed" }));
+    await act(settle);
+    expect(host.argsOf("print_document")).toEqual([
+      expect.objectContaining({ document: { size: LABEL_SIZE_PRESETS[0], elements }, values: { Lot: "L7" } }),
+    ]);
+    view.unmount();
+    render(<Harness />);
+    d = await openDialog();
+    expect((within(d).getByLabelText("Lot") as HTMLInputElement).value).toBe("L7");
+  });
+});
