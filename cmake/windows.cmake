@@ -161,6 +161,8 @@ if(TARVIK_TESTS)
   file(GLOB_RECURSE UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*.test.cpp)
   # That one compares the Windows case tables with GLib, which only the Linux build has.
   list(FILTER UNIT_TESTS EXCLUDE REGEX "/unicode_tables\\.test\\.cpp$")
+  # The spreadsheet reader is left out of this edition (see CORE_SOURCES above).
+  list(FILTER UNIT_TESTS EXCLUDE REGEX "/sheet_reader\\.test\\.cpp$")
   add_executable(tarvik_unit_tests ${UNIT_TESTS} src/app/invoke_cli.cpp tests/fuzz/bridge_input.cpp
                  tests/fuzz/tspl_job.cpp)
   # The golden images of the renderer live in the source tree (reached through Wine's Z: drive).
