@@ -89,7 +89,7 @@ export function DataSection({ run, onChange, elements }: DataSectionProps) {
               <X size={14} />
             </Button>
           </div>
-          {run.encoding && run.encoding !== "UTF-8" ? (
+          {run.encoding ? (
             <div className="print-data-encoding" data-testid="data-encoding">{`Read as ${run.encoding}`}</div>
           ) : null}
           {run.sheets && run.sheets.length > 1 ? (
