@@ -281,6 +281,18 @@ describe("Data: a run of labels from a CSV file", () => {
     expect(jobs[0].title).toBe(`${LABEL_SIZE_PRESETS[0].name} × 2 rows`);
   });
 
+  test("a CSV file from an older spreadsheet program is read as Windows-1252 and says so", async () => {
+    fakeHost({ print_batch: () => null }).install();
+    useDesignerStore.setState({ elements: [text("t1", "{{Name}} {{Price}}")], copies: 1 });
+    render(<Harness />);
+    const d = await openDialog();
+    const bytes = new Uint8Array([...new TextEncoder().encode("Name;Price\nCaf"), 0xe9, 0x3b, 0x80, 0x35, 0x0a]);
+    fireEvent.change(within(d).getByLabelText("CSV file"), { target: { files: [new File([bytes], "old.csv", { type: "text/csv" })] } });
+    await act(settle);
+    expect(within(d).getByTestId("data-encoding")).toHaveTextContent("Read as Windows-1252");
+    expect(within(d).getByTestId("print-preview-paper")).toHaveTextContent("Café €5");
+  });
+
   test("placeholders no column provides are flagged and nothing can be printed; a bad file says why", async () => {
     const host = fakeHost({ print_batch: () => null }).install();
     useDesignerStore.setState({ elements: [text("t1", "{{Location}} {{Price}} {{SKU}}")], copies: 3 });
