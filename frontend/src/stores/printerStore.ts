@@ -22,6 +22,9 @@ import { DEFAULT_TCP_PORT, buildPrintTarget, queuePrinterName } from "./printTar
 import { useSettingsStore } from "./settingsStore";
 import { STORAGE_KEYS, isPlainObject, readJson, readKey, removeKey, writeJson, writeKey } from "./storage";
 
+const withValues = (record: NewPrintJob, values: Record<string, string> | undefined): NewPrintJob =>
+  values && Object.keys(values).length ? { ...record, values } : record;
+
 export const DEFAULT_BAUD_RATE = 9600;
 
 /** A print under way: the id the host knows it by, and its last reported progress. */
@@ -454,12 +457,12 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
           } catch (error) {
             const text = errorText(error);
             set({ lastError: `Print error: ${text}` });
-            await deps.addHistory(buildHistoryRecord(document, options, device, { status: "failed", errorMessage: text }));
+            await deps.addHistory(withValues(buildHistoryRecord(document, options, device, { status: "failed", errorMessage: text }), values));
             throw text;
           }
           set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
           if (deps.soundOn()) deps.chime();
-          await deps.addHistory(buildHistoryRecord(document, options, device, { status: "success" }));
+          await deps.addHistory(withValues(buildHistoryRecord(document, options, device, { status: "success" }), values));
         } finally {
           stopWatching();
           set({ isPrinting: false });

@@ -8,6 +8,8 @@ import { DEFAULT_SETTINGS, useSettingsStore } from "../../stores/settingsStore";
 import { device, fakeHost, settle } from "../../test/fakeHost";
 import { useDesignerStore } from "../designerStore";
 import { PrintLabelDialog } from "./PrintLabelDialog";
+import { shownJob } from "../../pages/history/historyEntries";
+import { reprintJob } from "../../pages/history/reprint";
 
 const capture = device({ id: "tcp-127.0.0.1-9100", name: "Bench Printer", deviceType: "tcp", detail: "TCP/IP Network Port 9100 • Raw Socket", ip: "127.0.0.1", port: 9100 } as never);
 
@@ -359,6 +361,12 @@ describe("fields without data: numbered labels, values asked, fields nothing fil
     expect(host.argsOf("print_document")).toEqual([
       expect.objectContaining({ document: { size: LABEL_SIZE_PRESETS[0], elements }, values: { Lot: "L7" } }),
     ]);
+    // The history keeps the values, and a reprint sends them again.
+    const [job] = useJobHistoryStore.getState().jobs;
+    expect(job.values).toEqual({ Lot: "L7" });
+    const shown = shownJob(job, 0);
+    expect(shown && (await reprintJob(shown))).toMatch(/^Reprinted /);
+    expect(host.argsOf("print_document")[1]).toEqual(expect.objectContaining({ values: { Lot: "L7" } }));
     view.unmount();
     render(<Harness />);
     d = await openDialog();
