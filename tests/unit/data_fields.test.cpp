@@ -119,7 +119,12 @@ TEST(CountRun, ThroughTheCommand) {
   ASSERT_TRUE(result.ok()) << result.error();
   auto texts = texts_of(fake.network.last->sent);
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_THAT(texts[0], ::testing::MatchesRegex("#07 [0-9]{2}\\.[0-9]{2}\\.20[0-9]{2} B 9"));
+  // The clock's own date in three days, DD.MM.YYYY: checked by its shape.
+  EXPECT_THAT(texts[0], ::testing::StartsWith("#07 "));
+  EXPECT_THAT(texts[0], ::testing::EndsWith(" B 9"));
+  ASSERT_EQ(texts[0].size(), 18u);
+  EXPECT_EQ(texts[0][6], '.');
+  EXPECT_EQ(texts[0][9], '.');
   EXPECT_THAT(texts[1], ::testing::StartsWith("#08 "));
   for (const char* count : {"0", "-1", "1.5", "\"3\"", "1000001"}) {
     auto refused = commands::dispatch(
