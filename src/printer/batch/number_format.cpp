@@ -1,5 +1,6 @@
 #include "printer/batch/number_format.h"
 
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -292,8 +293,8 @@ std::string format_plain(double value, const std::vector<Token>& tokens) {
     while (static_cast<int>(int_part.size()) < int_zeros) int_part.insert(int_part.begin(), '0');
     if (thousands) int_part = group_thousands(int_part);
     number = int_part;
-    if (point >= 0 && (frac_places == 0 ? true : !frac_part.empty() || frac_zeros > 0)) number += "." + frac_part;
-    if (point >= 0 && frac_part.empty() && frac_zeros == 0 && frac_places > 0) number += "";
+    // "0." keeps its point; "#.##" drops it when no decimal is left to show.
+    if (point >= 0 && (frac_places == 0 || !frac_part.empty())) number += "." + frac_part;
     bool zero = std::fabs(value) < 0.5 * std::pow(10.0, -frac_places);
     if (value < 0 && !zero) number.insert(number.begin(), '-');
   }
