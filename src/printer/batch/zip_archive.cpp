@@ -9,7 +9,9 @@ namespace tarvik::batch {
 namespace {
 
 // Larger members are surely not a sheet a label run needs, and a bomb otherwise.
-constexpr std::size_t max_member_size = std::size_t{1} << 30;
+constexpr std::size_t max_member_size = std::size_t{256} << 20;
+// Deflate packs at most about 1 032 to 1: a member claiming more is damaged.
+constexpr std::size_t max_deflate_ratio = 1100;
 
 std::uint32_t le(std::string_view b, std::size_t at, int n) {
   std::uint32_t v = 0;
@@ -70,6 +72,7 @@ Result<std::optional<std::string>> ZipArchive::read(std::string_view name) const
   if (at + 30 > bytes_.size() || le(bytes_, at, 4) != 0x04034b50) return fail(damaged);
   std::size_t data = at + 30 + le(bytes_, at + 26, 2) + le(bytes_, at + 28, 2);
   if (data + e->compressed > bytes_.size() || e->size > max_member_size) return fail(damaged);
+  if (e->method == 8 && e->size > e->compressed * max_deflate_ratio + 1024) return fail(damaged);
   std::string_view packed = bytes_.substr(data, e->compressed);
   if (e->method == 0) return std::optional<std::string>(std::string(packed));
   if (e->method != 8) return fail("the member " + std::string(name) + " is packed in a way this reader does not know");
