@@ -338,7 +338,8 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
             </div>
           ) : null}
 
-          <PrintWarnings size={size} elements={elements} run={dataRun} />
+          {/* Checked as they will print: dates of today, the values typed. */}
+          <PrintWarnings size={size} elements={withFieldsShown(elements, new Date(), values)} run={dataRun} />
 
           <PrintRunProgress />
 
