@@ -45,6 +45,10 @@ target_include_directories(tarvik_headers SYSTEM INTERFACE "${TARVIK_HOST_HEADER
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
   src/util/*.cpp src/json/*.cpp src/printer/*.cpp src/commands/*.cpp)
 list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/printer/tspl/text/")
+# Debian has no mingw-w64 expat: the spreadsheet reader is left out and says so
+# (sheet_reader_absent.cpp); CSV files are read as on Linux.
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/printer/batch/(sheet_reader|zip_archive)\\.cpp$")
+list(APPEND CORE_SOURCES src/printer/batch/windows/sheet_reader_absent.cpp)
 add_library(tarvik_core STATIC ${CORE_SOURCES})
 target_include_directories(tarvik_core PUBLIC src)
 target_link_libraries(tarvik_core PUBLIC tarvik_headers tarvik_csv tarvik_zint tarvik_qrencode tarvik_png)
@@ -157,6 +161,8 @@ if(TARVIK_TESTS)
   file(GLOB_RECURSE UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*.test.cpp)
   # That one compares the Windows case tables with GLib, which only the Linux build has.
   list(FILTER UNIT_TESTS EXCLUDE REGEX "/unicode_tables\\.test\\.cpp$")
+  # The spreadsheet reader is left out of this edition (see CORE_SOURCES above).
+  list(FILTER UNIT_TESTS EXCLUDE REGEX "/sheet_reader\\.test\\.cpp$")
   add_executable(tarvik_unit_tests ${UNIT_TESTS} src/app/invoke_cli.cpp tests/fuzz/bridge_input.cpp
                  tests/fuzz/tspl_job.cpp)
   # The golden images of the renderer live in the source tree (reached through Wine's Z: drive).

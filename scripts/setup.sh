@@ -9,7 +9,7 @@ TARVIK_BUILD_PACKAGES=(
   nlohmann-json3-dev libfmt-dev libglib2.0-dev libcups2-dev libserialport-dev
   libwebkit2gtk-4.1-dev libcpp-httplib-dev libcsv-dev
   libzint-dev libqrencode-dev libpng-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
-  libstb-dev librsvg2-dev
+  libstb-dev librsvg2-dev libexpat1-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Debian packages the tests need on top: a private cupsd, pseudo-terminals,
@@ -23,6 +23,7 @@ TARVIK_TEST_PACKAGES=(
   cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils cwm wmctrl zbar-tools
   tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-rus fonts-wqy-microhei
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
+  python3-openpyxl python3-odf
 )
 
 # Only for scripts/tools/generate-printer-font.py: the Terminus console fonts it

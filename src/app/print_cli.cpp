@@ -15,7 +15,8 @@
 #include "printer/batch/batch_job.h"
 #include "app/serve/stop_requests.h"
 #include "app/terminal.h"
-#include "printer/batch/csv_table.h"
+#include "printer/batch/data_file.h"
+#include "printer/batch/prompts.h"
 #include "printer/progress/progress_text.h"
 #include "printer/target.h"
 #include "printer/tspl/compiler.h"
@@ -30,6 +31,9 @@ struct PrintRequest {
   std::optional<std::string> data_path;
   batch::SerialNumbering serial;
   std::optional<std::string> quantity_column;
+  std::optional<std::string> sheet;
+  std::optional<std::uint32_t> count;
+  batch::PromptValues values;
   std::optional<printer::PrintTarget> target;
   tspl::PrintOptions options;
   bool quiet = false;
@@ -161,6 +165,15 @@ Result<PrintRequest> parse_args(const std::vector<std::string>& args) {
       request.serial = *serial;
     } else if (arg == "--quantity-column") {
       request.quantity_column = value;
+    } else if (arg == "--sheet") {
+      request.sheet = value;
+    } else if (arg == "--count") {
+      auto n = number_in(arg, value, 1, batch::max_label_count);
+      if (!n) return std::move(n).take_error();
+      request.count = *n;
+    } else if (arg == "--set") {
+      auto set = batch::parse_prompt_setting(value, request.values);
+      if (!set) return std::move(set).take_error();
     } else if (arg == "--printer" || arg == "--tcp" || arg == "--serial-port") {
       ++targets;
       if (arg == "--printer") {
@@ -193,6 +206,8 @@ Result<PrintRequest> parse_args(const std::vector<std::string>& args) {
     }
   }
   if (request.label_path.empty()) return fail("which label file? Give LABEL.json");
+  if (request.count && request.data_path) return fail("--count numbers labels without data; give --data or --count");
+  if (request.sheet && !request.data_path) return fail("--sheet chooses a sheet of the --data file");
   if (targets != 1) return fail("give one printer: --printer QUEUE, --tcp HOST:PORT or --serial-port PATH[,BAUD]");
   return request;
 }
@@ -227,18 +242,23 @@ Result<tspl::LabelDocument> read_label_file(const std::string& path) {
 }  // namespace
 
 void print_print_help(std::ostream& out) {
-  out << "Usage: tarvik-print print LABEL.json [--data ROWS.csv] [--serial START[,STEP[,WIDTH]]]\n"
-         "                          [--quantity-column NAME]\n"
+  out << "Usage: tarvik-print print LABEL.json [--data ROWS.csv|.xlsx|.ods [--sheet NAME] | --count N]\n"
+         "                          [--serial START[,STEP[,WIDTH]]] [--quantity-column NAME] [--set NAME=VALUE]...\n"
          "                          (--printer QUEUE | --tcp HOST:PORT | --serial-port PATH[,BAUD])\n"
          "                          [--copies N] [--density N] [--speed N] [--paper gap|continuous|black] [--cut]\n"
          "                          [--quiet]\n"
          "\n"
          "Prints a label file exported by the designer or the library. With --data, prints it once per row of\n"
-         "the CSV file, as one job: {{Column Name}} in a text, barcode or QR code stands for that column of the\n"
-         "row, {{#}} for the serial number, {{{{ and }}}} for literal braces. Every row is checked first;\n"
-         "nothing is sent when one fails.\n"
+         "the CSV file or spreadsheet, as one job: {{Column Name}} in a text, barcode or QR code stands for that\n"
+         "column of the row, {{#}} for the serial number, {{date}}, {{date+3d:DD.MM.YYYY}}, {{time:HH:mm}} for\n"
+         "the date and time the print starts, {{?Name}} for the value --set gives, {{{{ and }}}} for literal\n"
+         "braces. Every row is checked first; nothing is sent when one fails.\n"
          "\n"
-         "  --data ROWS.csv           header row, then one row per label; comma, semicolon or tab; UTF-8\n"
+         "  --data FILE               header row, then one row per label: CSV (comma, semicolon or tab; UTF-8,\n"
+         "                            UTF-16 or Windows-1252), .xlsx or .ods (cells as the sheet shows them)\n"
+         "  --sheet NAME              the spreadsheet's sheet to read (default: the first)\n"
+         "  --count N                 N labels without data, numbered by --serial\n"
+         "  --set NAME=VALUE          the value of {{?NAME}}; repeat for each\n"
          "  --serial START[,STEP[,WIDTH]]\n"
          "                            {{#}} counts from START by STEP (default 1,1), zero-padded to WIDTH\n"
          "  --quantity-column NAME    copies of each row from that column (blank or 0: 1)\n"
@@ -290,18 +310,21 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
   job.options = request->options;
   job.serial = request->serial;
   job.quantity_column = request->quantity_column;
+  job.values = request->values;
   if (request->data_path) {
-    auto text = read_file(*request->data_path);
-    if (!text) {
-      err << "tarvik-print print: " << text.error() << "\n";
+    auto bytes = read_file(*request->data_path);
+    if (!bytes) {
+      err << "tarvik-print print: " << bytes.error() << "\n";
       return 1;
     }
-    auto table = batch::read_csv(*text);
-    if (!table) {
-      err << "tarvik-print print: " << *request->data_path << ": " << table.error() << "\n";
+    auto file = batch::read_data_file(*request->data_path, std::move(bytes).value(), request->sheet);
+    if (!file) {
+      err << "tarvik-print print: " << file.error() << "\n";
       return 1;
     }
-    job.data = std::move(table).value();
+    job.data = std::move(file->table);
+  } else if (request->count) {
+    job.data = batch::count_table(*request->count);
   } else {
     // One label: no columns, but {{#}} still counts from the serial start.
     job.data.add_row(batch::Cells{});

@@ -26,6 +26,7 @@ const std::vector<Command>& command_table() {
       {"get_printer_queue", get_printer_queue},
       {"install_printer_driver", install_printer_driver},
       {"print_batch", print_batch},
+      {"read_data_file", read_data_file},
       {"render_document", render_document},
       {"preview_image", preview_image},
       {"query_printer_status", query_printer_status},

@@ -1,13 +1,18 @@
 #include "commands/print_commands.h"
 
+#include <fmt/format.h>
+
 #include "commands/args.h"
 #include "printer/batch/batch_job.h"
+#include "printer/batch/data_file.h"
+#include "printer/batch/prompts.h"
 #include "printer/delivery.h"
 #include "printer/progress/print_runs.h"
 #include "printer/progress/tracked_delivery.h"
 #include "printer/target.h"
 #include "printer/tspl/compiler.h"
 #include "printer/tspl/test_label.h"
+#include "util/base64.h"
 
 namespace tarvik::commands {
 
@@ -47,6 +52,12 @@ CommandResult print_document(const Json& args, platform::Platform& platform) {
   if (!document) return std::move(document).take_error();
   auto options = a.optional("options", tspl::read_print_options);
   if (!options) return std::move(options).take_error();
+  auto values = a.optional("values", batch::read_prompt_values);
+  if (!values) return std::move(values).take_error();
+  auto filled = batch::fill_single_label(std::move(document).value(), values->value_or(batch::PromptValues{}),
+                                         batch::local_now());
+  if (!filled) return std::move(filled).take_error();
+  document = std::move(filled).value();
 
   auto job = tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), nullptr, &platform.svg);
   return answer(deliver(a, *target, as_bytes(job), platform));
@@ -60,19 +71,56 @@ CommandResult print_batch(const Json& args, platform::Platform& platform) {
   if (!document) return std::move(document).take_error();
   auto options = a.optional("options", tspl::read_print_options);
   if (!options) return std::move(options).take_error();
-  auto rows = a.required("rows", batch::read_rows);
+  // "count" numbers labels without data; otherwise the rows are the data.
+  auto count = a.optional("count", batch::read_label_count);
+  if (!count) return std::move(count).take_error();
+  Result<batch::DataTable> rows = *count ? Result<batch::DataTable>(batch::count_table(**count))
+                                         : a.required("rows", batch::read_rows);
   if (!rows) return std::move(rows).take_error();
   auto serial = a.optional("serial", batch::read_serial_numbering);
   if (!serial) return std::move(serial).take_error();
   auto quantity_column = a.optional("quantityColumn", json::read_string);
   if (!quantity_column) return std::move(quantity_column).take_error();
+  auto values = a.optional("values", batch::read_prompt_values);
+  if (!values) return std::move(values).take_error();
   auto id = job_id_of(a);
   if (!id) return std::move(id).take_error();
 
   batch::BatchJob job{std::move(document).value(), std::move(options).value(), std::move(rows).value(),
-                      serial->value_or(batch::SerialNumbering{}), std::move(quantity_column).value()};
+                      serial->value_or(batch::SerialNumbering{}), std::move(quantity_column).value(),
+                      values->value_or(batch::PromptValues{}), {}};
   printer::RunRegistration run(*id);
   return answer(batch::print_batch(job, *target, platform, run.progress()));
+}
+
+CommandResult read_data_file(const Json& args, platform::Platform&) {
+  Args a("read_data_file", args);
+  auto name = a.required("name", json::read_string);
+  if (!name) return std::move(name).take_error();
+  auto data = a.required("data", json::read_string);
+  if (!data) return std::move(data).take_error();
+  auto sheet = a.optional("sheet", json::read_string);
+  if (!sheet) return std::move(sheet).take_error();
+  auto bytes = base64_decode(*data);
+  if (!bytes) return fail(fmt::format("\"{}\" arrived damaged (its data is not base64).", *name));
+  auto file = batch::read_data_file(*name, std::move(bytes).value(), *sheet);
+  if (!file) return std::move(file).take_error();
+  const batch::DataTable& table = file->table;
+  Json rows = Json::array();
+  for (std::size_t r = 0; r < table.row_count(); ++r) {
+    Json row = Json::object();
+    for (std::size_t c = 0; c < table.columns().size(); ++c) {
+      row[table.columns()[c]] = std::string(table.cell(r, c).value_or(std::string_view()));
+    }
+    rows.push_back(std::move(row));
+  }
+  Json answer = {{"kind", file->kind},
+                 {"encoding", file->encoding.empty() ? Json(nullptr) : Json(file->encoding)},
+                 {"sheets", file->sheets},
+                 {"sheet", file->sheet.empty() ? Json(nullptr) : Json(file->sheet)},
+                 {"columns", table.columns()},
+                 {"rows", std::move(rows)}};
+  return answer;
 }
 
 CommandResult print_raw(const Json& args, platform::Platform& platform) {

@@ -7,6 +7,9 @@ namespace tarvik::commands {
 CommandResult print_document(const Json& args, platform::Platform& platform);
 // One document printed once per row, placeholders filled in, as one job.
 CommandResult print_batch(const Json& args, platform::Platform& platform);
+// {"name", "data" (base64), "sheet"?}: the rows of a CSV, .xlsx or .ods file,
+// read as `print --data` reads it, for the print dialog.
+CommandResult read_data_file(const Json& args, platform::Platform& platform);
 CommandResult print_raw(const Json& args, platform::Platform& platform);
 CommandResult test_print(const Json& args, platform::Platform& platform);
 CommandResult feed_label(const Json& args, platform::Platform& platform);

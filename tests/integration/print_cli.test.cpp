@@ -263,6 +263,46 @@ TEST_F(PrintCli, ASavedLabelWithoutDataPrintsOnceWithItsSerial) {
             "TEXT 0,0,\"2\",0,1,1,\"BOX 007 {{x}}\"\r\nPRINT 1,2\r\n");
 }
 
+// A sheet written by openpyxl (tests/fixtures/sheets), its second sheet by name,
+// cells as the sheet shows them, a value given with --set; and labels numbered
+// without data.
+TEST_F(PrintCli, SpreadsheetsCountsAndValues) {
+  write("sheet.json", R"({"size":{"name":"","width":40,"height":30},"elements":[
+    {"type":"text","id":"a","x":0,"y":0,"content":"{{Product}} {{Price}} {{Best before}} {{?Lot}} {{#}}"}]})");
+  const std::string xlsx = std::string(TARVIK_SOURCE_DIR) + "/tests/fixtures/sheets/stock.xlsx";
+  const std::string head = "SIZE 40 mm,30 mm\r\nGAP 2 mm,0 mm\r\nDIRECTION 0,0\r\nREFERENCE 0,0\r\nCLS\r\n";
+  CapturePrinter printer;
+  ASSERT_TRUE(printer.ok());
+  const std::string tcp = "127.0.0.1:" + std::to_string(printer.port());
+  auto r = print({path("sheet.json"), "--data", xlsx, "--set", "Lot=L 9", "--tcp", tcp});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_TRUE(printer.wait_for_jobs(1, 5s));
+  EXPECT_EQ(printer.jobs().back(), head + "TEXT 0,0,\"2\",0,1,1,\"Tea 0.50 2026-12-24 L 9 1\"\r\nPRINT 1,1\r\n" + head +
+                                       "TEXT 0,0,\"2\",0,1,1,\"Coffee 3.10 2024-02-29 L 9 2\"\r\nPRINT 1,1\r\n" + head +
+                                       "TEXT 0,0,\"2\",0,1,1,\"Cocoa 12.00 31.01.2026 23:59 L 9 3\"\r\nPRINT 1,1\r\n");
+
+  // Nothing is sent when a value is missing or the sheet lacks the columns.
+  r = print({path("sheet.json"), "--data", xlsx, "--tcp", tcp});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "tarvik-print print: Nothing was printed. No value given for {{?Lot}}.\n");
+  r = print({path("sheet.json"), "--data", xlsx, "--sheet", "Bins", "--set", "Lot=1", "--tcp", tcp});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "tarvik-print print: Nothing was printed. No column provides {{Product}}, {{Price}}, {{Best before}}.\n");
+  r = print({path("sheet.json"), "--data", xlsx, "--sheet", "Nope", "--tcp", tcp});
+  EXPECT_EQ(r.err, "tarvik-print print: " + xlsx + ": There is no sheet \"Nope\"; the file has \"Stock\", \"Bins\".\n");
+  EXPECT_EQ(printer.jobs().size(), 1u);
+
+  write("tag.json", R"({"size":{"name":"","width":40,"height":30},"elements":[
+    {"type":"text","id":"a","x":0,"y":0,"content":"TAG {{#}}"}]})");
+  r = print({path("tag.json"), "--count", "3", "--serial", "1001,5,6", "--tcp", tcp});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_TRUE(printer.wait_for_jobs(2, 5s));
+  EXPECT_EQ(printer.jobs().back(), head + "TEXT 0,0,\"2\",0,1,1,\"TAG 001001\"\r\nPRINT 1,1\r\n" + head +
+                                       "TEXT 0,0,\"2\",0,1,1,\"TAG 001006\"\r\nPRINT 1,1\r\n" + head +
+                                       "TEXT 0,0,\"2\",0,1,1,\"TAG 001011\"\r\nPRINT 1,1\r\n");
+  EXPECT_EQ(print({path("tag.json"), "--count", "3", "--data", xlsx, "--tcp", tcp}).exit_code, 2);
+}
+
 TEST_F(PrintCli, ThroughAPseudoTerminal) {
   testing::PtyPair pty;
   ASSERT_TRUE(pty.ok()) << pty.error();

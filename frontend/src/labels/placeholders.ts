@@ -3,9 +3,15 @@
 // ignored), "{{#}}" the serial number, "{{{{" and "}}}}" literal braces; an
 // opening "{{" that is never closed is plain text.
 
+import { type DateField, dateFieldText, parseDateField } from "./dateFields";
 import type { LabelElement } from "./types";
 
-export type Segment = { kind: "text"; text: string } | { kind: "column"; name: string } | { kind: "serial" };
+export type Segment =
+  | { kind: "text"; text: string }
+  | { kind: "column"; name: string }
+  | { kind: "serial" }
+  | { kind: "date"; name: string; field: DateField }
+  | { kind: "prompt"; name: string };
 
 export interface SerialNumbering {
   start: number;
@@ -40,7 +46,16 @@ export function parsePlaceholders(content: string): Segment[] {
       }
       flush();
       const name = trimName(content.slice(i + 2, close));
-      segments.push(name === "#" ? { kind: "serial" } : { kind: "column", name });
+      const field = parseDateField(name);
+      segments.push(
+        name === "#"
+          ? { kind: "serial" }
+          : name.startsWith("?")
+            ? { kind: "prompt", name: trimName(name.slice(1)) }
+            : field
+              ? { kind: "date", name, field }
+              : { kind: "column", name },
+      );
       i = close + 2;
       continue;
     }
@@ -74,6 +89,69 @@ export function unmatchedPlaceholders(elements: LabelElement[], columns: string[
     .map((n) => `{{${n}}}`);
 }
 
+/** The "{{?Name}}" fields, once each, in order of appearance. */
+export function promptNames(elements: LabelElement[]): string[] {
+  const names: string[] = [];
+  for (const e of elements) {
+    if (!hasContent(e)) continue;
+    for (const s of parsePlaceholders(e.content)) {
+      if (s.kind === "prompt" && !names.includes(s.name)) names.push(s.name);
+    }
+  }
+  return names;
+}
+
+/** What nothing fills when the label prints without data: columns and "{{#}}", as typed. */
+export function unfilledFields(elements: LabelElement[]): string[] {
+  const names: string[] = [];
+  for (const e of elements) {
+    if (!hasContent(e)) continue;
+    for (const s of parsePlaceholders(e.content)) {
+      const typed = s.kind === "column" ? `{{${s.name}}}` : s.kind === "serial" ? "{{#}}" : null;
+      if (typed && !names.includes(typed)) names.push(typed);
+    }
+  }
+  return names;
+}
+
+/**
+ * The content as the canvas and the preview show it: the date and time fields
+ * with `now`, the values given for prompts, everything else as typed.
+ */
+export function showFields(content: string, now: Date, values: Record<string, string> = {}): string {
+  if (!content.includes("{{")) return content;
+  let out = "";
+  let i = 0;
+  while (i < content.length) {
+    if (content.startsWith("{{{{", i) || content.startsWith("}}}}", i)) {
+      out += content.slice(i, i + 4);
+      i += 4;
+      continue;
+    }
+    const close = content.startsWith("{{", i) ? content.indexOf("}}", i + 2) : -1;
+    if (close < 0) {
+      out += content[i];
+      i += 1;
+      continue;
+    }
+    const name = trimName(content.slice(i + 2, close));
+    const field = parseDateField(name);
+    const value = name.startsWith("?") ? values[trimName(name.slice(1))] : undefined;
+    out += field ? dateFieldText(field, now) : value ? value : content.slice(i, close + 2);
+    i = close + 2;
+  }
+  return out;
+}
+
+/** The elements with their clock fields (and given prompt values) shown. */
+export function withFieldsShown(elements: LabelElement[], now: Date, values: Record<string, string> = {}): LabelElement[] {
+  return elements.map((e) => {
+    if (!hasContent(e)) return e;
+    const content = showFields(e.content, now, values);
+    return content === e.content ? e : { ...e, content };
+  });
+}
+
 /** Serial number of row `index` (from 0), zero-padded to the width; a minus sign counts. */
 export function serialText(serial: SerialNumbering, index: number): string {
   const value = serial.start + index * serial.step;
@@ -94,7 +172,14 @@ export function fillRow(
   return elements.map((e) => {
     if (!hasContent(e)) return e;
     const content = parsePlaceholders(e.content)
-      .map((s) => (s.kind === "text" ? s.text : s.kind === "serial" ? number : (byName.get(s.name) ?? `{{${s.name}}}`)))
+      .map((s) => {
+        if (s.kind === "text") return s.text;
+        if (s.kind === "serial") return number;
+        if (s.kind === "prompt") return `{{?${s.name}}}`;
+        // A column of the same name wins over the clock, as on the host.
+        if (s.kind === "date") return byName.get(s.name) ?? dateFieldText(s.field, new Date());
+        return byName.get(s.name) ?? `{{${s.name}}}`;
+      })
       .join("");
     return content === e.content ? e : { ...e, content };
   });

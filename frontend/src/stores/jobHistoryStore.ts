@@ -20,6 +20,8 @@ export interface PrintJobRecord {
   document?: LabelDocument;
   /** A run of labels from data: what "Reprint" sends again, exactly. */
   batch?: PrintBatch;
+  /** The values of a single label's "{{?Name}}" fields, so that a reprint repeats them. */
+  values?: Record<string, string>;
   /** A run cancelled or stopped part-way: the labels that went out before it stopped. */
   labelsSent?: number;
 }
@@ -30,6 +32,10 @@ export interface PrintBatch {
   serial: SerialNumbering;
   quantityColumn: string | null;
   options?: PrintOptions;
+  /** Labels numbered without data: sent as "count", the rows left empty. */
+  count?: number;
+  /** The values of the "{{?Name}}" fields. */
+  values?: Record<string, string>;
 }
 
 /** What addJob takes: a record whose id and timestamp may be left to it. */

@@ -60,6 +60,14 @@ describe("remainingBatch: what a stopped run left out", () => {
     Array.from({ length: n }, (_, i) => ({ Location: `R-${String(i)}`, ...(qty ? { Qty: qty(i) } : {}) }));
   const batch = (over: Partial<PrintBatch>): PrintBatch => ({ rows: rows(1000), serial: { start: 41, step: 1, width: 5 }, quantityColumn: null, ...over });
 
+  it("a numbered run without data: the count left, numbers going on; none between two labels' copies", () => {
+    const numbered = batch({ rows: [], count: 200, serial: { start: 1001, step: 2, width: 6 }, options: { copies: 2 } });
+    const rest = remainingBatch(numbered, 140);
+    expect(rest).toEqual({ batch: { ...numbered, count: 130, serial: { start: 1141, step: 2, width: 6 } }, labels: 260 });
+    expect(remainingBatch(numbered, 141)).toBeNull();
+    expect(remainingBatch(numbered, 400)).toBeNull();
+  });
+
   it("the rows after the last one sent, serial numbers going on from there", () => {
     const rest = remainingBatch(batch({}), 340);
     expect(rest?.labels).toBe(660);

@@ -62,6 +62,12 @@ function labelsOfRow(row: Record<string, string>, batch: PrintBatch, copies: num
  */
 export function remainingBatch(batch: PrintBatch, labelsSent: number): { batch: PrintBatch; labels: number } | null {
   const copies = batch.options?.copies && batch.options.copies > 0 ? batch.options.copies : 1;
+  if (batch.count != null) {
+    if (labelsSent % copies !== 0 || labelsSent / copies >= batch.count) return null;
+    const done = labelsSent / copies;
+    const serial = { ...batch.serial, start: batch.serial.start + done * batch.serial.step };
+    return { batch: { ...batch, count: batch.count - done, serial }, labels: (batch.count - done) * copies };
+  }
   let counted = 0;
   let row = 0;
   while (row < batch.rows.length && counted < labelsSent) counted += labelsOfRow(batch.rows[row++], batch, copies);

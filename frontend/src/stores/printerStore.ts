@@ -22,6 +22,9 @@ import { DEFAULT_TCP_PORT, buildPrintTarget, queuePrinterName } from "./printTar
 import { useSettingsStore } from "./settingsStore";
 import { STORAGE_KEYS, isPlainObject, readJson, readKey, removeKey, writeJson, writeKey } from "./storage";
 
+const withValues = (record: NewPrintJob, values: Record<string, string> | undefined): NewPrintJob =>
+  values && Object.keys(values).length ? { ...record, values } : record;
+
 export const DEFAULT_BAUD_RATE = 9600;
 
 /** A print under way: the id the host knows it by, and its last reported progress. */
@@ -62,7 +65,7 @@ export interface PrinterState {
   testPrint: () => Promise<void>;
   feedLabel: () => Promise<void>;
   clearPrinterQueue: (printerName?: string) => Promise<void>;
-  printDocument: (document: LabelDocument, options?: PrintOptions) => Promise<void>;
+  printDocument: (document: LabelDocument, options?: PrintOptions, values?: Record<string, string>) => Promise<void>;
   /** One label per row of data, sent as one job; one history entry for the run. */
   printBatch: (document: LabelDocument, options: PrintOptions | undefined, batch: PrintBatch) => Promise<void>;
   printRawBase64: (base64: string) => Promise<void>;
@@ -433,7 +436,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         await get().scanDevices();
       },
 
-      printDocument: async (document, options) => {
+      printDocument: async (document, options, values) => {
         const device = get().connectedDevice;
         if (!device) {
           set({ lastError: "No printer connected. Select a printer from the dashboard." });
@@ -448,17 +451,18 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
               target: buildPrintTarget(device, "whole-name", get().baudRate),
               document,
               options: options ?? null,
+              ...(values && Object.keys(values).length ? { values } : {}),
               jobId,
             });
           } catch (error) {
             const text = errorText(error);
             set({ lastError: `Print error: ${text}` });
-            await deps.addHistory(buildHistoryRecord(document, options, device, { status: "failed", errorMessage: text }));
+            await deps.addHistory(withValues(buildHistoryRecord(document, options, device, { status: "failed", errorMessage: text }), values));
             throw text;
           }
           set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
           if (deps.soundOn()) deps.chime();
-          await deps.addHistory(buildHistoryRecord(document, options, device, { status: "success" }));
+          await deps.addHistory(withValues(buildHistoryRecord(document, options, device, { status: "success" }), values));
         } finally {
           stopWatching();
           set({ isPrinting: false });
@@ -475,7 +479,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
           const job = buildHistoryRecord(document, options, device, outcome);
           return {
             ...job,
-            title: `${job.title} × ${String(batch.rows.length)} rows`,
+            title: batch.count != null ? `${job.title} × ${String(batch.count)} numbered` : `${job.title} × ${String(batch.rows.length)} rows`,
             batch: { ...batch, options: options ?? undefined },
           };
         };
@@ -488,9 +492,10 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
               target: buildPrintTarget(device, "whole-name", get().baudRate),
               document,
               options: options ?? null,
-              rows: batch.rows,
+              ...(batch.count != null ? { count: batch.count } : { rows: batch.rows }),
               serial: batch.serial,
               quantityColumn: batch.quantityColumn,
+              ...(batch.values && Object.keys(batch.values).length ? { values: batch.values } : {}),
               jobId,
             });
           } catch (error) {

@@ -41,6 +41,9 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job, tspl::TextDrawer& text
   std::vector<std::string> problems;
 
   std::vector<std::string> unknown;
+  std::vector<std::string> missing;
+  // Once for the whole run: a run across midnight keeps the date it started with.
+  const LocalTime now = job.clock ? job.clock() : local_now();
   for (std::size_t i = 0; i < run.document_.elements.size(); ++i) {
     std::string* content = content_of(run.document_.elements[i]);
     if (!content) continue;
@@ -50,6 +53,22 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job, tspl::TextDrawer& text
     for (auto& segment : parsed.segments) {
       BoundSegment b{segment.kind, std::move(segment.text), 0};
       if (b.kind == Segment::Kind::serial) run.uses_serial_ = true;
+      // A column of the same name wins, so data that has a "date" column prints as before.
+      if (b.kind == Segment::Kind::date) {
+        if (data.column(b.text)) {
+          b.kind = Segment::Kind::column;
+        } else {
+          b = {Segment::Kind::text, date_field_text(*parse_date_field(b.text), now), 0};
+        }
+      }
+      if (b.kind == Segment::Kind::prompt) {
+        const std::string* value = prompt_value(job.values, b.text);
+        if (!value) {
+          if (std::find(missing.begin(), missing.end(), b.text) == missing.end()) missing.push_back(b.text);
+          continue;
+        }
+        b = {Segment::Kind::text, *value, 0};
+      }
       if (b.kind == Segment::Kind::column) {
         auto column = data.column(b.text);
         if (!column) {
@@ -64,6 +83,7 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job, tspl::TextDrawer& text
     run.contents_.push_back(std::move(bound));
   }
   if (!unknown.empty()) problems.push_back(fmt::format("No column provides {}.", fmt::join(unknown, ", ")));
+  if (!missing.empty()) problems.push_back(missing_values_text(missing));
 
   std::optional<std::size_t> quantity_column;
   if (job.quantity_column) {
@@ -134,6 +154,8 @@ void CheckedRun::append_row(std::string& out, std::size_t row) {
         case Segment::Kind::text: text.append(segment.text); break;
         case Segment::Kind::column: text.append(*data.cell(row, segment.column)); break;
         case Segment::Kind::serial: text.append(serial); break;
+        case Segment::Kind::date:
+        case Segment::Kind::prompt: break;  // made text when the run was checked
       }
     }
   }

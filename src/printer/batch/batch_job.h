@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "printer/batch/data_table.h"
 #include "printer/batch/placeholders.h"
+#include "printer/batch/prompts.h"
 #include "printer/batch/serial_number.h"
 #include "printer/progress/print_progress.h"
 #include "printer/target.h"
@@ -32,6 +33,10 @@ struct BatchJob {
   SerialNumbering serial;
   // Column whose value is the number of copies of each row.
   std::optional<std::string> quantity_column;
+  // Values of the "{{?Name}}" fields.
+  PromptValues values;
+  // Read once when the run is checked; the local clock when empty.
+  Clock clock;
 };
 
 // A job whose every row was found printable. Refers to the job, which must

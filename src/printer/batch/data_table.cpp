@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include <fmt/format.h>
+
 #include "printer/batch/placeholders.h"
 
 namespace tarvik::batch {
@@ -90,6 +92,19 @@ Result<DataTable> read_rows(const json::Json& value) {
     }
     table.add_row(cells);
   }
+  return table;
+}
+
+Result<std::uint32_t> read_label_count(const json::Json& value) {
+  if (!value.is_number_integer() || value.get<std::int64_t>() < 1 || value.get<std::int64_t>() > max_label_count) {
+    return fail(fmt::format("The count of labels must be a whole number from 1 to {}.", max_label_count));
+  }
+  return static_cast<std::uint32_t>(value.get<std::int64_t>());
+}
+
+DataTable count_table(std::uint32_t count) {
+  DataTable table;
+  for (std::uint32_t i = 0; i < count; ++i) table.add_row(Cells{});
   return table;
 }
 

@@ -57,4 +57,10 @@ class DataTable {
 // (an empty value).
 Result<DataTable> read_rows(const json::Json& value);
 
+// Labels numbered without data: 1 to 1 000 000.
+constexpr std::uint32_t max_label_count = 1000000;
+Result<std::uint32_t> read_label_count(const json::Json& value);
+// `count` rows without columns, for "{{#}}" and the fields that fill themselves.
+DataTable count_table(std::uint32_t count);
+
 }  // namespace tarvik::batch

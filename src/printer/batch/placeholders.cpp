@@ -1,5 +1,7 @@
 #include "printer/batch/placeholders.h"
 
+#include "printer/batch/date_fields.h"
+
 namespace tarvik::batch {
 
 namespace {
@@ -49,6 +51,10 @@ ContentTemplate parse_placeholders(std::string_view content) {
       std::string_view name = trim_name(content.substr(i + 2, close - i - 2));
       if (name == "#") {
         t.segments.push_back({Segment::Kind::serial, "#"});
+      } else if (name.starts_with('?')) {
+        t.segments.push_back({Segment::Kind::prompt, std::string(trim_name(name.substr(1)))});
+      } else if (parse_date_field(name)) {
+        t.segments.push_back({Segment::Kind::date, std::string(name)});
       } else {
         t.segments.push_back({Segment::Kind::column, std::string(name)});
       }

@@ -2,7 +2,9 @@
 
 // Placeholders in the contents of text, barcode and QR code elements:
 // "{{Column Name}}" stands for that column of the current row (surrounding
-// spaces of the name ignored), "{{#}}" for the running serial number, and
+// spaces of the name ignored), "{{#}}" for the running serial number,
+// "{{date...}}" / "{{time...}}" for the clock (date_fields.h), "{{?Name}}" for a
+// value asked when the print starts, and
 // "{{{{" / "}}}}" write literal "{{" / "}}". An opening "{{" that is never
 // closed is plain text, so older labels keep printing as they did.
 
@@ -13,9 +15,9 @@
 namespace tarvik::batch {
 
 struct Segment {
-  enum class Kind { text, column, serial };
+  enum class Kind { text, column, serial, date, prompt };
   Kind kind = Kind::text;
-  std::string text;  // the literal text, or the column name without its surrounding spaces
+  std::string text;  // the literal text, or the field's name without its surrounding spaces (a prompt's without "?")
 
   bool operator==(const Segment&) const = default;
 };

@@ -2,6 +2,7 @@
 // stored labels may carry missing or wrongly typed fields, and none of them may
 // break the canvas.
 
+import { showFields } from "../../labels/placeholders";
 import { sizePtOf, typefaceOf } from "../typeface/typefaces";
 import { type PrintedLine, printedTextLayout } from "./printedText";
 import { type TextAlign, alignOf, emPxForPoints } from "./typefaceLayout";
@@ -79,7 +80,9 @@ export function elementView(el: unknown, p: number): ElementView | null {
   const y = px(finite(r.y, 0), p);
   switch (r.type) {
     case "text": {
-      const content = typeof r.content === "string" ? r.content : typeof r.content === "number" ? String(r.content) : "";
+      const typed = typeof r.content === "string" ? r.content : typeof r.content === "number" ? String(r.content) : "";
+      // Date and time fields show what they would print now.
+      const content = showFields(typed, new Date());
       const family = typefaceOf(r);
       const typeface: TypefaceView | null = family
         ? {

@@ -8,6 +8,8 @@ import { DEFAULT_SETTINGS, useSettingsStore } from "../../stores/settingsStore";
 import { device, fakeHost, settle } from "../../test/fakeHost";
 import { useDesignerStore } from "../designerStore";
 import { PrintLabelDialog } from "./PrintLabelDialog";
+import { shownJob } from "../../pages/history/historyEntries";
+import { reprintJob } from "../../pages/history/reprint";
 
 const capture = device({ id: "tcp-127.0.0.1-9100", name: "Bench Printer", deviceType: "tcp", detail: "TCP/IP Network Port 9100 • Raw Socket", ip: "127.0.0.1", port: 9100 } as never);
 
@@ -281,6 +283,18 @@ describe("Data: a run of labels from a CSV file", () => {
     expect(jobs[0].title).toBe(`${LABEL_SIZE_PRESETS[0].name} × 2 rows`);
   });
 
+  test("a CSV file from an older spreadsheet program is read as Windows-1252 and says so", async () => {
+    fakeHost({ print_batch: () => null }).install();
+    useDesignerStore.setState({ elements: [text("t1", "{{Name}} {{Price}}")], copies: 1 });
+    render(<Harness />);
+    const d = await openDialog();
+    const bytes = new Uint8Array([...new TextEncoder().encode("Name;Price\nCaf"), 0xe9, 0x3b, 0x80, 0x35, 0x0a]);
+    fireEvent.change(within(d).getByLabelText("CSV file"), { target: { files: [new File([bytes], "old.csv", { type: "text/csv" })] } });
+    await act(settle);
+    expect(within(d).getByTestId("data-encoding")).toHaveTextContent("Read as Windows-1252");
+    expect(within(d).getByTestId("print-preview-paper")).toHaveTextContent("Café €5");
+  });
+
   test("placeholders no column provides are flagged and nothing can be printed; a bad file says why", async () => {
     const host = fakeHost({ print_batch: () => null }).install();
     useDesignerStore.setState({ elements: [text("t1", "{{Location}} {{Price}} {{SKU}}")], copies: 3 });
@@ -294,5 +308,68 @@ describe("Data: a run of labels from a CSV file", () => {
     await loadCsv(d, "A,B\n1,2\n3\n", "ragged.csv");
     expect(within(d).getByRole("alert")).toHaveTextContent("ragged.csv: Line 3 has 1 field; the header has 2.");
     expect(within(d).getByRole("button", { name: "Print Now" })).toBeEnabled();
+  });
+});
+
+describe("fields without data: numbered labels, values asked, fields nothing fills", () => {
+  const text = (id: string, content: string) => ({ id, type: "text" as const, x: 4, y: 4, content, fontSize: "3", bold: false, width: 40, height: 8, rotation: 0 });
+
+  test("Number labels prints a count with its serial and the typed values, through print_batch", async () => {
+    const host = fakeHost({ print_batch: () => null }).install();
+    const elements = [text("t1", "Tag {{#}} {{?Room}}")];
+    useDesignerStore.setState({ elements, copies: 2 });
+    render(<Harness />);
+    const d = await openDialog();
+    expect(within(d).getByRole("alert")).toHaveTextContent("No value given for {{?Room}}.");
+    fireEvent.change(within(d).getByLabelText("Room"), { target: { value: "B 12" } });
+    fireEvent.click(within(d).getByRole("checkbox", { name: "Number labels" }));
+    fireEvent.change(within(d).getByLabelText("From"), { target: { value: "1001" } });
+    fireEvent.change(within(d).getByLabelText("Digits"), { target: { value: "6" } });
+    fireEvent.change(within(d).getByLabelText("How many"), { target: { value: "200" } });
+    expect(within(d).getByTestId("print-preview-paper")).toHaveTextContent("Tag 001001 B 12");
+    fireEvent.click(within(d).getByRole("button", { name: "Print 400 labels" }));
+    await act(settle);
+    expect(host.argsOf("print_batch")).toEqual([
+      {
+        target: { type: "tcp", ip: "127.0.0.1", port: 9100 },
+        document: { size: LABEL_SIZE_PRESETS[0], elements },
+        options: { copies: 2, density: 10, speed: 4, paperType: "gap", autoCut: false },
+        count: 200,
+        serial: { start: 1001, step: 1, width: 6 },
+        quantityColumn: null,
+        values: { Room: "B 12" },
+        jobId: expect.any(String),
+      },
+    ]);
+    expect(within(d).getByText("400 labels printed successfully!")).toBeInTheDocument();
+    expect(useJobHistoryStore.getState().jobs[0].title).toBe(`${LABEL_SIZE_PRESETS[0].name} × 200 numbered`);
+  });
+
+  test("fields nothing fills are named and print as typed only when asked to; the value is offered again", async () => {
+    const host = fakeHost({ print_document: () => null }).install();
+    const elements = [text("t1", "{{Name}} {{#}} {{?Lot}} {{date:YYYY}}")];
+    useDesignerStore.setState({ elements, copies: 1 });
+    const view = render(<Harness />);
+    let d = await openDialog();
+    fireEvent.change(within(d).getByLabelText("Lot"), { target: { value: "L7" } });
+    fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
+    await act(settle);
+    expect(host.calls).toEqual([]);
+    expect(within(d).getByRole("alert")).toHaveTextContent("Nothing fills {{Name}}, {{#}} without data: print them as typed?");
+    fireEvent.click(within(d).getByRole("button", { name: "Print as typed" }));
+    await act(settle);
+    expect(host.argsOf("print_document")).toEqual([
+      expect.objectContaining({ document: { size: LABEL_SIZE_PRESETS[0], elements }, values: { Lot: "L7" } }),
+    ]);
+    // The history keeps the values, and a reprint sends them again.
+    const [job] = useJobHistoryStore.getState().jobs;
+    expect(job.values).toEqual({ Lot: "L7" });
+    const shown = shownJob(job, 0);
+    expect(shown && (await reprintJob(shown))).toMatch(/^Reprinted /);
+    expect(host.argsOf("print_document")[1]).toEqual(expect.objectContaining({ values: { Lot: "L7" } }));
+    view.unmount();
+    render(<Harness />);
+    d = await openDialog();
+    expect((within(d).getByLabelText("Lot") as HTMLInputElement).value).toBe("L7");
   });
 });

@@ -12,6 +12,9 @@ import { PrinterOutput } from "./PrinterOutput";
 import { PrintWarnings } from "./PrintWarnings";
 import { COPIES_CAPPED_TEXT, DIALOG_COPIES_MAX, PRINTER_COPIES_MAX, copiesDown, copiesUp } from "./copies";
 import { DataSection } from "./data/DataSection";
+import { FieldsSection } from "./data/FieldsSection";
+import { NEW_NUMBERING, type Numbering, missingValues, promptLabelKey, rememberValues, rememberedValues } from "./data/fieldValues";
+import { fillRow, promptNames, unfilledFields, withFieldsShown } from "../../labels/placeholders";
 import { PrintRunProgress } from "./progress/PrintRunProgress";
 import { type DataRun, batchOf, batchSuccessText, labelCount, previewElements, runProblems } from "./data/dataRun";
 import {
@@ -48,6 +51,10 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   const [status, setStatus] = useState<Status>(null);
   const [dataRun, setDataRun] = useState<DataRun | null>(null);
   const [view, setView] = useState<"preview" | "output">("preview");
+  const [values, setValues] = useState<Record<string, string>>({});
+  const [numbering, setNumbering] = useState<Numbering>(NEW_NUMBERING);
+  // True while the dialog asks whether fields nothing fills print as typed.
+  const [asTyped, setAsTyped] = useState(false);
   const closeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   const size = useDesignerStore((s) => s.labelSize);
@@ -55,9 +62,16 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   const device = usePrinterStore((s) => s.connectedDevice);
   const isPrinting = usePrinterStore((s) => s.isPrinting);
 
+  const prompts = promptNames(elements);
+  const labelKey = promptLabelKey(size.name, prompts);
   useEffect(() => {
     if (open) setCopies(useDesignerStore.getState().copies);
   }, [open]);
+  // The values last printed with this label are offered again.
+  useEffect(() => {
+    if (open) setValues(rememberedValues(labelKey));
+    setAsTyped(false);
+  }, [open, labelKey]);
 
   useEffect(() => () => clearTimeout(closeTimer.current), []);
 
@@ -68,7 +82,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
     onNeedPrinter();
   };
 
-  const printNow = async () => {
+  const printNow = async (typedAgreed: boolean) => {
     if (!usePrinterStore.getState().connectedDevice) {
       toConnection();
       return;
@@ -78,21 +92,40 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
     const { labelSize, elements: current } = useDesignerStore.getState();
     const printed = copies;
     const run = dataRun;
+    const numbered = !run && numbering.on ? numbering : null;
+    // Without data, fields nothing fills print as typed, once the user agreed.
+    const unfilled = run || numbered ? [] : unfilledFields(current);
+    if (unfilled.length && !typedAgreed) {
+      setAsTyped(true);
+      return;
+    }
+    setAsTyped(false);
+    const given = Object.fromEntries(prompts.map((p) => [p, values[p] ?? ""]));
     try {
       if (run) {
         await usePrinterStore
           .getState()
-          .printBatch({ size: labelSize, elements: current }, { copies: printed, ...choices }, batchOf(run));
+          .printBatch({ size: labelSize, elements: current }, { copies: printed, ...choices }, { ...batchOf(run), values: given });
+      } else if (numbered) {
+        await usePrinterStore.getState().printBatch(
+          { size: labelSize, elements: current },
+          { copies: printed, ...choices },
+          { rows: [], count: numbered.count, serial: numbered.serial, quantityColumn: null, values: given },
+        );
       } else {
         await usePrinterStore
           .getState()
-          .printDocument({ size: labelSize, elements: current }, { copies: printed, ...choices });
+          .printDocument({ size: labelSize, elements: current }, { copies: printed, ...choices }, given);
       }
     } catch (error) {
       setStatus({ kind: "error", text: printFailureText(errorText(error)) });
       return;
     }
-    setStatus({ kind: "success", text: run ? batchSuccessText(labelCount(run, printed)) : printSuccessText(printed) });
+    if (prompts.length) rememberValues(labelKey, given);
+    setStatus({
+      kind: "success",
+      text: run ? batchSuccessText(labelCount(run, printed)) : numbered ? batchSuccessText(numbered.count * printed) : printSuccessText(printed),
+    });
     closeTimer.current = setTimeout(() => {
       onClose();
       setStatus(null);
@@ -100,10 +133,21 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   };
 
   const scale = printPreviewScale(size.width, size.height);
-  const shownElements = dataRun ? previewElements(dataRun, elements) : elements;
+  const numbered = !dataRun && numbering.on;
+  const filled = dataRun ? previewElements(dataRun, elements) : numbered ? fillRow(elements, {}, numbering.serial, 0) : elements;
+  // Dates as they would print now, prompts with the values typed.
+  const shownElements = withFieldsShown(filled, new Date(), values);
+  const missing = missingValues(prompts, values);
+  const unfilled = dataRun || numbered ? [] : unfilledFields(elements);
   // With data, the preview shows the chosen row filled in, and bad data stops the print.
-  const blocked = dataRun ? runProblems(dataRun, elements).length > 0 : false;
-  const printText = dataRun ? `Print ${String(labelCount(dataRun, copies))} labels` : "Print Now";
+  const blocked = (dataRun ? runProblems(dataRun, elements).length > 0 : false) || missing !== null;
+  const printText = asTyped && unfilled.length
+    ? "Print as typed"
+    : dataRun
+      ? `Print ${String(labelCount(dataRun, copies))} labels`
+      : numbered
+        ? `Print ${String(numbering.count * copies)} labels`
+        : "Print Now";
   const footer = (
     <>
       <span className="print-footer-spacer" />
@@ -115,7 +159,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
         className="print-now"
         disabled={isPrinting || blocked}
         icon={isPrinting ? <Loader2 size={15} className="spin" /> : <Printer size={15} />}
-        onClick={() => void printNow()}
+        onClick={() => void printNow(asTyped)}
       >
         {isPrinting ? "Printing…" : printText}
       </Button>
@@ -276,7 +320,26 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
 
           <DataSection run={dataRun} onChange={setDataRun} elements={elements} />
 
-          <PrintWarnings size={size} elements={elements} run={dataRun} />
+          <FieldsSection
+            prompts={prompts}
+            values={values}
+            onValues={setValues}
+            numbering={dataRun ? null : numbering}
+            onNumbering={setNumbering}
+          />
+          {missing ? (
+            <div className="print-data-problems" role="alert">
+              <span>{missing}</span>
+            </div>
+          ) : null}
+          {asTyped && unfilled.length ? (
+            <div className="print-data-problems" role="alert">
+              <span>{`Nothing fills ${unfilled.join(", ")} without data: print ${unfilled.length === 1 ? "it" : "them"} as typed?`}</span>
+            </div>
+          ) : null}
+
+          {/* Checked as they will print: dates of today, the values typed. */}
+          <PrintWarnings size={size} elements={withFieldsShown(elements, new Date(), values)} run={dataRun} />
 
           <PrintRunProgress />
 

@@ -78,6 +78,20 @@ describe("warnings before printing", () => {
     expect(within(d).getByText("Label printed successfully! (1 copies)")).toBeInTheDocument();
   });
 
+  test("barcodes are checked as they will print: the date of today, the value typed", async () => {
+    fakeHost({ print_document: () => null }).install();
+    useDesignerStore.setState({ elements: [barcode("a", "EAN8", "{{date:YYMMDD}}01"), barcode("b", "EAN13", "{{?Item}}")] });
+    render(<Harness />);
+    const d = await openDialog();
+    fireEvent.change(within(d).getByLabelText("Item"), { target: { value: "12" } });
+    await act(settle);
+    const items = within(warnings(d) as HTMLElement).getAllByRole("listitem").map((li) => li.textContent);
+    expect(items).toEqual(["Barcode 2 (EAN-13) needs 12 or 13 digits; the printer will skip it"]);
+    fireEvent.change(within(d).getByLabelText("Item"), { target: { value: "590123412345" } });
+    await act(settle);
+    expect(warnings(d)).toBeNull();
+  });
+
   test("a label the printer prints whole shows no warnings and is not rendered for them", async () => {
     const host = fakeHost({ render_document: () => rendered() }).install();
     useDesignerStore.setState({ elements: [barcode("a", "EAN13", "590123412345"), barcode("b", "EAN13", "{{SKU}}"), text("t", "Plain text")] });

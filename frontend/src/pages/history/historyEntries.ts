@@ -23,6 +23,8 @@ export interface ShownJob {
   /** Only a document (and run of rows) that can be printed again as it is. */
   document: LabelDocument | undefined;
   batch: PrintBatch | undefined;
+  /** The values a single label's asked fields were printed with. */
+  values?: Record<string, string>;
   /** Labels a run cancelled or stopped part-way had sent. */
   labelsSent: number | undefined;
 }
@@ -79,6 +81,7 @@ export function shownJob(entry: unknown, index: number): ShownJob | null {
     errorMessage: text(entry.errorMessage) || undefined,
     document: reprintable ? document : undefined,
     batch: reprintable ? batch : undefined,
+    values: isPlainObject(entry.values) ? (entry.values as Record<string, string>) : undefined,
     labelsSent: Number.isInteger(entry.labelsSent) && (entry.labelsSent as number) >= 0 ? (entry.labelsSent as number) : undefined,
   };
 }

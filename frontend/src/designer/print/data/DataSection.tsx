@@ -3,6 +3,7 @@ import { useRef, useState } from "react";
 import type { LabelElement } from "../../../labels/types";
 import { Button } from "../../../widgets/Button";
 import { readCsvBytes } from "./csvData";
+import { isSpreadsheet, readSheet } from "./sheetData";
 import { type DataRun, chosenRows, newDataRun, runProblems } from "./dataRun";
 
 export interface DataSectionProps {
@@ -17,22 +18,36 @@ const whole = (text: string, fallback: number) => {
 };
 
 /**
- * "Data": a CSV file whose rows each print the label once, placeholders filled in.
+ * "Data": a CSV file or spreadsheet whose rows each print the label once, placeholders filled in.
  * Nothing is mapped by hand: placeholders name the columns.
  */
 export function DataSection({ run, onChange, elements }: DataSectionProps) {
   const [error, setError] = useState<string | null>(null);
   const input = useRef<HTMLInputElement>(null);
 
-  const load = async (file: File) => {
-    const read = readCsvBytes(await file.arrayBuffer());
+  const chosen = useRef<{ name: string; bytes: ArrayBuffer } | null>(null);
+
+  const load = async (name: string, bytes: ArrayBuffer, sheet?: string) => {
+    chosen.current = { name, bytes };
+    if (isSpreadsheet(name, bytes)) {
+      const read = await readSheet(name, bytes, sheet);
+      if (!read.ok) {
+        setError(read.error);
+        onChange(null);
+        return;
+      }
+      setError(null);
+      onChange({ ...newDataRun(name, read.data), sheets: read.read.sheets, sheet: read.read.sheet ?? undefined });
+      return;
+    }
+    const read = readCsvBytes(bytes);
     if (!read.ok) {
-      setError(`${file.name}: ${read.error}`);
+      setError(`${name}: ${read.error}`);
       onChange(null);
       return;
     }
     setError(null);
-    onChange(newDataRun(file.name, read.data));
+    onChange({ ...newDataRun(name, read.data), encoding: read.encoding });
   };
 
   const update = (patch: Partial<DataRun>) => {
@@ -49,18 +64,18 @@ export function DataSection({ run, onChange, elements }: DataSectionProps) {
       <input
         ref={input}
         type="file"
-        accept=".csv,text/csv"
+        accept=".csv,text/csv,.xlsx,.ods"
         aria-label="CSV file"
         className="print-data-file"
         onChange={(e) => {
           const file = e.target.files?.[0];
           e.target.value = "";
-          if (file) void load(file);
+          if (file) void file.arrayBuffer().then((bytes) => load(file.name, bytes));
         }}
       />
       {!run ? (
         <Button variant="secondary" size="sm" icon={<FileSpreadsheet size={14} />} onClick={() => input.current?.click()}>
-          Choose CSV file…
+          Choose CSV or spreadsheet…
         </Button>
       ) : (
         <>
@@ -74,6 +89,26 @@ export function DataSection({ run, onChange, elements }: DataSectionProps) {
               <X size={14} />
             </Button>
           </div>
+          {run.encoding ? (
+            <div className="print-data-encoding" data-testid="data-encoding">{`Read as ${run.encoding}`}</div>
+          ) : null}
+          {run.sheets && run.sheets.length > 1 ? (
+            <div className="print-data-grid">
+              <label htmlFor="data-sheet">Sheet</label>
+              <select
+                id="data-sheet"
+                className="print-select"
+                value={run.sheet ?? ""}
+                onChange={(e) => chosen.current && void load(chosen.current.name, chosen.current.bytes, e.target.value)}
+              >
+                {run.sheets.map((name) => (
+                  <option key={name} value={name}>
+                    {name}
+                  </option>
+                ))}
+              </select>
+            </div>
+          ) : null}
           <div className="print-data-columns" data-testid="data-columns">
             {run.data.columns.map((c) => (
               <span key={c} className="print-data-column">

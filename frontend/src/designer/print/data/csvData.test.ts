@@ -28,13 +28,15 @@ describe("readCsv (the host's reading of the same file)", () => {
     expect(readCsv(text)).toEqual({ ok: false, error });
   });
 
-  it("refuses bytes that are not UTF-8 and reads those that are", () => {
+  it("reads bytes that are not UTF-8 as Windows-1252, and those that are as UTF-8", () => {
     expect(readCsvBytes(new Uint8Array([0x41, 0x0a, 0x63, 0x61, 0x66, 0xe9, 0x0a]).buffer)).toEqual({
-      ok: false,
-      error: "The file is not UTF-8 text.",
+      ok: true,
+      encoding: "Windows-1252",
+      data: { columns: ["A"], rows: [{ A: "café" }] },
     });
     expect(readCsvBytes(new TextEncoder().encode("Ürün\nÇay\n").buffer)).toEqual({
       ok: true,
+      encoding: "UTF-8",
       data: { columns: ["Ürün"], rows: [{ Ürün: "Çay" }] },
     });
   });
@@ -48,5 +50,24 @@ describe("readCsv (the host's reading of the same file)", () => {
     ['"x;y;z",b\n', ","],
   ])("separator of %j is %j", (text, separator) => {
     expect(detectSeparator(text)).toBe(separator);
+  });
+});
+
+describe("the encodings the host reads", () => {
+  const utf16 = (text: string, little: boolean) => {
+    const out = [little ? 0xff : 0xfe, little ? 0xfe : 0xff];
+    for (let i = 0; i < text.length; i += 1) {
+      const u = text.charCodeAt(i);
+      out.push(...(little ? [u & 0xff, u >> 8] : [u >> 8, u & 0xff]));
+    }
+    return new Uint8Array(out).buffer;
+  };
+  it.each<[string, ArrayBuffer, string]>([
+    ["UTF-8", new TextEncoder().encode("Name;Price\nCafé;€ 5\n").buffer as ArrayBuffer, "UTF-8"],
+    ["Windows-1252", new Uint8Array([...new TextEncoder().encode("Name;Price\nCaf"), 0xe9, 0x3b, 0x80, 0x20, 0x35, 0x0a]).buffer, "Windows-1252"],
+    ["UTF-16 LE", utf16("Name;Price\nCafé;€ 5\n", true), "UTF-16"],
+    ["UTF-16 BE", utf16("Name;Price\nCafé;€ 5\n", false), "UTF-16"],
+  ])("%s", (_name, bytes, encoding) => {
+    expect(readCsvBytes(bytes)).toEqual({ ok: true, encoding, data: { columns: ["Name", "Price"], rows: [{ Name: "Café", Price: "€ 5" }] } });
   });
 });

@@ -32,15 +32,41 @@ export function detectSeparator(text: string): "," | ";" | "\t" {
   return ",";
 }
 
-/** A chosen file's bytes: refused when they are not UTF-8, else read as above. */
-export function readCsvBytes(bytes: ArrayBuffer): CsvResult {
-  let text: string;
-  try {
-    text = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
-  } catch {
-    return { ok: false, error: "The file is not UTF-8 text." };
+// 0x80..0x9F of Windows-1252 (the undefined five as C1 controls), by table:
+// some decoders take the label for ISO-8859-1.
+const CP1252_HIGH = [
+  0x20ac, 0x81, 0x201a, 0x192, 0x201e, 0x2026, 0x2020, 0x2021, 0x2c6, 0x2030, 0x160, 0x2039, 0x152, 0x8d, 0x17d, 0x8f,
+  0x90, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014, 0x2dc, 0x2122, 0x161, 0x203a, 0x153, 0x9d, 0x17e, 0x178,
+];
+
+function fromWindows1252(bytes: Uint8Array): string {
+  let out = "";
+  for (let i = 0; i < bytes.length; i += 0x4000) {
+    const codes = Array.from(bytes.subarray(i, i + 0x4000), (b) => (b >= 0x80 && b < 0xa0 ? CP1252_HIGH[b - 0x80] : b));
+    out += String.fromCharCode(...codes);
   }
-  return readCsv(text);
+  return out;
+}
+
+export type CsvEncoding = "UTF-8" | "UTF-16" | "Windows-1252";
+
+/** A chosen file's text as the host reads it: UTF-16 by its byte-order mark, UTF-8, else Windows-1252. */
+export function decodeCsvBytes(bytes: ArrayBuffer): { text: string; encoding: CsvEncoding } {
+  const head = new Uint8Array(bytes, 0, Math.min(2, bytes.byteLength));
+  if (head[0] === 0xff && head[1] === 0xfe) return { text: new TextDecoder("utf-16le").decode(bytes), encoding: "UTF-16" };
+  if (head[0] === 0xfe && head[1] === 0xff) return { text: new TextDecoder("utf-16be").decode(bytes), encoding: "UTF-16" };
+  try {
+    return { text: new TextDecoder("utf-8", { fatal: true }).decode(bytes), encoding: "UTF-8" };
+  } catch {
+    return { text: fromWindows1252(new Uint8Array(bytes)), encoding: "Windows-1252" };
+  }
+}
+
+/** A chosen file's bytes, decoded as above and read as CSV. */
+export function readCsvBytes(bytes: ArrayBuffer): CsvResult & { encoding?: CsvEncoding } {
+  const { text, encoding } = decodeCsvBytes(bytes);
+  const read = readCsv(text);
+  return read.ok ? { ...read, encoding } : read;
 }
 
 const lineOf = (text: string, offset: number) => {

@@ -15,6 +15,10 @@ export interface DataRun {
   quantityColumn: string | null;
   /** The chosen row the preview shows, from 0. */
   previewIndex: number;
+  /** How a CSV file was read ("Windows-1252"), or a spreadsheet's sheets and the one read. */
+  encoding?: string;
+  sheets?: string[];
+  sheet?: string;
 }
 
 export function newDataRun(fileName: string, data: CsvData): DataRun {

@@ -1,0 +1,41 @@
+// Spreadsheets (.xlsx, .ods) are read by the host, the same reader as
+// `tarvik-print print --data`, so the dialog and the command line agree on
+// every cell. A browser preview without the host reads CSV files only.
+
+import { callHost, errorText, isWebPreview } from "../../../bridge/invoke";
+import type { CsvData } from "./csvData";
+
+export interface SheetRead {
+  kind: "csv" | "xlsx" | "ods";
+  encoding: string | null;
+  sheets: string[];
+  sheet: string | null;
+  columns: string[];
+  rows: Record<string, string>[];
+}
+
+export type SheetResult = { ok: true; data: CsvData; read: SheetRead } | { ok: false; error: string };
+
+export const PREVIEW_SHEETS_TEXT = "Spreadsheets are read by the studio itself; in this browser preview, choose a CSV file.";
+
+export function isSpreadsheet(name: string, bytes: ArrayBuffer): boolean {
+  const head = new Uint8Array(bytes, 0, Math.min(4, bytes.byteLength));
+  return /\.(xlsx|ods)$/i.test(name) || (head[0] === 0x50 && head[1] === 0x4b && head[2] === 3 && head[3] === 4);
+}
+
+function base64(bytes: ArrayBuffer): string {
+  const view = new Uint8Array(bytes);
+  let out = "";
+  for (let i = 0; i < view.length; i += 0x8000) out += String.fromCharCode(...view.subarray(i, i + 0x8000));
+  return btoa(out);
+}
+
+export async function readSheet(name: string, bytes: ArrayBuffer, sheet?: string): Promise<SheetResult> {
+  if (isWebPreview()) return { ok: false, error: PREVIEW_SHEETS_TEXT };
+  try {
+    const read = await callHost<SheetRead>("read_data_file", { name, data: base64(bytes), ...(sheet ? { sheet } : {}) });
+    return { ok: true, data: { columns: read.columns, rows: read.rows }, read };
+  } catch (error) {
+    return { ok: false, error: errorText(error) };
+  }
+}
