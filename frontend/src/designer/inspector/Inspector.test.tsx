@@ -132,8 +132,10 @@ describe("Properties", () => {
     ["qrcode", "Size (mm)", "100", "size", 100, "100"],
     ["box", "Width (mm)", "25.5", "width", 25.5, "25.5"],
     ["line", "X (mm)", "0", "x", 0, "0"],
-    ["line", "X (mm)", "7", "x", 8, "7"],
-    ["line", "Y (mm)", "13", "y", 14, "13"],
+    // Kept as typed with snapping on: only gestures snap.
+    ["line", "X (mm)", "7", "x", 7, "7"],
+    ["line", "Y (mm)", "5", "y", 5, "5"],
+    ["box", "Corner Radius (mm)", "1.5", "radius", 1.5, "1.5"],
   ] as const)("%s %s: typing %j stores %s = %s", async (kind, label, typed, key, value, shown) => {
     load([el(kind, "e")], "e");
     render(<Inspector />);
@@ -144,15 +146,16 @@ describe("Properties", () => {
     if (shown !== null) expect(input.value).toBe(shown);
   });
 
-  it("a snapped position typed digit by digit shows the stored value on leaving", async () => {
+  it("a position typed digit by digit with snapping on is stored as typed", async () => {
     load([el("line", "e")], "e");
+    expect(store().snapToGrid).toBe(true);
     render(<Inspector />);
     const input = screen.getByLabelText("X (mm)") as HTMLInputElement;
     await userEvent.clear(input);
-    await userEvent.type(input, "13");
-    expect(stored("e").x).toBe(14);
+    await userEvent.type(input, "13.3");
+    expect(stored("e").x).toBe(13.3);
     await userEvent.tab();
-    expect(input.value).toBe("14.0");
+    expect(input.value).toBe("13.3");
   });
 
   it("keeps a half-typed number usable and shows the stored value on leaving", async () => {

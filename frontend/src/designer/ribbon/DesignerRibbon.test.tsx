@@ -89,14 +89,14 @@ describe("ribbon", () => {
     renderRibbon();
     const readout = () => screen.getByLabelText("Zoom").textContent;
     expect(readout()).toBe("100%");
-    for (let i = 0; i < 7; i++) fireEvent.click(byTitle("Zoom In"));
-    expect(readout()).toBe("240%");
+    for (let i = 0; i < 9; i++) fireEvent.click(byTitle("Zoom In"));
+    expect(readout()).toBe("800%");
     expect(byTitle("Zoom In")).toBeDisabled();
     fireEvent.click(byTitle("Reset to 100%"));
     expect(readout()).toBe("100%");
-    act(() => useDesignerStore.getState().setZoom(0.6));
+    act(() => useDesignerStore.getState().setZoom(0.25));
     expect(byTitle("Zoom Out")).toBeDisabled();
-    expect(readout()).toBe("60%");
+    expect(readout()).toBe("25%");
   });
 
   test("file controls and Print Preview call their owners", () => {
