@@ -60,7 +60,9 @@ describe("designer ergonomics", () => {
 
   async function clickAt(page, xMm, yMm, modifiers = []) {
     const p = await at(page, xMm, yMm);
-    await page.mouse.click(p.x, p.y, { modifiers });
+    for (const key of modifiers) await page.keyboard.down(key);
+    await page.mouse.click(p.x, p.y);
+    for (const key of modifiers) await page.keyboard.up(key);
   }
 
   test("three elements selected by Shift+click, by a dragged box and by Ctrl+A; moved by an arrow, aligned left, exported", async () => {
