@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import { arrowDistance, designerKeyAction, isTypingTarget } from "./designerKeys";
+import { arrowDistance, clampedStep, designerKeyAction, isTypingTarget } from "./designerKeys";
 
 const key = (k: string, mods: Partial<{ ctrl: boolean; meta: boolean; shift: boolean }> = {}) => ({
   key: k,
@@ -54,6 +54,19 @@ describe("arrow steps", () => {
     { snap: false, grid: 2, large: true, mm: 1 },
   ])("snap $snap, Shift $large: $mm mm", ({ snap, grid, large, mm }) => {
     expect(arrowDistance(snap, grid, large)).toBe(mm);
+  });
+});
+
+describe("arrow steps of a selection", () => {
+  test.each([
+    { at: [{ x: 4, y: 4 }], dx: -2, dy: 0, to: { dx: -2, dy: 0 } },
+    { at: [{ x: 0.3, y: 4 }], dx: -2, dy: 0, to: { dx: -0.3, dy: 0 } },
+    { at: [{ x: 6, y: 4 }, { x: 1, y: 9 }], dx: -2, dy: -2, to: { dx: -1, dy: -2 } },
+    { at: [{ x: 0, y: 0 }], dx: 0, dy: -0.1, to: { dx: 0, dy: 0 } },
+    { at: [{ x: -3, y: 4 }], dx: -1, dy: 0, to: { dx: 0, dy: 0 } },
+    { at: [{ x: -3, y: 4 }], dx: 1, dy: 0, to: { dx: 1, dy: 0 } },
+  ])("$at by ($dx, $dy)", ({ at, dx, dy, to }) => {
+    expect(clampedStep(at, dx, dy)).toEqual(to);
   });
 });
 

@@ -62,6 +62,16 @@ export function arrowDistance(snapToGrid: boolean, gridSize: number, large: bool
   return large ? FINE_SHIFT_STEP_MM : FINE_STEP_MM;
 }
 
+/**
+ * An arrow step for the whole selection, which moves together: never taking an element
+ * below 0 (the selection stops at the edge), and never further left or up once one is past it.
+ */
+export function clampedStep(at: readonly { x: unknown; y: unknown }[], dx: number, dy: number): { dx: number; dy: number } {
+  const least = (key: "x" | "y") => Math.min(...at.map((e) => (typeof e[key] === "number" && Number.isFinite(e[key]) ? (e[key] as number) : 0)));
+  const clamp = (d: number, min: number) => (d < 0 ? Math.max(d, Math.min(0, -min)) || 0 : d);
+  return at.length === 0 ? { dx, dy } : { dx: clamp(dx, least("x")), dy: clamp(dy, least("y")) };
+}
+
 const NOT_TEXT_INPUTS = new Set(["checkbox", "radio", "button", "submit", "reset", "range", "color", "file", "image"]);
 
 /** Whether the focus is in a field that keeps these keys for itself. */

@@ -2,7 +2,7 @@ import { useEffect, useRef } from "react";
 import { catchPaste, elementsClipboardText, pasteElements, readClipboardElements, writeClipboardText } from "../clipboard/elementClipboard";
 import { selectedIdsOf, useDesignerStore } from "../designerStore";
 import { fitToWindow } from "../zoom/fitToWindow";
-import { arrowDistance, designerKeyAction, isTypingTarget } from "./designerKeys";
+import { arrowDistance, clampedStep, designerKeyAction, isTypingTarget } from "./designerKeys";
 
 /** The page's own actions behind Ctrl+S, Ctrl+P and Ctrl+O. */
 export interface DesignerShortcuts {
@@ -54,7 +54,8 @@ export function useDesignerKeys(store = useDesignerStore, shortcuts: DesignerSho
           break;
         case "move": {
           const step = arrowDistance(state.snapToGrid, state.gridSize, action.large);
-          state.moveSelection(action.dx * step, action.dy * step);
+          const { dx, dy } = clampedStep(selected, action.dx * step, action.dy * step);
+          state.moveSelection(dx, dy);
           break;
         }
         case "selectAll":

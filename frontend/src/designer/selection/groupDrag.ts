@@ -4,6 +4,7 @@ import type { Transformer as KonvaTransformer } from "konva/lib/shapes/Transform
 import { type DesignerState, selectedIdsOf, snapTo } from "../designerStore";
 import { showGuides } from "../guides/guideLayer";
 import { type Rect, snapToGuides } from "../guides/snapGuides";
+import { storedExtent } from "./groupLayout";
 import { pxPerMm, round1 } from "../units";
 
 /** How near, in screen pixels, an edge comes before the drag catches on it. */
@@ -45,11 +46,15 @@ const union = (rects: Rect[]): Rect => {
 export function createGroupDrag(parts: GroupDragParts) {
   let drag: Dragging | null = null;
 
-  const rectOf = (n: KonvaNode): Rect => {
-    const stage = n.getStage();
-    const r = n.getClientRect(stage ? { relativeTo: stage, skipShadow: true } : undefined);
-    return { x: r.x, y: r.y, w: r.width, h: r.height };
-  };
+  // Extents from the stored fields, as alignment takes them: measuring 1 000 drawn nodes
+  // would hold up the first frame of the drag.
+  const rectsOf = (state: DesignerState, ids: ReadonlySet<string>, inside: boolean, p: number): Rect[] =>
+    state.elements
+      .filter((e) => ids.has(e?.id) === inside && typeof e === "object" && e !== null)
+      .map((e) => {
+        const r = storedExtent(e);
+        return { x: r.x * p, y: r.y * p, w: r.w * p, h: r.h * p };
+      });
 
   return {
     start(node: KonvaNode): void {
@@ -61,15 +66,15 @@ export function createGroupDrag(parts: GroupDragParts) {
       const group = selected.has(node.id()) && selected.size > 1;
       const all = home.getChildren((n) => n.hasName("element"));
       const moving = group ? [node, ...all.filter((n) => n !== node && selected.has(n.id()))] : [node];
-      const inMotion = new Set(moving);
+      const movingIds = new Set(moving.map((n) => n.id()));
       const p = pxPerMm(state.zoom);
       drag = {
         node,
         moving,
         starts: new Map(moving.map((n) => [n, n.position()])),
         homes: new Map(moving.map((n) => [n, n.zIndex()])),
-        box: union(moving.map(rectOf)),
-        others: all.filter((n) => !inMotion.has(n)).map(rectOf),
+        box: union(rectsOf(state, movingIds, true, p)),
+        others: rectsOf(state, movingIds, false, p),
         caught: { x: false, y: false },
         p,
       };
