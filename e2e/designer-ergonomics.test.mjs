@@ -7,7 +7,7 @@ import fs from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { at, drag } from "./support/canvasPointer.mjs";
+import { at, canvasPixels, drag } from "./support/canvasPointer.mjs";
 import { nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { clearStored, seedStored } from "./support/storedData.mjs";
 import { openStudio } from "./support/studio.mjs";
@@ -172,7 +172,7 @@ describe("designer ergonomics", () => {
     try {
       await importLabel(page, "Shapes", [
         box("filled", 2, 2, 16, 10),
-        box("rounded", 22, 2, 16, 10),
+        box("rounded", 22, 2, 16, 10, { thickness: 4 }),
         { id: "line", type: "line", x: 44, y: 2, width: 20, thickness: 2, rotation: 0 },
         { id: "text", type: "text", x: 2, y: 20, content: "HELLO", fontSize: "3", bold: false, width: 30, height: 6, rotation: 0 },
       ]);
@@ -185,6 +185,23 @@ describe("designer ergonomics", () => {
       await inspector.getByLabel("Rotation (°)").fill("90");
       await clickAt(page, 4, 21);
       await inspector.getByLabel("White on Black").check();
+
+      // The canvas draws them so too (at 100 %, 4 px per mm, nothing selected).
+      await page.keyboard.press("Escape");
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+      const darkShare = async (rect) => {
+        const data = await canvasPixels(page, rect);
+        let dark = 0;
+        for (let i = 0; i < data.length; i += 4) if (data[i] < 80 && data[i + 1] < 80 && data[i + 2] < 80) dark++;
+        return dark / (data.length / 4);
+      };
+      assert.ok((await darkShare({ x: 12, y: 12, w: 56, h: 32 })) > 0.95, "the filled box is solid on the canvas");
+      assert.ok((await darkShare({ x: 88, y: 8, w: 2, h: 2 })) < 0.1, "the rounded box's corner is cut on the canvas");
+      assert.ok((await darkShare({ x: 120, y: 8, w: 8, h: 2 })) > 0.5, "its top side is drawn");
+      assert.ok((await darkShare({ x: 175, y: 12, w: 2, h: 72 })) > 0.9, "the line runs down on the canvas");
+      assert.ok((await darkShare({ x: 190, y: 7, w: 40, h: 2 })) < 0.1, "and not across");
+      const reversed = await darkShare({ x: 8, y: 80, w: 120, h: 24 });
+      assert.ok(reversed > 0.6 && reversed < 1, `white text on black on the canvas: ${reversed}`);
 
       const label = await exported(page);
       const byType = (t, n = 0) => label.elements.filter((e) => e.type === t)[n];

@@ -20,8 +20,8 @@ export function storedExtent(el: LabelElement): Extent {
   const r = el as unknown as Record<string, unknown>;
   const w = "width" in r ? num(r.width, 0) : "size" in r ? num(r.size, 0) : 20;
   const h = "height" in r ? num(r.height, 0) : "size" in r ? num(r.size, 0) : 10;
-  // A vertical line stands as long as it is wide, and a pen's width across.
-  if (el.type === "line" && el.rotation === 90) return { x: num(el.x, 0), y: num(el.y, 0), w: 0, h: w };
+  // A line is as thin as its stroke: a flat one has no height, an upright one no width.
+  if (el.type === "line") return el.rotation === 90 ? { x: num(el.x, 0), y: num(el.y, 0), w: 0, h: w } : { x: num(el.x, 0), y: num(el.y, 0), w, h: 0 };
   return { x: num(el.x, 0), y: num(el.y, 0), w, h };
 }
 
