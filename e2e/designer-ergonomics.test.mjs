@@ -104,6 +104,13 @@ describe("designer ergonomics", () => {
       assert.deepEqual((await exported(page)).elements.map((e) => e.x), [6, 22, 38]);
       await ribbon(page, "Undo (Ctrl+Z)").click();
       assert.deepEqual((await exported(page)).elements.map((e) => e.x), [4, 20, 36]);
+
+      // Dragging one of the selected moves all three as one step. 5 mm right and 2 mm down would put
+      // the block (4..46 x 4..30 mm) 1 mm short of the label's centre both ways: the guides catch it there.
+      await drag(page, await at(page, 25, 15), 5 * 4, 2 * 4);
+      assert.deepEqual((await exported(page)).elements.map((e) => [e.x, e.y]), [[8, 7], [24, 15], [40, 27]]);
+      await ribbon(page, "Undo (Ctrl+Z)").click();
+      assert.deepEqual((await exported(page)).elements.map((e) => [e.x, e.y]), [[4, 4], [20, 12], [36, 24]]);
     } finally {
       await page.context().close();
     }

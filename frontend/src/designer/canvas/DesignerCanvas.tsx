@@ -8,6 +8,7 @@ import type { LabelElement } from "../../labels/types";
 import { gesturePosition, selectedIdsOf, useDesignerStore } from "../designerStore";
 import { createBandSelect } from "../selection/bandGesture";
 import { createGroupDrag } from "../selection/groupDrag";
+import { showGroupFrame } from "../selection/groupFrame";
 import { useWheelZoom } from "../zoom/useWheelZoom";
 import { isTypingTarget } from "../keyboard/designerKeys";
 import { pxPerMm, roundHalfUp } from "../units";
@@ -187,12 +188,15 @@ export function DesignerCanvas() {
     const chosen = new Set(selectedIds);
     const nodes = chosen.size ? stage.find((n: KonvaNode) => n.hasName("element") && chosen.has(n.id())) : [];
     const current = tr.nodes();
-    if (nodes.length) {
-      if (current.length !== nodes.length || current.some((n, i) => n !== nodes[i])) tr.nodes(nodes);
+    // Several selected get a plain frame: the Transformer would drag them all by itself.
+    const framed = nodes.length === 1 ? nodes : [];
+    if (framed.length) {
+      if (current.length !== 1 || current[0] !== framed[0]) tr.nodes(framed);
       else tr.forceUpdate();
     } else if (current.length) {
       tr.nodes([]);
     }
+    if (overlayLayerRef.current) showGroupFrame(overlayLayerRef.current, nodes);
     tr.getLayer()?.batchDraw();
   });
 

@@ -4,6 +4,7 @@ import type { Transformer as KonvaTransformer } from "konva/lib/shapes/Transform
 import { type DesignerState, selectedIdsOf, snapTo } from "../designerStore";
 import { showGuides } from "../guides/guideLayer";
 import { type Rect, snapToGuides } from "../guides/snapGuides";
+import { groupFrameOf } from "./groupFrame";
 import { storedExtent } from "./groupLayout";
 import { pxPerMm, round1 } from "../units";
 
@@ -28,6 +29,7 @@ interface Dragging {
   others: Rect[];
   caught: { x: boolean; y: boolean };
   p: number;
+  frameStart: { x: number; y: number } | null;
 }
 
 const union = (rects: Rect[]): Rect => {
@@ -58,6 +60,7 @@ export function createGroupDrag(parts: GroupDragParts) {
 
   return {
     start(node: KonvaNode): void {
+      if (drag) return;
       const state = parts.store();
       const home = parts.home();
       const overlay = parts.overlay();
@@ -77,6 +80,7 @@ export function createGroupDrag(parts: GroupDragParts) {
         others: rectsOf(state, movingIds, false, p),
         caught: { x: false, y: false },
         p,
+        frameStart: group ? (groupFrameOf(overlay)?.position() ?? null) : null,
       };
       for (const n of moving) if (n.getLayer() !== overlay) n.moveTo(overlay);
       parts.transformer()?.moveToTop();
@@ -111,6 +115,7 @@ export function createGroupDrag(parts: GroupDragParts) {
         const s = drag.starts.get(n)!;
         n.position({ x: s.x + dx, y: s.y + dy });
       }
+      if (drag.frameStart) groupFrameOf(overlay)?.position({ x: drag.frameStart.x + dx, y: drag.frameStart.y + dy });
     },
 
     /** Ends the drag: puts the nodes back and stores the move (grid-snapped where no guide caught it, unless free). */
