@@ -177,7 +177,8 @@ export function DesignerCanvas() {
   const warnings = useMemo(() => new Map(barcodeProblems(elements).map((w) => [w.index, `${w.name} ${w.reason}`])), [elements]);
 
   const selected = elements.find((e) => e?.id === selectedId);
-  const several = selectedIdsOf({ elements, selectedIds }).length > 1;
+  const selectedSet = new Set(selectedIdsOf({ elements, selectedIds }));
+  const several = selectedSet.size > 1;
   const selectedKind = several ? "several" : selected?.type;
 
   // The frame follows the selection, the zoom and every change of the selected element.
@@ -257,7 +258,7 @@ export function DesignerCanvas() {
                           key={keys[i]}
                           element={el}
                           p={p}
-                          selected={el?.id === selectedId}
+                          selected={selectedSet.has(el?.id)}
                           gestures={gestures}
                           warning={warnings.get(i)}
                         />

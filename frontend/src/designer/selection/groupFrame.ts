@@ -34,7 +34,7 @@ export function showGroupFrame(layer: KonvaLayer, nodes: readonly KonvaNode[]): 
   layer.batchDraw();
 }
 
-/** Moves the frame along with a drag, by the same amount from where it was at the start. */
+/** The frame around several selected elements, if one is drawn on `layer`. */
 export function groupFrameOf(layer: KonvaLayer | null): Konva.Rect | undefined {
   return layer?.findOne<Konva.Rect>(`.${NAME}`) ?? undefined;
 }
