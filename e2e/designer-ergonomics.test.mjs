@@ -144,7 +144,7 @@ describe("designer ergonomics", () => {
     }
   });
 
-  test("Fit to window makes the label fill the view, at any size; Ctrl+0 does the same", async () => {
+  test("Fit to window makes the label fill the view, at any size; Ctrl+0 does the same; Ctrl + wheel zooms about the pointer", async () => {
     const page = await designer();
     try {
       const fits = async () =>
@@ -169,6 +169,28 @@ describe("designer ergonomics", () => {
       await page.keyboard.press("Control+0");
       assert.notEqual(await page.locator(".ribbon-zoom").textContent(), "100%");
       assert.ok(Math.max((await fits()).across, (await fits()).down) > 0.7);
+
+      // Ctrl + wheel zooms about the pointer: the label's point under it stays under it (on a page
+      // larger than the view, which can scroll to keep it there).
+      await importLabel(page, "Wheel", [box("a", 2, 2)], { name: "Custom", width: 100, height: 150 });
+      await page.getByRole("button", { name: "Reset to 100%" }).click();
+      for (let i = 0; i < 4; i++) await ribbon(page, "Zoom In").click();
+      const area = await page.locator(".designer-workspace").boundingBox();
+      await page.evaluate(() => {
+        const a = document.querySelector(".designer-workspace");
+        a.scrollLeft = 200;
+        a.scrollTop = 300;
+      });
+      const pointer = { x: area.x + area.width / 2, y: area.y + area.height / 2 };
+      const before = await page.locator(".label-page").boundingBox();
+      const mm = { x: (pointer.x - before.x) / 10, y: (pointer.y - before.y) / 10 };
+      await page.mouse.move(pointer.x, pointer.y);
+      await page.keyboard.down("Control");
+      for (let i = 0; i < 3; i++) await page.mouse.wheel(0, -100);
+      await page.keyboard.up("Control");
+      await page.locator(".ribbon-zoom").filter({ hasText: "333%" }).waitFor();
+      const after = await at(page, mm.x, mm.y);
+      assert.ok(Math.abs(after.x - pointer.x) <= 2 && Math.abs(after.y - pointer.y) <= 2, `${JSON.stringify(after)} stays at ${JSON.stringify(pointer)}`);
     } finally {
       await page.context().close();
     }
