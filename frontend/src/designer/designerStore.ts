@@ -431,11 +431,16 @@ export function selectedElement(state: Pick<DesignerState, "elements" | "selecte
   return state.elements.find((e) => e?.id === state.selectedElementId);
 }
 
-/** The selected ids that are still on the label, in the order chosen. */
-export function selectedIdsOf(state: Pick<DesignerState, "elements" | "selectedIds">): string[] {
-  if (state.selectedIds.length === 0) return state.selectedIds;
+/**
+ * The selected ids that are still on the label, in the order chosen. `selectedElementId` set on its
+ * own (to another id, or to none) stands for a selection of that one element.
+ */
+export function selectedIdsOf(state: Pick<DesignerState, "elements" | "selectedIds" | "selectedElementId">): string[] {
+  const { selectedElementId } = state;
+  if (selectedElementId === null) return [];
+  const ids = state.selectedIds.includes(selectedElementId) ? state.selectedIds : [selectedElementId];
   const present = new Set(state.elements.map((e) => e?.id));
-  return state.selectedIds.filter((id) => present.has(id));
+  return ids.filter((id) => present.has(id));
 }
 
 /** The position a gesture stores: x and y snapped to the grid when snapping is on. */

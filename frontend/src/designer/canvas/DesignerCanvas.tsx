@@ -177,7 +177,7 @@ export function DesignerCanvas() {
   const warnings = useMemo(() => new Map(barcodeProblems(elements).map((w) => [w.index, `${w.name} ${w.reason}`])), [elements]);
 
   const selected = elements.find((e) => e?.id === selectedId);
-  const selectedSet = new Set(selectedIdsOf({ elements, selectedIds }));
+  const selectedSet = new Set(selectedIdsOf({ elements, selectedIds, selectedElementId: selectedId }));
   const several = selectedSet.size > 1;
   const selectedKind = several ? "several" : selected?.type;
 
@@ -186,7 +186,7 @@ export function DesignerCanvas() {
     const tr = transformerRef.current;
     const stage = stageRef.current;
     if (!tr || !stage) return;
-    const chosen = new Set(selectedIds);
+    const chosen = selectedSet;
     const nodes = chosen.size ? stage.find((n: KonvaNode) => n.hasName("element") && chosen.has(n.id())) : [];
     const current = tr.nodes();
     // Several selected get a plain frame: the Transformer would drag them all by itself.

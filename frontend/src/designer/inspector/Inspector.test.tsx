@@ -287,6 +287,46 @@ describe("Layers", () => {
   });
 });
 
+describe("several selected", () => {
+  it("Shift+click on rows adds; the rows are marked; Bring Forward on one of them moves them all", async () => {
+    load([el("text", "a"), el("box", "b"), el("line", "c"), el("box", "d")]);
+    render(<Inspector />);
+    await userEvent.click(screen.getByRole("tab", { name: /^Layers/ }));
+    const rows = () => screen.getAllByRole("listitem");
+    await userEvent.click(rows()[0]);
+    fireEvent.click(rows()[2], { shiftKey: true });
+    expect(store().selectedIds).toEqual(["a", "c"]);
+    expect(rows().filter((r) => r.classList.contains("layer-row-selected")).map((r) => r.textContent)).toHaveLength(2);
+    await userEvent.click(within(rows()[0]).getByTitle("Bring Forward"));
+    expect(store().elements.map((e) => e.id)).toEqual(["b", "d", "a", "c"]);
+    await userEvent.click(within(rows()[1]).getByTitle("Bring Forward"));
+    expect(store().elements.map((e) => e.id)).toEqual(["b", "a", "c", "d"]);
+  });
+
+  it("the Properties tab shows the count and the shared fields, and sets each in one step", async () => {
+    load([el("text", "a", { x: 4 }), el("text", "b", { x: 10 }), el("box", "c", { x: 4 })]);
+    act(() => store().selectElements(["a", "b"]));
+    render(<Inspector />);
+    expect(screen.getByText("2 elements selected")).toBeInTheDocument();
+    expect((screen.getByLabelText("X (mm)") as HTMLInputElement).value).toBe("");
+    expect((screen.getByLabelText("Y (mm)") as HTMLInputElement).value).toBe("4.0");
+    expect(screen.getByLabelText("Font Size")).toBeInTheDocument();
+    const steps = store().history.length;
+    fireEvent.change(screen.getByLabelText("Font Size"), { target: { value: "5" } });
+    expect(store().elements.map((e) => (e as { fontSize?: string }).fontSize)).toEqual(["5", "5", undefined]);
+    expect(store().history.length).toBe(steps + 1);
+    fireEvent.change(screen.getByLabelText("X (mm)"), { target: { value: "7.3" } });
+    expect(store().elements.map((e) => e.x)).toEqual([7.3, 7.3, 4]);
+
+    act(() => store().selectElements(["a", "c"]));
+    expect(screen.getByText("2 elements selected")).toBeInTheDocument();
+    expect(screen.queryByLabelText("Font Size")).toBeNull();
+    expect(screen.getByLabelText("Rotation (°)")).toBeInTheDocument();
+    await userEvent.click(screen.getByTitle("Delete elements"));
+    expect(store().elements.map((e) => e.id)).toEqual(["b"]);
+  });
+});
+
 describe("odd records", () => {
   const odd = [
     { id: "n", type: "text" },
