@@ -152,11 +152,13 @@ describe("designer canvas", () => {
     await page.mouse.click(moved.x, moved.y);
     assert.deepEqual(await position(page), { x: "12.0", y: "8.0" });
 
-    // Without snapping the drag is kept to 0.1 mm; off the page and below zero too.
+    // Without snapping, and with Alt held past the guides, the drag is kept to 0.1 mm; off the page and below zero too.
     await ribbon(page, "Toggle Snap to Grid (2mm)").click();
+    await page.keyboard.down("Alt");
     await drag(page, await at(page, 14, 10), 5.2, 0);
     assert.deepEqual(await position(page), { x: "13.3", y: "8.0" });
     await drag(page, await at(page, 15, 10), -80, -40);
+    await page.keyboard.up("Alt");
     assert.deepEqual(await position(page), { x: "-6.7", y: "-2.0" });
 
     // Undo steps back through each drag.
@@ -204,14 +206,15 @@ describe("designer canvas", () => {
     await page.context().close();
   });
 
-  test("arrow keys move by 0.5 mm, 2 mm with Shift, never below 0", async () => {
+  test("arrow keys move by a grid step (Shift: ten) with snapping, 0.1 mm (Shift: 1 mm) without, never below 0", async () => {
     const page = await openDesigner(studio);
     await palette(page, "Add Text").click(); // at (4, 4)
     await leaveField(page);
     const steps = [
-      ["ArrowRight", { x: "4.0", y: "4.0" }], // 4.5 snaps back to 4
-      ["Shift+ArrowRight", { x: "6.0", y: "4.0" }],
-      ["Shift+ArrowDown", { x: "6.0", y: "6.0" }],
+      ["ArrowRight", { x: "6.0", y: "4.0" }],
+      ["Shift+ArrowRight", { x: "26.0", y: "4.0" }],
+      ["Shift+ArrowLeft", { x: "6.0", y: "4.0" }],
+      ["ArrowDown", { x: "6.0", y: "6.0" }],
     ];
     for (const [key, expected] of steps) {
       await page.keyboard.press(key);
@@ -219,10 +222,10 @@ describe("designer canvas", () => {
     }
     await ribbon(page, "Toggle Snap to Grid (2mm)").click();
     const free = [
-      ["ArrowRight", { x: "6.5", y: "6.0" }],
-      ["ArrowUp", { x: "6.5", y: "5.5" }],
-      ["Shift+ArrowLeft", { x: "4.5", y: "5.5" }],
-      ["Control+ArrowLeft", { x: "4.0", y: "5.5" }],
+      ["ArrowRight", { x: "6.1", y: "6.0" }],
+      ["ArrowUp", { x: "6.1", y: "5.9" }],
+      ["Shift+ArrowLeft", { x: "5.1", y: "5.9" }],
+      ["Control+ArrowLeft", { x: "5.0", y: "5.9" }],
     ];
     for (const [key, expected] of free) {
       await page.keyboard.press(key);
@@ -231,9 +234,9 @@ describe("designer canvas", () => {
     await field(page, "X (mm)").fill("0.3");
     await leaveField(page);
     await page.keyboard.press("ArrowLeft");
-    assert.deepEqual(await position(page), { x: "0.0", y: "5.5" });
+    assert.deepEqual(await position(page), { x: "0.2", y: "5.9" });
     await page.keyboard.press("Shift+ArrowLeft");
-    assert.deepEqual(await position(page), { x: "0.0", y: "5.5" });
+    assert.deepEqual(await position(page), { x: "0.0", y: "5.9" });
     await page.context().close();
   });
 
@@ -300,14 +303,13 @@ describe("designer canvas", () => {
     assert.deepEqual(await pageSize(), [232, 160]);
 
     const seen = [];
-    for (let i = 0; i < 7; i++) {
+    for (let i = 0; i < 4; i++) {
       await ribbon(page, "Zoom In").click();
       seen.push(await readout());
     }
-    assert.deepEqual(seen, ["120%", "140%", "160%", "180%", "200%", "220%", "240%"]);
-    assert.equal(await ribbon(page, "Zoom In").isDisabled(), true);
-    assert.equal(await badge.textContent(), "58 × 40 mm (203 DPI) • 240% view");
-    assert.deepEqual(await pageSize(), [557, 384]);
+    assert.deepEqual(seen, ["125%", "150%", "200%", "250%"]);
+    assert.equal(await badge.textContent(), "58 × 40 mm (203 DPI) • 250% view");
+    assert.deepEqual(await pageSize(), [580, 400]);
     const ruler = await page.locator(".ruler-top .ruler-mark").allTextContents();
     assert.deepEqual(ruler, ["0", "10", "20", "30", "40", "50"]);
 
@@ -318,9 +320,8 @@ describe("designer canvas", () => {
       await ribbon(page, "Zoom Out").click();
       down.push(await readout());
     }
-    // 1 − 0.2 − 0.2 is just above 0.6 in floating point, so one more step reaches the 50 % floor.
-    assert.deepEqual(down, ["80%", "60%", "50%"]);
-    assert.deepEqual(await pageSize(), [116, 80]);
+    assert.deepEqual(down, ["75%", "50%", "25%"]);
+    assert.deepEqual(await pageSize(), [58, 40]);
     await page.context().close();
   });
 
@@ -347,17 +348,20 @@ describe("designer canvas", () => {
     await page.context().close();
   });
 
-  test("custom width and height, bounded; the largest page at 250 % keeps small surfaces", async () => {
+  test("custom width and height, bounded; the largest page at 800 % keeps small surfaces", async () => {
     const page = await openDesigner(studio);
     await page.getByRole("combobox", { name: "Label size", exact: true }).selectOption("Custom");
     const line = page.locator(".size-line");
     assert.equal(await line.textContent(), "80 × 60 mm • landscape");
     const w = page.getByLabel("W (mm)");
     const h = page.getByLabel("H (mm)");
-    assert.equal(await w.inputValue(), "");
-    await w.fill("70");
+    assert.deepEqual([await w.inputValue(), await h.inputValue()], ["80", "60"]);
+    await w.fill("");
     await w.press("Tab");
     assert.equal(await line.textContent(), "80 × 60 mm • landscape");
+    await w.fill("70");
+    await w.press("Tab");
+    assert.equal(await line.textContent(), "70 × 60 mm • landscape");
     await h.fill("30");
     await h.press("Tab");
     assert.equal(await line.textContent(), "70 × 30 mm • landscape");
@@ -372,12 +376,12 @@ describe("designer canvas", () => {
     await h.press("Tab");
     assert.equal(await line.textContent(), "1000 × 1000 mm • landscape");
     await palette(page, "Add Rectangle Box").click();
-    // From the 50 % floor the 0.2 steps end on the 250 % ceiling.
+    // From the 25 % floor the steps end on the 800 % ceiling.
     while (!(await ribbon(page, "Zoom Out").isDisabled())) await ribbon(page, "Zoom Out").click();
     const started = Date.now();
     while (!(await ribbon(page, "Zoom In").isDisabled())) await ribbon(page, "Zoom In").click();
-    assert.equal(await page.locator(".ribbon-zoom").textContent(), "250%");
-    await frameUntil(page, "page at 250 %", () => document.querySelector(".label-page").dataset.pageWidth === "10000");
+    assert.equal(await page.locator(".ribbon-zoom").textContent(), "800%");
+    await frameUntil(page, "page at 800 %", () => document.querySelector(".label-page").dataset.pageWidth === "32000");
     const surfaces = await page.evaluate(() => {
       const area = document.querySelector(".designer-workspace");
       return {
@@ -398,7 +402,7 @@ describe("designer canvas", () => {
     const corner = await at(page, 999.5, 999.5);
     await page.mouse.click(corner.x, corner.y);
     await noSelection(page).waitFor();
-    await drag(page, await at(page, 997, 997), -52, 0);
+    await drag(page, await at(page, 997, 997), -5.2 * 32, 0);
     await page.mouse.click((await at(page, 991, 997)).x, (await at(page, 991, 997)).y);
     assert.deepEqual(await position(page), { x: "-4.0", y: "2.0" }); // 2 − 5.2 = −3.2 snaps to −4
     console.log(`# 1000 × 1000 mm at ${await page.locator(".ribbon-zoom").textContent()}: surfaces ${JSON.stringify(surfaces.canvases[0])}, zoomed from 50 % in ${Date.now() - started} ms`);

@@ -127,9 +127,11 @@ describe("image element from the designer", () => {
       await page.waitForFunction(() => window.Konva?.stages[0]?.findOne(".preview-image") !== undefined);
       assert.ok((await darkOnCanvas(page, 2, 2, 30, 30)) > 1000, "the picture's dots are drawn");
 
-      // Moved by 8 x 2 mm (the grid snaps to 2 mm).
+      // Moved by 8 x 2 mm, with Alt: its centre would catch the label's centre guide 1 mm away.
       const p = 4 * (await zoomFactor(page));
+      await page.keyboard.down("Alt");
       await drag(page, await at(page, 17, 17), 8 * p, 2 * p);
+      await page.keyboard.up("Alt");
       assert.deepEqual([await numberIn(page, "X (mm)"), await numberIn(page, "Y (mm)")], [10, 4]);
 
       // Resized from the bottom-right handle with Shift: the picture stays square.

@@ -151,12 +151,12 @@ describe("palette, inspector and layers", () => {
       assert.equal(await x.inputValue(), "-2.5");
       await page.getByTitle("Toggle Snap to Grid (2mm)").click();
 
-      // With snapping on, 13 typed digit by digit is stored snapped: 14.
+      // With snapping on, a typed value is kept as typed: snapping is for gestures.
       const y = field("Y (mm)");
       await y.fill("");
       await y.pressSequentially("13");
       await y.blur();
-      assert.equal(await y.inputValue(), "14.0");
+      assert.equal(await y.inputValue(), "13.0");
 
       const rotation = field("Rotation (°)");
       await rotation.fill("");

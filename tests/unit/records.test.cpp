@@ -298,13 +298,15 @@ TEST(Records, ArrayFormsFillFieldsInTableOrder) {
   EXPECT_EQ(options->paper_type, std::optional<std::string>("bline"));
   EXPECT_EQ(options->auto_cut, std::optional<bool>(true));
 
-  auto box = tspl::read_label_element(Json::parse(R"(["box","r",1,2,null,30,20,3])"));
+  auto box = tspl::read_label_element(Json::parse(R"(["box","r",1,2,null,30,20,3,true,1.5])"));
   ASSERT_TRUE(box.ok()) << box.error();
   const auto& b = std::get<tspl::BoxElement>(*box);
   EXPECT_EQ(b.id, "r");
   EXPECT_EQ(b.width, 30.0);
   EXPECT_EQ(b.height, 20.0);
   EXPECT_EQ(b.thickness, std::optional<std::uint32_t>(3));
+  EXPECT_EQ(b.fill, std::optional<bool>(true));
+  EXPECT_EQ(b.radius, std::optional<double>(1.5));
 
   auto target = printer::read_print_target(Json::parse(R"json(["serial","COM7 (Bluetooth)",115200])json"));
   ASSERT_TRUE(target.ok()) << target.error();

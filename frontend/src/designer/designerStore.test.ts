@@ -1,6 +1,6 @@
 import { LABEL_SIZE_PRESETS } from "../labels/presets";
 import type { LabelElement } from "../labels/types";
-import { type AlignMode, type NewElement, createDesignerStore, selectedElement, turnedSize } from "./designerStore";
+import { type AlignMode, type NewElement, createDesignerStore, gesturePosition, selectedElement, turnedSize } from "./designerStore";
 import { openBlank, openCopy, openTemplate } from "./openLabel";
 import { pxToMm, roundHalfUp } from "./units";
 
@@ -58,18 +58,29 @@ describe("DesignerStore", () => {
     expect(store.getState().canUndo).toBe(true);
   });
 
-  it("updateElement snaps given positions, merges, records only when asked, ignores unknown ids", () => {
+  it("updateElement keeps typed positions with snapping on, merges, records only when asked, ignores unknown ids", () => {
     const store = createDesignerStore();
     store.getState().addElement(text(4, 4));
     const id = store.getState().elements[0].id;
     store.getState().updateElement(id, { x: 4.5, content: "B" });
-    expect(store.getState().elements[0]).toMatchObject({ x: 4, y: 4, content: "B" });
+    expect(store.getState().snapToGrid).toBe(true);
+    expect(store.getState().elements[0]).toMatchObject({ x: 4.5, y: 4, content: "B" });
     expect(store.getState().history).toHaveLength(3);
+    store.getState().updateElement(id, { y: 5 });
+    expect(store.getState().elements[0].y).toBe(5);
+    expect(store.getState().history).toHaveLength(4);
     store.getState().updateElement(id, { x: 7 }, false);
-    expect(store.getState().elements[0].x).toBe(8);
-    expect(store.getState().history).toHaveLength(3);
+    expect(store.getState().elements[0].x).toBe(7);
+    expect(store.getState().history).toHaveLength(4);
     store.getState().updateElement("missing", { x: 10 });
-    expect(store.getState().history).toHaveLength(3);
+    expect(store.getState().history).toHaveLength(4);
+  });
+
+  it("gesturePosition snaps x and y to the grid only with snapping on", () => {
+    const store = createDesignerStore();
+    expect(gesturePosition(store.getState(), { x: 4.9, y: 3, width: 7.3 })).toEqual({ x: 4, y: 4, width: 7.3 });
+    store.getState().toggleSnap();
+    expect(gesturePosition(store.getState(), { x: 4.9, y: 3 })).toEqual({ x: 4.9, y: 3 });
   });
 
   it("snapshots are independent deep copies", () => {
@@ -86,19 +97,20 @@ describe("DesignerStore", () => {
     expect((store.getState().history[1][0] as { content: string }).content).toBe("A");
   });
 
-  it("keeps at most 30 snapshots: undo steps back 29 times and never reaches the empty start", () => {
+  it("keeps 200 snapshots: undo steps back 199 times and never reaches the empty start", () => {
     const store = createDesignerStore();
     store.getState().addElement(text(4, 4));
     const id = store.getState().elements[0].id;
-    for (let i = 1; i < 30; i++) store.getState().updateElement(id, { content: `v${i}` });
-    expect(store.getState().history).toHaveLength(30);
+    for (let i = 1; i < 205; i++) store.getState().updateElement(id, { content: `v${i}` });
+    expect(store.getState().history).toHaveLength(200);
     let steps = 0;
     while (store.getState().canUndo) {
       store.getState().undo();
       steps++;
     }
-    expect(steps).toBe(29);
+    expect(steps).toBe(199);
     expect(store.getState().elements).toHaveLength(1);
+    expect(store.getState().elements[0]).toMatchObject({ content: "v5" });
     expect(store.getState().canRedo).toBe(true);
   });
 
@@ -197,14 +209,14 @@ describe("DesignerStore", () => {
     expect(store.getState().orientation).toBe(want.width >= want.height ? "landscape" : "portrait");
   });
 
-  it("zoom clamps and seven steps from 100 % reach 240 %", () => {
+  it("zoom clamps to 25 % .. 800 %", () => {
     const store = createDesignerStore();
-    for (let i = 0; i < 7; i++) store.getState().setZoom(store.getState().zoom + 0.2);
-    expect(Math.round(store.getState().zoom * 100)).toBe(240);
+    store.getState().setZoom(7.5);
+    expect(store.getState().zoom).toBe(7.5);
     store.getState().setZoom(9);
-    expect(store.getState().zoom).toBe(2.5);
+    expect(store.getState().zoom).toBe(8);
     store.getState().setZoom(0.1);
-    expect(store.getState().zoom).toBe(0.5);
+    expect(store.getState().zoom).toBe(0.25);
   });
 });
 
@@ -238,16 +250,16 @@ describe("opening a label", () => {
     const store = createDesignerStore();
     const seen = vi.fn();
     store.subscribe(seen);
-    const many = Array.from({ length: 40 }, (_, i) => ({ ...template.elements[0], id: `e${i}`, x: i }));
+    const many = Array.from({ length: 240 }, (_, i) => ({ ...template.elements[0], id: `e${i}`, x: i }));
     openCopy({ size: template.size, elements: many }, store);
     expect(seen).toHaveBeenCalledTimes(1);
     const s = store.getState();
-    expect(s.elements).toHaveLength(40);
-    expect(s.history).toHaveLength(30);
-    expect(s.history[29]).toEqual(s.elements);
-    expect(s.history[0]).toHaveLength(11);
+    expect(s.elements).toHaveLength(240);
+    expect(s.history).toHaveLength(200);
+    expect(s.history[199]).toEqual(s.elements);
+    expect(s.history[0]).toHaveLength(41);
     s.undo();
-    expect(store.getState().elements).toHaveLength(39);
+    expect(store.getState().elements).toHaveLength(239);
   });
 
   it("openBlank empties the label of that size; undo brings the elements back on it", () => {

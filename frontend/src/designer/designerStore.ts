@@ -2,6 +2,7 @@ import { create } from "zustand";
 import { LABEL_SIZE_PRESETS } from "../labels/presets";
 import type { LabelElement, LabelSize } from "../labels/types";
 import { newId } from "../stores/ids";
+import { type Distribution, alignedToEachOther, distributed, restacked } from "./selection/groupLayout";
 import { round1, roundHalfUp } from "./units";
 
 export type Orientation = "landscape" | "portrait";
@@ -18,14 +19,17 @@ export interface LabelLike {
   elements: LabelElement[];
 }
 
-export const HISTORY_LIMIT = 30;
-export const ZOOM_MIN = 0.5;
-export const ZOOM_MAX = 2.5;
+export const HISTORY_LIMIT = 200;
+export const ZOOM_MIN = 0.25;
+export const ZOOM_MAX = 8;
 export const DUPLICATE_OFFSET_MM = 3;
 
 export interface DesignerState {
   elements: LabelElement[];
+  /** the last element chosen among `selectedIds`, or none */
   selectedElementId: string | null;
+  /** every selected element, in the order chosen */
+  selectedIds: string[];
   labelSize: LabelSize;
   copies: number;
   orientation: Orientation;
@@ -56,6 +60,26 @@ export interface DesignerState {
   redo: () => void;
   loadTemplate: (label: LabelLike) => void;
   clearAll: () => void;
+
+  /** Adds several elements as one step (x and y snapped as `addElement` does) and selects them. */
+  addElements: (elements: NewElement[]) => void;
+  /** Replaces the selection; the last id becomes `selectedElementId`. */
+  selectElements: (ids: string[]) => void;
+  /** Adds an element to the selection, or takes it out if it is in. */
+  toggleSelected: (id: string) => void;
+  selectAll: () => void;
+  /** Moves every selected element by (dx, dy) mm, to 0.1 mm, as one step. */
+  moveSelection: (dx: number, dy: number) => void;
+  /** Merges the same fields into every element named, as one step. */
+  updateElements: (ids: string[], patch: ElementPatch) => void;
+  removeSelection: () => void;
+  duplicateSelection: () => void;
+  bringSelectionToFront: () => void;
+  sendSelectionToBack: () => void;
+  /** With one selected, to the label; with more, to each other. */
+  alignSelection: (mode: AlignMode) => void;
+  /** Equal gaps between three or more selected elements. */
+  distributeSelection: (axis: Distribution) => void;
 }
 
 export function orientationOf(size: Pick<LabelSize, "width" | "height">): Orientation {
@@ -161,9 +185,23 @@ export function createDesignerStore() {
 
     const indexOf = (id: string) => get().elements.findIndex((e) => e?.id === id);
 
+    const selection = (ids: string[]): Pick<DesignerState, "selectedIds" | "selectedElementId"> => ({
+      selectedIds: ids,
+      selectedElementId: ids.length > 0 ? ids[ids.length - 1] : null,
+    });
+
+    /** The selected ids still on the label (an undo may have taken some away). */
+    const liveSelection = () => selectedIdsOf(get());
+
+    const placeAll = (positions: Map<string, { x: number; y: number }>) => {
+      if (positions.size === 0) return;
+      commit(get().elements.map((e) => (positions.has(e?.id) ? ({ ...e, ...positions.get(e.id) } as LabelElement) : e)));
+    };
+
     return {
       elements: [],
       selectedElementId: null,
+      selectedIds: [],
       labelSize: startSize,
       copies: 1,
       orientation: orientationOf(startSize),
@@ -179,13 +217,14 @@ export function createDesignerStore() {
       addElement: (element) => {
         const fields = typeof element === "object" && element !== null ? (clone(element) as ElementPatch) : {};
         const added = { ...snapped(fields), id: newId() } as unknown as LabelElement;
-        commit([...get().elements, added], { selectedElementId: added.id });
+        commit([...get().elements, added], selection([added.id]));
       },
 
+      // Values are stored as given: gestures snap before they call this.
       updateElement: (id, patch, record = true) => {
         const at = indexOf(id);
         if (at < 0) return;
-        const merged = { ...get().elements[at], ...snapped(patch) } as LabelElement;
+        const merged = { ...get().elements[at], ...patch } as LabelElement;
         const elements = get().elements.map((e, i) => (i === at ? merged : e));
         if (record) commit(elements);
         else set({ elements });
@@ -193,10 +232,10 @@ export function createDesignerStore() {
 
       removeElement: (id) => {
         if (indexOf(id) < 0) return;
-        const selectedElementId = get().selectedElementId === id ? null : get().selectedElementId;
+        const selectedIds = get().selectedIds.filter((s) => s !== id);
         commit(
           get().elements.filter((e) => e?.id !== id),
-          { selectedElementId },
+          selection(selectedIds),
         );
       },
 
@@ -210,10 +249,10 @@ export function createDesignerStore() {
           x: (isNumber(source.x) ? source.x : 0) + DUPLICATE_OFFSET_MM,
           y: (isNumber(source.y) ? source.y : 0) + DUPLICATE_OFFSET_MM,
         } as LabelElement;
-        commit([...get().elements, copy], { selectedElementId: copy.id });
+        commit([...get().elements, copy], selection([copy.id]));
       },
 
-      setSelectedElement: (id) => set({ selectedElementId: id }),
+      setSelectedElement: (id) => set(selection(id === null ? [] : [id])),
 
       setLabelSize: (size) => {
         const labelSize = { name: size.name, width: size.width, height: size.height };
@@ -281,7 +320,7 @@ export function createDesignerStore() {
         get().setLabelSize(clone(label.size));
         set({
           elements,
-          selectedElementId: null,
+          ...selection([]),
           history: [cloneElements(elements)],
           historyIndex: 0,
           canUndo: false,
@@ -289,7 +328,97 @@ export function createDesignerStore() {
         });
       },
 
-      clearAll: () => commit([], { selectedElementId: null }),
+      clearAll: () => commit([], selection([])),
+
+      addElements: (list) => {
+        const added = list.map((element) => {
+          const fields = typeof element === "object" && element !== null ? (clone(element) as ElementPatch) : {};
+          return { ...snapped(fields), id: newId() } as unknown as LabelElement;
+        });
+        if (added.length === 0) return;
+        commit([...get().elements, ...added], selection(added.map((e) => e.id)));
+      },
+
+      selectElements: (ids) => set(selection([...new Set(ids)])),
+
+      toggleSelected: (id) => {
+        const current = liveSelection();
+        set(selection(current.includes(id) ? current.filter((s) => s !== id) : [...current, id]));
+      },
+
+      selectAll: () => set(selection(get().elements.map((e) => e?.id).filter((id): id is string => typeof id === "string"))),
+
+      moveSelection: (dx, dy) => {
+        const ids = new Set(liveSelection());
+        if (ids.size === 0 || (dx === 0 && dy === 0)) return;
+        commit(
+          get().elements.map((e) =>
+            ids.has(e?.id)
+              ? ({ ...e, x: round1((isNumber(e.x) ? e.x : 0) + dx), y: round1((isNumber(e.y) ? e.y : 0) + dy) } as LabelElement)
+              : e,
+          ),
+        );
+      },
+
+      updateElements: (ids, patch) => {
+        const chosen = new Set(ids);
+        if (!get().elements.some((e) => chosen.has(e?.id))) return;
+        commit(get().elements.map((e) => (chosen.has(e?.id) ? ({ ...e, ...patch } as LabelElement) : e)));
+      },
+
+      removeSelection: () => {
+        const ids = new Set(liveSelection());
+        if (ids.size === 0) return;
+        commit(
+          get().elements.filter((e) => !ids.has(e?.id)),
+          selection([]),
+        );
+      },
+
+      duplicateSelection: () => {
+        const ids = new Set(liveSelection());
+        if (ids.size === 0) return;
+        const copies = get()
+          .elements.filter((e) => ids.has(e?.id))
+          .map(
+            (source) =>
+              ({
+                ...clone(source),
+                id: newId(),
+                x: (isNumber(source.x) ? source.x : 0) + DUPLICATE_OFFSET_MM,
+                y: (isNumber(source.y) ? source.y : 0) + DUPLICATE_OFFSET_MM,
+              }) as LabelElement,
+          );
+        commit([...get().elements, ...copies], selection(copies.map((c) => c.id)));
+      },
+
+      bringSelectionToFront: () => {
+        const ids = new Set(liveSelection());
+        if (ids.size > 0) commit(restacked(get().elements, ids, "front"));
+      },
+
+      sendSelectionToBack: () => {
+        const ids = new Set(liveSelection());
+        if (ids.size > 0) commit(restacked(get().elements, ids, "back"));
+      },
+
+      alignSelection: (mode) => {
+        const ids = liveSelection();
+        if (ids.length === 0) return;
+        if (ids.length === 1) {
+          set(selection(ids));
+          get().alignElement(mode);
+          return;
+        }
+        const chosen = new Set(ids);
+        placeAll(alignedToEachOther(get().elements.filter((e) => chosen.has(e?.id)), mode));
+      },
+
+      distributeSelection: (axis) => {
+        const chosen = new Set(liveSelection());
+        if (chosen.size < 3) return;
+        placeAll(distributed(get().elements.filter((e) => chosen.has(e?.id)), axis));
+      },
     };
   });
 }
@@ -300,4 +429,25 @@ export const useDesignerStore = createDesignerStore();
 export function selectedElement(state: Pick<DesignerState, "elements" | "selectedElementId">): LabelElement | undefined {
   if (state.selectedElementId === null) return undefined;
   return state.elements.find((e) => e?.id === state.selectedElementId);
+}
+
+/**
+ * The selected ids that are still on the label, in the order chosen. `selectedElementId` set on its
+ * own (to another id, or to none) stands for a selection of that one element.
+ */
+export function selectedIdsOf(state: Pick<DesignerState, "elements" | "selectedIds" | "selectedElementId">): string[] {
+  const { selectedElementId } = state;
+  if (selectedElementId === null) return [];
+  const ids = state.selectedIds.includes(selectedElementId) ? state.selectedIds : [selectedElementId];
+  const present = new Set(state.elements.map((e) => e?.id));
+  return ids.filter((id) => present.has(id));
+}
+
+/** The position a gesture stores: x and y snapped to the grid when snapping is on. */
+export function gesturePosition(state: Pick<DesignerState, "snapToGrid" | "gridSize">, patch: ElementPatch): ElementPatch {
+  if (!state.snapToGrid) return patch;
+  const out = { ...patch };
+  if (isNumber(out.x)) out.x = snapTo(out.x, state.gridSize);
+  if (isNumber(out.y)) out.y = snapTo(out.y, state.gridSize);
+  return out;
 }

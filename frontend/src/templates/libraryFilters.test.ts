@@ -1,7 +1,7 @@
 import { describe, expect, test } from "vitest";
 import { savedLabelSeed } from "../stores/savedLabelSeed";
 import { LABEL_TEMPLATES } from "./catalogue";
-import { filterSavedLabels, filterTemplates, showableLabels, sizeBadge } from "./libraryFilters";
+import { filterSavedLabels, filterTemplates, showableLabels, sizeBadge, sizeBadgeOf } from "./libraryFilters";
 
 describe("template filter", () => {
   test.each([
@@ -66,4 +66,13 @@ test.each([
   ["Custom", "Custom"],
 ])("size badge of %j is %j", (name, badge) => {
   expect(sizeBadge(name)).toBe(badge);
+});
+
+test.each([
+  [{ name: "Custom", width: 100, height: 150 }, "100×150mm"],
+  [{ name: "58×40mm (Retail / Barcode)", width: 58, height: 40 }, "58×40mm"],
+  [{ name: "40×58mm (Portrait)", width: 40, height: 58 }, "40×58mm"],
+  [{ name: "Custom", width: 0, height: 150 }, "Custom"],
+])("a card shows the label's own size: %j is %j", (size, badge) => {
+  expect(sizeBadgeOf(size)).toBe(badge);
 });

@@ -77,6 +77,12 @@ export function filterSavedLabels(labels: readonly ShownLabel[], search: string)
 }
 
 /** The first word of a size name: "58×40mm", "101.6×152.4mm", "Custom". */
+/** A card's size badge: the label's own size, "100×150mm", whatever its size is named. */
+export function sizeBadgeOf(size: { name: string; width: number; height: number }): string {
+  const ok = (v: unknown) => typeof v === "number" && Number.isFinite(v) && v > 0;
+  return ok(size.width) && ok(size.height) ? `${String(size.width)}×${String(size.height)}mm` : sizeBadge(size.name);
+}
+
 export function sizeBadge(sizeName: string): string {
   const space = sizeName.indexOf(" ");
   return space < 0 ? sizeName : sizeName.slice(0, space);

@@ -12,6 +12,7 @@
 #include "printer/tspl/symbol_layout.h"
 #include "printer/tspl/text_bitmap.h"
 #include "printer/tspl/text_layout.h"
+#include "printer/tspl/text_reverse.h"
 #include "printer/tspl/tspl_string.h"
 
 namespace tarvik::tspl {
@@ -273,27 +274,53 @@ void draw(std::string& out, const Context&, const QrCodeElement& e) {
 }
 
 void draw(std::string& out, const Context&, const LineElement& e) {
+  // A line turned by 90 runs down from (x, y); every other rotation prints flat.
+  const bool vertical = e.rotation.value_or(0) == 90;
   out.append("BAR ");
   append_position(out, e);
-  append_uint(out, dots(e.width));
+  append_uint(out, vertical ? stroke(e.thickness) : dots(e.width));
   out.push_back(',');
-  append_uint(out, stroke(e.thickness));
+  append_uint(out, vertical ? dots(e.width) : stroke(e.thickness));
   out.append(kEol);
+}
+
+// The corner radius in dots, at most half the shorter side (printers draw no more).
+std::uint32_t corner_radius(const BoxElement& e, std::uint32_t w, std::uint32_t h) {
+  if (!e.radius || !(*e.radius > 0)) return 0;
+  return std::min(dots(*e.radius), std::min(w, h) / 2);
 }
 
 void draw(std::string& out, const Context&, const BoxElement& e) {
   const std::uint32_t x = dots(e.x);
   const std::uint32_t y = dots(e.y);
+  const std::uint32_t w = dots(e.width);
+  const std::uint32_t h = dots(e.height);
+  const bool filled = e.fill.value_or(false);
+  const std::uint32_t radius = corner_radius(e, w, h);
+  if (filled && radius == 0) {
+    out.append("BAR ");
+    append_position(out, e);
+    append_uint(out, w);
+    out.push_back(',');
+    append_uint(out, h);
+    out.append(kEol);
+    return;
+  }
   out.append("BOX ");
   append_uint(out, x);
   out.push_back(',');
   append_uint(out, y);
   out.push_back(',');
-  append_uint(out, x + dots(e.width));
+  append_uint(out, x + w);
   out.push_back(',');
-  append_uint(out, y + dots(e.height));
+  append_uint(out, y + h);
   out.push_back(',');
-  append_uint(out, stroke(e.thickness));
+  // A border as thick as half the shorter side leaves no hole: a solid rounded box.
+  append_uint(out, filled ? (std::min(w, h) + 1) / 2 : stroke(e.thickness));
+  if (radius > 0) {
+    out.push_back(',');
+    append_uint(out, radius);
+  }
   out.append(kEol);
 }
 
@@ -358,6 +385,7 @@ void append_tspl_job(std::string& out, const LabelDocument& document, const std:
                         label_dots(document.size.height, max_label_height)};
   for (const auto& element : document.elements) {
     std::visit([&](const auto& e) { draw(out, context, e); }, element);
+    if (const auto* text = std::get_if<TextElement>(&element)) append_text_reverse(out, *text);
   }
 
   std::uint32_t copies = options ? options->copies.value_or(0) : 0;

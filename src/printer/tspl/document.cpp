@@ -97,6 +97,7 @@ Result<LabelElement> read_label_element(const Json& value) {
                                member_field<TextElement>("fontSizePt", false, &TextElement::font_size_pt, nullable_f64),
                                member_field<TextElement>("italic", false, &TextElement::italic, nullable_bool),
                                member_field<TextElement>("align", false, &TextElement::align, nullable_string),
+                               member_field<TextElement>("reverse", false, &TextElement::reverse, nullable_bool),
                            }),
       variant<BarcodeElement>(
           "barcode", "struct variant LabelElement::Barcode",
@@ -124,6 +125,8 @@ Result<LabelElement> read_label_element(const Json& value) {
                               member_field<BoxElement>("width", true, &BoxElement::width, json::read_f64),
                               member_field<BoxElement>("height", true, &BoxElement::height, json::read_f64),
                               member_field<BoxElement>("thickness", false, &BoxElement::thickness, nullable_u32),
+                              member_field<BoxElement>("fill", false, &BoxElement::fill, nullable_bool),
+                              member_field<BoxElement>("radius", false, &BoxElement::radius, nullable_f64),
                           }),
       variant<ImageElement>("image", "struct variant LabelElement::Image",
                             {

@@ -20,8 +20,8 @@ struct LabelSize {
   double height = 0;
 };
 
-// Fields every element kind carries. The rotation is only drawn by text,
-// barcode, QR code and image.
+// Fields every element kind carries. The rotation is drawn by text, barcode,
+// QR code and image; a line takes 90 (vertical) and prints anything else flat.
 struct ElementBase {
   std::string id;
   double x = 0;
@@ -41,6 +41,7 @@ struct TextElement : ElementBase {
   std::optional<double> font_size_pt;  // 10 when absent
   std::optional<bool> italic;
   std::optional<std::string> align;  // "left", "center", "right"; anything else is left
+  std::optional<bool> reverse;       // white on black over the text's box
 };
 
 struct BarcodeElement : ElementBase {
@@ -66,6 +67,8 @@ struct BoxElement : ElementBase {
   double width = 0;
   double height = 0;
   std::optional<std::uint32_t> thickness;
+  std::optional<bool> fill;      // solid black
+  std::optional<double> radius;  // of the corners, mm
 };
 
 enum class Dither { threshold, diffusion };

@@ -5,9 +5,13 @@ import type { Transformer as KonvaTransformer } from "konva/lib/shapes/Transform
 import { useLayoutEffect, useMemo, useRef } from "react";
 import { barcodeProblems } from "../../labels/barcodeContent";
 import type { LabelElement } from "../../labels/types";
-import { useDesignerStore } from "../designerStore";
+import { gesturePosition, selectedIdsOf, useDesignerStore } from "../designerStore";
+import { createBandSelect } from "../selection/bandGesture";
+import { createGroupDrag } from "../selection/groupDrag";
+import { showGroupFrame } from "../selection/groupFrame";
+import { useWheelZoom } from "../zoom/useWheelZoom";
 import { isTypingTarget } from "../keyboard/designerKeys";
-import { pxPerMm, pxToMm, roundHalfUp } from "../units";
+import { pxPerMm, roundHalfUp } from "../units";
 import { type ElementGestures, ElementNode } from "./ElementNode";
 import { elementView } from "./elementView";
 import { Layer, Stage, Transformer } from "./konva";
@@ -49,6 +53,7 @@ function elementKeys(elements: readonly LabelElement[]): string[] {
 export function DesignerCanvas() {
   const elements = useDesignerStore((s) => s.elements);
   const selectedId = useDesignerStore((s) => s.selectedElementId);
+  const selectedIds = useDesignerStore((s) => s.selectedIds);
   const labelSize = useDesignerStore((s) => s.labelSize);
   const zoom = useDesignerStore((s) => s.zoom);
   const showGrid = useDesignerStore((s) => s.showGrid);
@@ -69,6 +74,19 @@ export function DesignerCanvas() {
 
   const zoomRef = useRef(zoom);
   zoomRef.current = zoom;
+  useWheelZoom(scrollerRef, pageRef, zoom);
+
+  const drag = useMemo(
+    () =>
+      createGroupDrag({
+        store: useDesignerStore.getState,
+        home: () => elementsLayerRef.current,
+        overlay: () => overlayLayerRef.current,
+        transformer: () => transformerRef.current,
+      }),
+    [],
+  );
+  const band = useMemo(() => createBandSelect({ store: useDesignerStore.getState, overlay: () => overlayLayerRef.current }), []);
 
   const gestures = useMemo<ElementGestures>(() => {
     const store = useDesignerStore.getState;
@@ -105,19 +123,16 @@ export function DesignerCanvas() {
     const own = (e: KonvaEventObject<Event>) => e.target === e.currentTarget;
 
     return {
-      select: (id) => {
-        if (id) store().setSelectedElement(id);
+      select: (id, evt) => {
+        if (!id) return;
+        if (evt && (evt.shiftKey || evt.ctrlKey || evt.metaKey)) store().toggleSelected(id);
+        else store().setSelectedElement(id);
       },
       dragStart: (e) => {
-        if (own(e)) lift(e.target);
+        if (own(e)) drag.start(e.target);
       },
       dragEnd: (e) => {
-        if (!own(e)) return;
-        const node = e.target;
-        settle(node);
-        const zoomNow = zoomRef.current;
-        store().updateElement(node.id(), { x: pxToMm(node.x(), zoomNow), y: pxToMm(node.y(), zoomNow) });
-        redrawFromStore(node);
+        if (own(e)) drag.end(e.target, e.evt?.altKey === true);
       },
       transformStart: (e) => {
         if (own(e)) lift(e.target);
@@ -147,7 +162,7 @@ export function DesignerCanvas() {
             height: base.h * Math.abs(node.scaleY()),
           };
           const patch = storedAfterResize(el.type, frame, zoomRef.current, typeface);
-          if (patch) store().updateElement(node.id(), patch);
+          if (patch) store().updateElement(node.id(), gesturePosition(store(), patch));
         }
         redrawFromStore(node);
       },
@@ -156,27 +171,33 @@ export function DesignerCanvas() {
         if (container) container.style.cursor = on ? "move" : "";
       },
     };
-  }, []);
+  }, [drag]);
 
   // Barcodes the printer would skip, marked on the canvas with the reason.
   const warnings = useMemo(() => new Map(barcodeProblems(elements).map((w) => [w.index, `${w.name} ${w.reason}`])), [elements]);
 
   const selected = elements.find((e) => e?.id === selectedId);
-  const selectedKind = selected?.type;
+  const selectedSet = new Set(selectedIdsOf({ elements, selectedIds, selectedElementId: selectedId }));
+  const several = selectedSet.size > 1;
+  const selectedKind = several ? "several" : selected?.type;
 
   // The frame follows the selection, the zoom and every change of the selected element.
   useLayoutEffect(() => {
     const tr = transformerRef.current;
     const stage = stageRef.current;
     if (!tr || !stage) return;
-    const node = selectedId ? stage.findOne((n: KonvaNode) => n.hasName("element") && n.id() === selectedId) : undefined;
+    const chosen = selectedSet;
+    const nodes = chosen.size ? stage.find((n: KonvaNode) => n.hasName("element") && chosen.has(n.id())) : [];
     const current = tr.nodes();
-    if (node) {
-      if (current.length !== 1 || current[0] !== node) tr.nodes([node]);
+    // Several selected get a plain frame: the Transformer would drag them all by itself.
+    const framed = nodes.length === 1 ? nodes : [];
+    if (framed.length) {
+      if (current.length !== 1 || current[0] !== framed[0]) tr.nodes(framed);
       else tr.forceUpdate();
     } else if (current.length) {
       tr.nodes([]);
     }
+    if (overlayLayerRef.current) showGroupFrame(overlayLayerRef.current, nodes);
     tr.getLayer()?.batchDraw();
   });
 
@@ -184,7 +205,10 @@ export function DesignerCanvas() {
     // Keys belong to the canvas again once the user works on it.
     const active = document.activeElement;
     if (isTypingTarget(active)) (active as HTMLElement).blur();
-    if (e.target === e.target.getStage()) useDesignerStore.getState().setSelectedElement(null);
+    if (e.target !== e.target.getStage()) return;
+    const adding = e.evt.shiftKey || e.evt.ctrlKey || e.evt.metaKey;
+    if (!adding) useDesignerStore.getState().setSelectedElement(null);
+    band.start(e.target.getStage()!, e.evt, adding);
   };
 
   const keys = elementKeys(elements);
@@ -217,6 +241,7 @@ export function DesignerCanvas() {
                     x={-view.left}
                     y={-view.top}
                     onPointerDown={onStagePointerDown}
+                    onDragMove={(e) => drag.move(e.target, e.evt?.altKey === true)}
                   >
                     <PageBackground
                       widthMm={widthMm}
@@ -233,7 +258,7 @@ export function DesignerCanvas() {
                           key={keys[i]}
                           element={el}
                           p={p}
-                          selected={el?.id === selectedId}
+                          selected={selectedSet.has(el?.id)}
                           gestures={gestures}
                           warning={warnings.get(i)}
                         />
@@ -246,7 +271,7 @@ export function DesignerCanvas() {
                         flipEnabled={false}
                         // A picture keeps its proportions only while Shift is held.
                         keepRatio={selectedKind !== "image"}
-                        enabledAnchors={selectedKind === "line" ? [] : ALL_ANCHORS}
+                        enabledAnchors={selectedKind === "line" || several ? [] : ALL_ANCHORS}
                         ignoreStroke={selectedKind !== "line"}
                         anchorSize={7}
                         anchorFill="#ffffff"

@@ -26,7 +26,8 @@ const LINE_GRAB_PX = 10;
 
 /** Mouse gestures of every element; the canvas owns what they do. */
 export interface ElementGestures {
-  select: (id: string) => void;
+  /** A click; with Shift, Ctrl or Meta held it adds or takes away. */
+  select: (id: string, evt?: MouseEvent) => void;
   dragStart: (e: KonvaEventObject<DragEvent>) => void;
   dragEnd: (e: KonvaEventObject<DragEvent>) => void;
   transformStart: (e: KonvaEventObject<Event>) => void;
@@ -74,7 +75,7 @@ function ElementGroup({ view, gestures, children }: { view: ElementView; gesture
       // Printed lines turn each about its own start, as the printer turns each line.
       rotation={(view.kind === "text" && !view.printed) || view.kind === "image" ? view.rotation : 0}
       draggable
-      onClick={() => gestures.select(view.id)}
+      onClick={(e) => gestures.select(view.id, e.evt)}
       onTap={() => gestures.select(view.id)}
       onDragStart={gestures.dragStart}
       onDragEnd={gestures.dragEnd}
@@ -84,6 +85,16 @@ function ElementGroup({ view, gestures, children }: { view: ElementView; gesture
       onMouseLeave={() => gestures.hover(false)}
     >
       {children}
+      {view.kind === "text" && view.reversed ? (
+        // Turned over like the printer's REVERSE: black where nothing was, clear where ink was.
+        <Rect
+          width={view.reversed.widthPx}
+          height={view.reversed.heightPx}
+          fill={INK}
+          globalCompositeOperation="xor"
+          perfectDrawEnabled={false}
+        />
+      ) : null}
     </Group>
   );
 }
@@ -108,7 +119,7 @@ function Shape({ view }: { view: ElementView }) {
     case "line":
       return (
         <Line
-          points={[0, 0, view.lengthPx, 0]}
+          points={view.vertical ? [0, 0, 0, view.lengthPx] : [0, 0, view.lengthPx, 0]}
           stroke={INK}
           strokeWidth={view.strokePx}
           hitStrokeWidth={Math.max(LINE_GRAB_PX, view.strokePx)}
@@ -121,7 +132,9 @@ function Shape({ view }: { view: ElementView }) {
         <Rect
           width={view.widthPx}
           height={view.heightPx}
-          stroke={INK}
+          stroke={view.filled ? undefined : INK}
+          fill={view.filled ? INK : undefined}
+          cornerRadius={view.radiusPx}
           strokeWidth={view.strokePx}
           strokeScaleEnabled={false}
           perfectDrawEnabled={false}

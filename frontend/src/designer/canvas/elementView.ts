@@ -3,6 +3,7 @@
 // break the canvas.
 
 import { showFields } from "../../labels/placeholders";
+import { reversedBoxMm } from "../shapes/reversedBox";
 import { sizePtOf, typefaceOf } from "../typeface/typefaces";
 import { type PrintedLine, printedTextLayout } from "./printedText";
 import { type TextAlign, alignOf, emPxForPoints } from "./typefaceLayout";
@@ -64,12 +65,19 @@ export type ElementView =
       printed: PrintedLine[] | null;
       /** Set when the text names a typeface; `printed` is null then. */
       typeface: TypefaceView | null;
+      /** White on black: the box turned over, in px; null for black on white. */
+      reversed: { widthPx: number; heightPx: number } | null;
     })
-  | (Placed & { kind: "line"; lengthPx: number; strokePx: number })
-  | (Placed & { kind: "box"; widthPx: number; heightPx: number; strokePx: number })
+  | (Placed & { kind: "line"; lengthPx: number; strokePx: number; vertical: boolean })
+  | (Placed & { kind: "box"; widthPx: number; heightPx: number; strokePx: number; filled: boolean; radiusPx: number })
   | (Placed & { kind: "barcode"; widthPx: number; heightPx: number })
   | (Placed & { kind: "qrcode"; sizePx: number })
   | (Placed & { kind: "image"; widthPx: number; heightPx: number; rotation: number });
+
+function reversedPx(r: Record<string, unknown>, p: number): { widthPx: number; heightPx: number } {
+  const { w, h } = reversedBoxMm(r);
+  return { widthPx: px(w, p), heightPx: px(h, p) };
+}
 
 /** The drawing of one element at p px per mm, or null for a record that draws nothing. */
 export function elementView(el: unknown, p: number): ElementView | null {
@@ -106,20 +114,34 @@ export function elementView(el: unknown, p: number): ElementView | null {
         rotation: finite(r.rotation, 0),
         printed: typeface ? null : printedTextLayout(content, r.fontSize, p),
         typeface,
+        reversed: r.reverse === true ? reversedPx(r, p) : null,
       };
     }
     case "line":
-      return { kind: "line", id, x, y, lengthPx: px(finite(r.width, 10), p), strokePx: strokePx(r.thickness, p) };
-    case "box":
+      return {
+        kind: "line",
+        id,
+        x,
+        y,
+        lengthPx: px(finite(r.width, 10), p),
+        strokePx: strokePx(r.thickness, p),
+        vertical: r.rotation === 90,
+      };
+    case "box": {
+      const widthPx = px(finite(r.width, 10), p);
+      const heightPx = px(finite(r.height, 10), p);
       return {
         kind: "box",
         id,
         x,
         y,
-        widthPx: px(finite(r.width, 10), p),
-        heightPx: px(finite(r.height, 10), p),
+        widthPx,
+        heightPx,
         strokePx: strokePx(r.thickness, p),
+        filled: r.fill === true,
+        radiusPx: Math.max(0, Math.min(px(finite(r.radius, 0), p), Math.min(Math.abs(widthPx), Math.abs(heightPx)) / 2)),
       };
+    }
     case "barcode":
       return { kind: "barcode", id, x, y, widthPx: px(finite(r.width, 40), p), heightPx: px(finite(r.height, 10), p) };
     case "qrcode":

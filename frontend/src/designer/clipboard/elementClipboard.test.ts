@@ -31,14 +31,15 @@ describe("clipboard text", () => {
 });
 
 describe("pasting elements", () => {
-  test("into another label: new ids, positions kept, the last one selected, each step undoable", () => {
+  test("into another label: new ids, positions kept, all of them selected, one undo step", () => {
     pasteElements([text, box]);
-    const { elements, selectedElementId } = useDesignerStore.getState();
+    const { elements, selectedElementId, selectedIds } = useDesignerStore.getState();
     expect(elements.map((e) => [e.type, e.x, e.y])).toEqual([["text", 4, 6], ["box", 10, 2]]);
     expect(elements.map((e) => e.id)).not.toContain("t1");
+    expect(selectedIds).toEqual(elements.map((e) => e.id));
     expect(selectedElementId).toBe(elements[1].id);
     useDesignerStore.getState().undo();
-    expect(useDesignerStore.getState().elements).toHaveLength(1);
+    expect(useDesignerStore.getState().elements).toHaveLength(0);
   });
 
   test("beside the original when it is still on this label, as a duplicate lands", () => {

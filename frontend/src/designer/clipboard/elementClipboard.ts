@@ -33,20 +33,19 @@ export function readClipboardElements(text: string): LabelElement[] | null {
 const isNumber = (v: unknown): v is number => typeof v === "number" && Number.isFinite(v);
 
 /**
- * Adds pasted elements one by one (new ids, snapped, the last one selected). A copy of an element
+ * Adds pasted elements as one step (new ids, snapped, all of them selected). A copy of an element
  * still on this label lands beside it, as a duplicate does, rather than on top of it.
  */
 export function pasteElements(elements: LabelElement[], store = useDesignerStore): void {
-  for (const element of elements) {
-    const state = store.getState();
+  const state = store.getState();
+  const placed = elements.map((element) => {
     const onLabel = state.elements.some((e) => e.id === element.id);
     const { id: _id, ...fields } = element as LabelElement & { id?: unknown };
-    const placed =
-      onLabel && isNumber(fields.x) && isNumber(fields.y)
-        ? { ...fields, x: fields.x + DUPLICATE_OFFSET_MM, y: fields.y + DUPLICATE_OFFSET_MM }
-        : fields;
-    state.addElement(placed as NewElement);
-  }
+    return onLabel && isNumber(fields.x) && isNumber(fields.y)
+      ? { ...fields, x: fields.x + DUPLICATE_OFFSET_MM, y: fields.y + DUPLICATE_OFFSET_MM }
+      : fields;
+  });
+  state.addElements(placed as NewElement[]);
 }
 
 /**

@@ -132,8 +132,10 @@ describe("Properties", () => {
     ["qrcode", "Size (mm)", "100", "size", 100, "100"],
     ["box", "Width (mm)", "25.5", "width", 25.5, "25.5"],
     ["line", "X (mm)", "0", "x", 0, "0"],
-    ["line", "X (mm)", "7", "x", 8, "7"],
-    ["line", "Y (mm)", "13", "y", 14, "13"],
+    // Kept as typed with snapping on: only gestures snap.
+    ["line", "X (mm)", "7", "x", 7, "7"],
+    ["line", "Y (mm)", "5", "y", 5, "5"],
+    ["box", "Corner Radius (mm)", "1.5", "radius", 1.5, "1.5"],
   ] as const)("%s %s: typing %j stores %s = %s", async (kind, label, typed, key, value, shown) => {
     load([el(kind, "e")], "e");
     render(<Inspector />);
@@ -144,15 +146,16 @@ describe("Properties", () => {
     if (shown !== null) expect(input.value).toBe(shown);
   });
 
-  it("a snapped position typed digit by digit shows the stored value on leaving", async () => {
+  it("a position typed digit by digit with snapping on is stored as typed", async () => {
     load([el("line", "e")], "e");
+    expect(store().snapToGrid).toBe(true);
     render(<Inspector />);
     const input = screen.getByLabelText("X (mm)") as HTMLInputElement;
     await userEvent.clear(input);
-    await userEvent.type(input, "13");
-    expect(stored("e").x).toBe(14);
+    await userEvent.type(input, "13.3");
+    expect(stored("e").x).toBe(13.3);
     await userEvent.tab();
-    expect(input.value).toBe("14.0");
+    expect(input.value).toBe("13.3");
   });
 
   it("keeps a half-typed number usable and shows the stored value on leaving", async () => {
@@ -281,6 +284,46 @@ describe("Layers", () => {
     expect(store().elements.map((e) => e.id)).toEqual(["b", "c"]);
     expect(store().selectedElementId).toBe("b");
     expect(screen.getByRole("tab", { name: "Layers (2)" })).toBeInTheDocument();
+  });
+});
+
+describe("several selected", () => {
+  it("Shift+click on rows adds; the rows are marked; Bring Forward on one of them moves them all", async () => {
+    load([el("text", "a"), el("box", "b"), el("line", "c"), el("box", "d")]);
+    render(<Inspector />);
+    await userEvent.click(screen.getByRole("tab", { name: /^Layers/ }));
+    const rows = () => screen.getAllByRole("listitem");
+    await userEvent.click(rows()[0]);
+    fireEvent.click(rows()[2], { shiftKey: true });
+    expect(store().selectedIds).toEqual(["a", "c"]);
+    expect(rows().filter((r) => r.classList.contains("layer-row-selected")).map((r) => r.textContent)).toHaveLength(2);
+    await userEvent.click(within(rows()[0]).getByTitle("Bring Forward"));
+    expect(store().elements.map((e) => e.id)).toEqual(["b", "d", "a", "c"]);
+    await userEvent.click(within(rows()[1]).getByTitle("Bring Forward"));
+    expect(store().elements.map((e) => e.id)).toEqual(["b", "a", "c", "d"]);
+  });
+
+  it("the Properties tab shows the count and the shared fields, and sets each in one step", async () => {
+    load([el("text", "a", { x: 4 }), el("text", "b", { x: 10 }), el("box", "c", { x: 4 })]);
+    act(() => store().selectElements(["a", "b"]));
+    render(<Inspector />);
+    expect(screen.getByText("2 elements selected")).toBeInTheDocument();
+    expect((screen.getByLabelText("X (mm)") as HTMLInputElement).value).toBe("");
+    expect((screen.getByLabelText("Y (mm)") as HTMLInputElement).value).toBe("4.0");
+    expect(screen.getByLabelText("Font Size")).toBeInTheDocument();
+    const steps = store().history.length;
+    fireEvent.change(screen.getByLabelText("Font Size"), { target: { value: "5" } });
+    expect(store().elements.map((e) => (e as { fontSize?: string }).fontSize)).toEqual(["5", "5", undefined]);
+    expect(store().history.length).toBe(steps + 1);
+    fireEvent.change(screen.getByLabelText("X (mm)"), { target: { value: "7.3" } });
+    expect(store().elements.map((e) => e.x)).toEqual([7.3, 7.3, 4]);
+
+    act(() => store().selectElements(["a", "c"]));
+    expect(screen.getByText("2 elements selected")).toBeInTheDocument();
+    expect(screen.queryByLabelText("Font Size")).toBeNull();
+    expect(screen.getByLabelText("Rotation (°)")).toBeInTheDocument();
+    await userEvent.click(screen.getByTitle("Delete elements"));
+    expect(store().elements.map((e) => e.id)).toEqual(["b"]);
   });
 });
 

@@ -1,10 +1,12 @@
 import { Layers, SlidersHorizontal } from "lucide-react";
 import { useState } from "react";
 import type { LabelElement } from "../../labels/types";
-import { type DesignerState, useDesignerStore } from "../designerStore";
+import { useShallow } from "zustand/react/shallow";
+import { type DesignerState, selectedIdsOf, useDesignerStore } from "../designerStore";
 import { fieldsOf } from "../elementFields";
 import { LayersTab } from "./LayersTab";
 import { PropertiesTab } from "./PropertiesTab";
+import { SelectionProperties } from "./SelectionProperties";
 import "./inspector.css";
 
 type Tab = "properties" | "layers";
@@ -21,6 +23,12 @@ export function Inspector() {
   const [tab, setTab] = useState<Tab>("properties");
   const count = useDesignerStore((s) => s.elements.length);
   const element = useDesignerStore(selectedOf);
+  const several = useDesignerStore(
+    useShallow((s) => {
+      const ids = new Set(selectedIdsOf(s));
+      return ids.size > 1 ? s.elements.filter((e) => ids.has(fieldsOf(e).id as string)) : [];
+    }),
+  );
 
   const tabs: { id: Tab; text: string; Icon: typeof Layers }[] = [
     { id: "properties", text: "Properties", Icon: SlidersHorizontal },
@@ -47,7 +55,13 @@ export function Inspector() {
         ))}
       </div>
       <div className="inspector-body" role="tabpanel" id="inspector-panel" aria-labelledby={`inspector-tab-${tab}`}>
-        {tab === "properties" ? <PropertiesTab element={element} /> : <LayersTab />}
+        {tab !== "properties" ? (
+          <LayersTab />
+        ) : several.length > 1 ? (
+          <SelectionProperties elements={several} />
+        ) : (
+          <PropertiesTab element={element} />
+        )}
       </div>
     </div>
   );

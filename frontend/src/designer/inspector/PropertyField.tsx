@@ -45,6 +45,21 @@ export function PropertyField({ field, stored, onStore }: Props) {
             </option>
           ))}
         </select>
+      ) : field.control === "multiline" ? (
+        <textarea
+          id={id}
+          className="prop-input prop-textarea"
+          rows={Math.min(6, Math.max(2, textField(stored).split("\n").length))}
+          value={textField(stored)}
+          onChange={(e) => onStore(e.target.value)}
+          onKeyDown={(e) => {
+            // Enter starts a line; Ctrl+Enter hands the keys back to the canvas.
+            if (e.key === "Enter" && (e.ctrlKey || e.metaKey)) {
+              e.preventDefault();
+              e.currentTarget.blur();
+            }
+          }}
+        />
       ) : (
         <input id={id} type="text" className="prop-input" value={textField(stored)} onChange={(e) => onStore(e.target.value)} />
       )}

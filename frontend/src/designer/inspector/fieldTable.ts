@@ -22,7 +22,8 @@ export interface NumberFieldSpec extends FieldBase {
 }
 
 export interface TextFieldSpec extends FieldBase {
-  control: "text";
+  /** "multiline": Enter starts a new line, Ctrl+Enter leaves the field */
+  control: "text" | "multiline";
 }
 
 export interface SelectFieldSpec extends FieldBase {
@@ -83,10 +84,11 @@ const POSITION: readonly FieldSpec[] = [
 
 const BY_KIND: Readonly<Record<string, readonly FieldSpec[]>> = {
   text: [
-    { label: "Text Content", key: "content", control: "text", full: true },
+    { label: "Text Content", key: "content", control: "multiline", full: true },
     { label: "Typeface", key: "fontFamily", control: "typeface", full: true },
     { label: "Font Size", key: "fontSize", control: "select", options: FONT_SIZE_OPTIONS },
     { label: "Bold Multiplier (Double Dot)", key: "bold", control: "check", full: true },
+    { label: "White on Black", key: "reverse", control: "check", full: true },
   ],
   barcode: [
     { label: "Barcode Value", key: "content", control: "text", full: true },
@@ -107,6 +109,8 @@ const BY_KIND: Readonly<Record<string, readonly FieldSpec[]>> = {
     { label: "Width (mm)", key: "width", control: "number", rule: { fallback: 10, oneDecimal: true } },
     { label: "Height (mm)", key: "height", control: "number", rule: { fallback: 10, oneDecimal: true } },
     { label: "Border (px)", key: "thickness", control: "number", min: 1, max: 12, rule: { fallback: 1, whole: true } },
+    { label: "Corner Radius (mm)", key: "radius", control: "number", min: 0, step: 0.5, missingAs: 0, rule: { fallback: 0, oneDecimal: true } },
+    { label: "Filled (solid black)", key: "fill", control: "check", full: true },
   ],
   // The threshold has a slider of its own beside the dither choice (PropertiesTab).
   image: [
@@ -119,7 +123,7 @@ const BY_KIND: Readonly<Record<string, readonly FieldSpec[]>> = {
 
 // A text in a typeface: its size in points, its style, and the box it wraps and aligns in.
 const TYPEFACE_TEXT: readonly FieldSpec[] = [
-  { label: "Text Content", key: "content", control: "text", full: true },
+  { label: "Text Content", key: "content", control: "multiline", full: true },
   { label: "Typeface", key: "fontFamily", control: "typeface", full: true },
   { label: "Size (pt)", key: "fontSizePt", control: "number", min: 1, max: 200, step: 1, missingAs: 10, rule: { fallback: 10 } },
   { label: "Alignment", key: "align", control: "align" },
@@ -127,6 +131,7 @@ const TYPEFACE_TEXT: readonly FieldSpec[] = [
   { label: "Italic", key: "italic", control: "check" },
   { label: "Width (mm)", key: "width", control: "number", rule: { fallback: 10, oneDecimal: true } },
   { label: "Height (mm)", key: "height", control: "number", rule: { fallback: 10, oneDecimal: true } },
+  { label: "White on Black", key: "reverse", control: "check", full: true },
 ];
 
 const ROTATION: FieldSpec = {
@@ -141,9 +146,13 @@ const ROTATION: FieldSpec = {
   rule: { fallback: 0, whole: true },
 };
 
+// A line lies flat (0) or stands upright (90).
+const LINE_ROTATION: FieldSpec = { ...ROTATION, max: 90 };
+
 /** The Properties tab's fields for an element type, top to bottom; a text in a typeface has its own. */
 export function fieldsFor(type: unknown, typeface = false): readonly FieldSpec[] {
   if (type === "text" && typeface) return [...POSITION, ...TYPEFACE_TEXT, ROTATION];
+  if (type === "line") return [...POSITION, ...BY_KIND.line, LINE_ROTATION];
   const own = typeof type === "string" && Object.hasOwn(BY_KIND, type) ? BY_KIND[type] : [];
   return [...POSITION, ...own, ROTATION];
 }
@@ -152,4 +161,11 @@ export function fieldsFor(type: unknown, typeface = false): readonly FieldSpec[]
 export function settingsHeader(type: unknown): string {
   const t = typeof type === "string" && type !== "" ? type : "element";
   return `${t.charAt(0).toUpperCase()}${t.slice(1)} Settings`;
+}
+
+/** The fields several selected elements share: position and rotation, and the font size when all are printer-font texts. */
+export function sharedFields(types: readonly unknown[], allPrinterFont: boolean): readonly FieldSpec[] {
+  const allText = types.length > 0 && types.every((t) => t === "text");
+  const fontSize = BY_KIND.text.find((f) => f.key === "fontSize")!;
+  return allText && allPrinterFont ? [...POSITION, fontSize, ROTATION] : [...POSITION, ROTATION];
 }

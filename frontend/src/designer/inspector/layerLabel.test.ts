@@ -26,11 +26,11 @@ describe("layer labels", () => {
 
 describe("property fields", () => {
   it.each([
-    ["text", ["X (mm)", "Y (mm)", "Text Content", "Typeface", "Font Size", "Bold Multiplier (Double Dot)", "Rotation (°)"]],
+    ["text", ["X (mm)", "Y (mm)", "Text Content", "Typeface", "Font Size", "Bold Multiplier (Double Dot)", "White on Black", "Rotation (°)"]],
     ["barcode", ["X (mm)", "Y (mm)", "Barcode Value", "Symbology", "Height (mm)", "Show Human-Readable Value", "Rotation (°)"]],
     ["qrcode", ["X (mm)", "Y (mm)", "QR Content (URL or Text)", "Size (mm)", "Error Recovery", "Rotation (°)"]],
     ["line", ["X (mm)", "Y (mm)", "Length (mm)", "Thickness (px)", "Rotation (°)"]],
-    ["box", ["X (mm)", "Y (mm)", "Width (mm)", "Height (mm)", "Border (px)", "Rotation (°)"]],
+    ["box", ["X (mm)", "Y (mm)", "Width (mm)", "Height (mm)", "Border (px)", "Corner Radius (mm)", "Filled (solid black)", "Rotation (°)"]],
     ["circle", ["X (mm)", "Y (mm)", "Rotation (°)"]],
     [undefined, ["X (mm)", "Y (mm)", "Rotation (°)"]],
   ])("%s has its fields in order", (type, labels) => {
@@ -49,6 +49,7 @@ describe("property fields", () => {
       "Italic",
       "Width (mm)",
       "Height (mm)",
+      "White on Black",
       "Rotation (°)",
     ]);
     // Only texts have typefaces.

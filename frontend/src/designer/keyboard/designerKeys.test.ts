@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import { arrowStep, designerKeyAction, isTypingTarget } from "./designerKeys";
+import { arrowDistance, clampedStep, designerKeyAction, isTypingTarget } from "./designerKeys";
 
 const key = (k: string, mods: Partial<{ ctrl: boolean; meta: boolean; shift: boolean }> = {}) => ({
   key: k,
@@ -20,11 +20,15 @@ describe("designer keys", () => {
     { name: "Delete", e: key("Delete"), sel: true, action: { kind: "remove" } },
     { name: "Backspace", e: key("Backspace"), sel: true, action: { kind: "remove" } },
     { name: "Delete without selection", e: key("Delete"), sel: false, action: null },
-    { name: "ArrowRight", e: key("ArrowRight"), sel: true, action: { kind: "move", dx: 0.5, dy: 0 } },
-    { name: "ArrowLeft", e: key("ArrowLeft"), sel: true, action: { kind: "move", dx: -0.5, dy: 0 } },
-    { name: "ArrowUp", e: key("ArrowUp"), sel: true, action: { kind: "move", dx: 0, dy: -0.5 } },
-    { name: "Shift+ArrowDown", e: key("ArrowDown", { shift: true }), sel: true, action: { kind: "move", dx: 0, dy: 2 } },
-    { name: "Ctrl+ArrowRight", e: key("ArrowRight", { ctrl: true }), sel: true, action: { kind: "move", dx: 0.5, dy: 0 } },
+    { name: "ArrowRight", e: key("ArrowRight"), sel: true, action: { kind: "move", dx: 1, dy: 0, large: false } },
+    { name: "ArrowLeft", e: key("ArrowLeft"), sel: true, action: { kind: "move", dx: -1, dy: 0, large: false } },
+    { name: "ArrowUp", e: key("ArrowUp"), sel: true, action: { kind: "move", dx: 0, dy: -1, large: false } },
+    { name: "Shift+ArrowDown", e: key("ArrowDown", { shift: true }), sel: true, action: { kind: "move", dx: 0, dy: 1, large: true } },
+    { name: "Ctrl+ArrowRight", e: key("ArrowRight", { ctrl: true }), sel: true, action: { kind: "move", dx: 1, dy: 0, large: false } },
+    { name: "Ctrl+A", e: key("a", { ctrl: true }), sel: false, action: { kind: "selectAll" } },
+    { name: "Ctrl+0", e: key("0", { ctrl: true }), sel: false, action: { kind: "fit" } },
+    { name: "Escape clears", e: key("Escape"), sel: true, action: { kind: "clearSelection" } },
+    { name: "Escape without selection", e: key("Escape"), sel: false, action: null },
     { name: "arrow without selection", e: key("ArrowRight"), sel: false, action: null },
     { name: "Z alone", e: key("z"), sel: true, action: null },
     { name: "Ctrl+S", e: key("s", { ctrl: true }), sel: false, action: { kind: "save" } },
@@ -37,7 +41,6 @@ describe("designer keys", () => {
     { name: "Ctrl+V without selection", e: key("v", { ctrl: true }), sel: false, action: { kind: "paste" } },
     { name: "S alone", e: key("s"), sel: true, action: null },
     { name: "C alone", e: key("c"), sel: true, action: null },
-    { name: "Escape", e: key("Escape"), sel: true, action: null },
   ])("$name", ({ e, sel, action }) => {
     expect(designerKeyAction(e, sel)).toEqual(action);
   });
@@ -45,14 +48,25 @@ describe("designer keys", () => {
 
 describe("arrow steps", () => {
   test.each([
-    { at: { x: 4, y: 4 }, dx: 0.5, dy: 0, to: { x: 4.5, y: 4 } },
-    { at: { x: 0.3, y: 4 }, dx: -0.5, dy: 0, to: { x: 0, y: 4 } },
-    { at: { x: 4, y: 0 }, dx: 0, dy: -2, to: { x: 4, y: 0 } },
-    { at: { x: 0.1, y: 0.2 }, dx: 0.5, dy: 0, to: { x: 0.6, y: 0.2 } },
-    { at: { x: 1.25, y: 3 }, dx: 0.5, dy: 0, to: { x: 1.8, y: 3 } },
-    { at: { x: 4, y: -3 }, dx: 0.5, dy: 0, to: { x: 4.5, y: 0 } },
-  ])("($at.x, $at.y) by ($dx, $dy)", ({ at, dx, dy, to }) => {
-    expect(arrowStep(at, dx, dy)).toEqual(to);
+    { snap: true, grid: 2, large: false, mm: 2 },
+    { snap: true, grid: 2, large: true, mm: 20 },
+    { snap: false, grid: 2, large: false, mm: 0.1 },
+    { snap: false, grid: 2, large: true, mm: 1 },
+  ])("snap $snap, Shift $large: $mm mm", ({ snap, grid, large, mm }) => {
+    expect(arrowDistance(snap, grid, large)).toBe(mm);
+  });
+});
+
+describe("arrow steps of a selection", () => {
+  test.each([
+    { at: [{ x: 4, y: 4 }], dx: -2, dy: 0, to: { dx: -2, dy: 0 } },
+    { at: [{ x: 0.3, y: 4 }], dx: -2, dy: 0, to: { dx: -0.3, dy: 0 } },
+    { at: [{ x: 6, y: 4 }, { x: 1, y: 9 }], dx: -2, dy: -2, to: { dx: -1, dy: -2 } },
+    { at: [{ x: 0, y: 0 }], dx: 0, dy: -0.1, to: { dx: 0, dy: 0 } },
+    { at: [{ x: -3, y: 4 }], dx: -1, dy: 0, to: { dx: 0, dy: 0 } },
+    { at: [{ x: -3, y: 4 }], dx: 1, dy: 0, to: { dx: 1, dy: 0 } },
+  ])("$at by ($dx, $dy)", ({ at, dx, dy, to }) => {
+    expect(clampedStep(at, dx, dy)).toEqual(to);
   });
 });
 

@@ -1,11 +1,12 @@
-import { round1 } from "../units";
-
 export type DesignerKeyAction =
   | { kind: "undo" }
   | { kind: "redo" }
   | { kind: "duplicate" }
   | { kind: "remove" }
-  | { kind: "move"; dx: number; dy: number }
+  | { kind: "move"; dx: number; dy: number; large: boolean }
+  | { kind: "selectAll" }
+  | { kind: "clearSelection" }
+  | { kind: "fit" }
   | { kind: "save" }
   | { kind: "print" }
   | { kind: "import" }
@@ -20,8 +21,10 @@ export interface KeyLike {
   shiftKey: boolean;
 }
 
-const ARROW_STEP_MM = 0.5;
-const SHIFT_ARROW_STEP_MM = 2;
+// Off the grid an arrow moves by 0.1 mm, with Shift by 1 mm; on it by one grid step, with Shift ten.
+const FINE_STEP_MM = 0.1;
+const FINE_SHIFT_STEP_MM = 1;
+const GRID_SHIFT_STEPS = 10;
 
 const ARROWS: Record<string, [number, number]> = {
   ArrowLeft: [-1, 0],
@@ -40,22 +43,33 @@ export function designerKeyAction(e: KeyLike, hasSelection: boolean): DesignerKe
   if (command && key === "p") return { kind: "print" };
   if (command && key === "o") return { kind: "import" };
   if (command && key === "v") return { kind: "paste" };
+  if (command && key === "a") return { kind: "selectAll" };
+  if (command && key === "0") return { kind: "fit" };
   if (!hasSelection) return null;
+  if (key === "Escape") return { kind: "clearSelection" };
   if (command && key === "d") return { kind: "duplicate" };
   if (command && key === "c") return { kind: "copy" };
   if (command && key === "x") return { kind: "cut" };
   if (key === "Delete" || key === "Backspace") return { kind: "remove" };
   const arrow = ARROWS[key];
-  if (arrow) {
-    const step = e.shiftKey ? SHIFT_ARROW_STEP_MM : ARROW_STEP_MM;
-    return { kind: "move", dx: arrow[0] * step, dy: arrow[1] * step };
-  }
+  if (arrow) return { kind: "move", dx: arrow[0], dy: arrow[1], large: e.shiftKey };
   return null;
 }
 
-/** The position after an arrow step: to 0.1 mm, never below 0 (the store snaps afterwards). */
-export function arrowStep(at: { x: number; y: number }, dx: number, dy: number): { x: number; y: number } {
-  return { x: Math.max(0, round1(at.x + dx)), y: Math.max(0, round1(at.y + dy)) };
+/** How far one arrow press moves, in mm. */
+export function arrowDistance(snapToGrid: boolean, gridSize: number, large: boolean): number {
+  if (snapToGrid) return large ? gridSize * GRID_SHIFT_STEPS : gridSize;
+  return large ? FINE_SHIFT_STEP_MM : FINE_STEP_MM;
+}
+
+/**
+ * An arrow step for the whole selection, which moves together: never taking an element
+ * below 0 (the selection stops at the edge), and never further left or up once one is past it.
+ */
+export function clampedStep(at: readonly { x: unknown; y: unknown }[], dx: number, dy: number): { dx: number; dy: number } {
+  const least = (key: "x" | "y") => Math.min(...at.map((e) => (typeof e[key] === "number" && Number.isFinite(e[key]) ? (e[key] as number) : 0)));
+  const clamp = (d: number, min: number) => (d < 0 ? Math.max(d, Math.min(0, -min)) || 0 : d);
+  return at.length === 0 ? { dx, dy } : { dx: clamp(dx, least("x")), dy: clamp(dy, least("y")) };
 }
 
 const NOT_TEXT_INPUTS = new Set(["checkbox", "radio", "button", "submit", "reset", "range", "color", "file", "image"]);

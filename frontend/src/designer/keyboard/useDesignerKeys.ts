@@ -1,10 +1,8 @@
 import { useEffect, useRef } from "react";
-import type { LabelElement } from "../../labels/types";
 import { catchPaste, elementsClipboardText, pasteElements, readClipboardElements, writeClipboardText } from "../clipboard/elementClipboard";
-import { selectedElement, useDesignerStore } from "../designerStore";
-import { arrowStep, designerKeyAction, isTypingTarget } from "./designerKeys";
-
-const finite = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v : 0);
+import { selectedIdsOf, useDesignerStore } from "../designerStore";
+import { fitToWindow } from "../zoom/fitToWindow";
+import { arrowDistance, clampedStep, designerKeyAction, isTypingTarget } from "./designerKeys";
 
 /** The page's own actions behind Ctrl+S, Ctrl+P and Ctrl+O. */
 export interface DesignerShortcuts {
@@ -27,8 +25,10 @@ export function useDesignerKeys(store = useDesignerStore, shortcuts: DesignerSho
       // A dialog over the designer (print, save) keeps its keys.
       if (e.target instanceof Element && e.target.closest('[role="dialog"], [role="alertdialog"]')) return;
       const state = store.getState();
-      const selected: LabelElement | undefined = selectedElement(state);
-      const action = designerKeyAction(e, selected !== undefined);
+      const ids = selectedIdsOf(state);
+      const chosen = new Set(ids);
+      const selected = state.elements.filter((el) => chosen.has(el?.id));
+      const action = designerKeyAction(e, selected.length > 0);
       if (!action) return;
       // The engine's own paste must happen, into the area that catches it.
       if (action.kind === "paste") {
@@ -47,22 +47,31 @@ export function useDesignerKeys(store = useDesignerStore, shortcuts: DesignerSho
           state.redo();
           break;
         case "duplicate":
-          if (selected) state.duplicateElement(selected.id);
+          state.duplicateSelection();
           break;
         case "remove":
-          if (selected) state.removeElement(selected.id);
+          state.removeSelection();
           break;
-        case "move":
-          if (selected) {
-            const at = { x: finite(selected.x), y: finite(selected.y) };
-            state.updateElement(selected.id, arrowStep(at, action.dx, action.dy));
-          }
+        case "move": {
+          const step = arrowDistance(state.snapToGrid, state.gridSize, action.large);
+          const { dx, dy } = clampedStep(selected, action.dx * step, action.dy * step);
+          state.moveSelection(dx, dy);
+          break;
+        }
+        case "selectAll":
+          state.selectAll();
+          break;
+        case "clearSelection":
+          state.selectElements([]);
+          break;
+        case "fit":
+          fitToWindow(store);
           break;
         case "copy":
         case "cut":
-          if (selected) {
-            writeClipboardText(elementsClipboardText([selected]));
-            if (action.kind === "cut") state.removeElement(selected.id);
+          if (selected.length > 0) {
+            writeClipboardText(elementsClipboardText(selected));
+            if (action.kind === "cut") state.removeSelection();
           }
           break;
         case "save":

@@ -85,18 +85,39 @@ describe("ribbon", () => {
     expect(useDesignerStore.getState().snapToGrid).toBe(false);
   });
 
+  test("distributing needs three selected; alignment with several aligns them to each other", () => {
+    renderRibbon();
+    const add = (x: number) =>
+      act(() => useDesignerStore.getState().addElement({ type: "box", x, y: x, width: 6, height: 4, thickness: 1, rotation: 0 }));
+    add(2);
+    add(10);
+    expect(byTitle("Distribute Horizontally")).toBeDisabled();
+    add(30);
+    act(() => useDesignerStore.getState().selectAll());
+    expect(byTitle("Distribute Horizontally")).toBeEnabled();
+    expect(byTitle("Distribute Vertically")).toBeEnabled();
+    fireEvent.click(byTitle("Align Right"));
+    expect(useDesignerStore.getState().elements.map((e) => e.x)).toEqual([30, 30, 30]);
+    fireEvent.click(byTitle("Undo (Ctrl+Z)"));
+    fireEvent.click(byTitle("Distribute Horizontally"));
+    // 2..8, 10..16, 30..36: 34 across, 18 filled, gaps of 8.
+    expect(useDesignerStore.getState().elements.map((e) => e.x)).toEqual([2, 16, 30]);
+    fireEvent.click(byTitle("Delete (Delete)"));
+    expect(useDesignerStore.getState().elements).toEqual([]);
+  });
+
   test("zoom read-out and limits", () => {
     renderRibbon();
     const readout = () => screen.getByLabelText("Zoom").textContent;
     expect(readout()).toBe("100%");
-    for (let i = 0; i < 7; i++) fireEvent.click(byTitle("Zoom In"));
-    expect(readout()).toBe("240%");
+    for (let i = 0; i < 9; i++) fireEvent.click(byTitle("Zoom In"));
+    expect(readout()).toBe("800%");
     expect(byTitle("Zoom In")).toBeDisabled();
     fireEvent.click(byTitle("Reset to 100%"));
     expect(readout()).toBe("100%");
-    act(() => useDesignerStore.getState().setZoom(0.6));
+    act(() => useDesignerStore.getState().setZoom(0.25));
     expect(byTitle("Zoom Out")).toBeDisabled();
-    expect(readout()).toBe("60%");
+    expect(readout()).toBe("25%");
   });
 
   test("file controls and Print Preview call their owners", () => {

@@ -5,7 +5,10 @@ import {
   AlignEndVertical,
   AlignStartHorizontal,
   AlignStartVertical,
+  AlignHorizontalSpaceAround,
+  AlignVerticalSpaceAround,
   Copy,
+  Expand,
   FileDown,
   FileUp,
   Grid3x3,
@@ -22,8 +25,9 @@ import {
   ZoomOut,
 } from "lucide-react";
 import type { ReactNode } from "react";
-import { type AlignMode, selectedElement, useDesignerStore } from "../designerStore";
-import { canZoomIn, canZoomOut, ZOOM_STEP, zoomPercent } from "./zoomSteps";
+import { type AlignMode, selectedIdsOf, useDesignerStore } from "../designerStore";
+import { fitToWindow } from "../zoom/fitToWindow";
+import { canZoomIn, canZoomOut, zoomPercent, zoomedIn, zoomedOut } from "./zoomSteps";
 import "./ribbon.css";
 
 export interface DesignerRibbonProps {
@@ -83,13 +87,13 @@ const ALIGN_BUTTONS: { mode: AlignMode; tooltip: string; icon: ReactNode }[] = [
 export function DesignerRibbon({ onSave, onExport, onImport, onPrintPreview }: DesignerRibbonProps) {
   const canUndo = useDesignerStore((s) => s.canUndo);
   const canRedo = useDesignerStore((s) => s.canRedo);
-  const selectedId = useDesignerStore((s) => selectedElement(s)?.id ?? null);
+  const selectedCount = useDesignerStore((s) => selectedIdsOf(s).length);
   const orientation = useDesignerStore((s) => s.orientation);
   const showGrid = useDesignerStore((s) => s.showGrid);
   const snapToGrid = useDesignerStore((s) => s.snapToGrid);
   const zoom = useDesignerStore((s) => s.zoom);
   const store = useDesignerStore.getState;
-  const hasSelection = selectedId !== null;
+  const hasSelection = selectedCount > 0;
 
   return (
     <div className="designer-ribbon" role="toolbar" aria-label="Designer toolbar">
@@ -105,9 +109,21 @@ export function DesignerRibbon({ onSave, onExport, onImport, onPrintPreview }: D
             tooltip={b.tooltip}
             icon={b.icon}
             disabled={!hasSelection}
-            onClick={() => store().alignElement(b.mode)}
+            onClick={() => store().alignSelection(b.mode)}
           />
         ))}
+        <RibbonButton
+          tooltip="Distribute Horizontally"
+          icon={<AlignHorizontalSpaceAround size={ICON} />}
+          disabled={selectedCount < 3}
+          onClick={() => store().distributeSelection("horizontal")}
+        />
+        <RibbonButton
+          tooltip="Distribute Vertically"
+          icon={<AlignVerticalSpaceAround size={ICON} />}
+          disabled={selectedCount < 3}
+          onClick={() => store().distributeSelection("vertical")}
+        />
       </div>
       <div className="ribbon-divider" />
       <div className="ribbon-group">
@@ -139,14 +155,14 @@ export function DesignerRibbon({ onSave, onExport, onImport, onPrintPreview }: D
           icon={<Copy size={ICON} />}
           text="Duplicate"
           disabled={!hasSelection}
-          onClick={() => selectedId !== null && store().duplicateElement(selectedId)}
+          onClick={() => store().duplicateSelection()}
         />
         <RibbonButton
           tooltip="Delete (Delete)"
           label="Delete"
           icon={<Trash2 size={ICON} />}
           disabled={!hasSelection}
-          onClick={() => selectedId !== null && store().removeElement(selectedId)}
+          onClick={() => store().removeSelection()}
         />
       </div>
       <div className="ribbon-divider" />
@@ -155,7 +171,7 @@ export function DesignerRibbon({ onSave, onExport, onImport, onPrintPreview }: D
           tooltip="Zoom Out"
           icon={<ZoomOut size={ICON} />}
           disabled={!canZoomOut(zoom)}
-          onClick={() => store().setZoom(store().zoom - ZOOM_STEP)}
+          onClick={() => store().setZoom(zoomedOut(store().zoom))}
         />
         <span className="ribbon-zoom" aria-label="Zoom" aria-live="polite">
           {zoomPercent(zoom)}
@@ -164,9 +180,10 @@ export function DesignerRibbon({ onSave, onExport, onImport, onPrintPreview }: D
           tooltip="Zoom In"
           icon={<ZoomIn size={ICON} />}
           disabled={!canZoomIn(zoom)}
-          onClick={() => store().setZoom(store().zoom + ZOOM_STEP)}
+          onClick={() => store().setZoom(zoomedIn(store().zoom))}
         />
         <RibbonButton tooltip="Reset to 100%" icon={<Scan size={ICON} />} onClick={() => store().setZoom(1)} />
+        <RibbonButton tooltip="Fit to window (Ctrl+0)" label="Fit to window" icon={<Expand size={ICON} />} onClick={() => fitToWindow()} />
         <RibbonButton tooltip="Save this label design to your library (Ctrl+S)" icon={<Save size={ICON} />} text="Save" onClick={onSave} />
         <RibbonButton tooltip="Export label as JSON file" icon={<FileDown size={ICON} />} onClick={onExport} />
         <RibbonButton

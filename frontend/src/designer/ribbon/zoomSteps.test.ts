@@ -1,33 +1,40 @@
 import { expect, test } from "vitest";
 import { createDesignerStore } from "../designerStore";
-import { canZoomIn, canZoomOut, ZOOM_STEP, zoomPercent } from "./zoomSteps";
+import { canZoomIn, canZoomOut, zoomPercent, zoomedIn, zoomedOut } from "./zoomSteps";
 
-// The factor is a plain double: 1 − 0.2 − 0.2 is 0.6000000000000001, just above the limit,
-// so a third Zoom Out from 100 % is still offered and lands on the 50 % clamp.
-test("seven Zoom In steps from 100 % reach 240 % and stop there; Zoom Out from 100 % ends at 50 %", () => {
+test("Zoom In from 100 % walks the stops up to 800 % and stops; Zoom Out ends at 25 %", () => {
   const store = createDesignerStore();
-  const seen: string[] = [];
+  const up: string[] = [];
   while (canZoomIn(store.getState().zoom)) {
-    store.getState().setZoom(store.getState().zoom + ZOOM_STEP);
-    seen.push(zoomPercent(store.getState().zoom));
+    store.getState().setZoom(zoomedIn(store.getState().zoom));
+    up.push(zoomPercent(store.getState().zoom));
   }
-  expect(seen).toEqual(["120%", "140%", "160%", "180%", "200%", "220%", "240%"]);
+  expect(up).toEqual(["125%", "150%", "200%", "250%", "300%", "400%", "500%", "600%", "800%"]);
   store.getState().setZoom(1);
   const down: string[] = [];
   while (canZoomOut(store.getState().zoom)) {
-    store.getState().setZoom(store.getState().zoom - ZOOM_STEP);
+    store.getState().setZoom(zoomedOut(store.getState().zoom));
     down.push(zoomPercent(store.getState().zoom));
   }
-  expect(down).toEqual(["80%", "60%", "50%"]);
+  expect(down).toEqual(["75%", "50%", "25%"]);
 });
 
 test.each([
-  { zoom: 0.6, out: false, in: true },
-  { zoom: 0.6000000000000001, out: true, in: true },
-  { zoom: 2.4, out: true, in: false },
-  { zoom: 2.3999999999999995, out: true, in: true },
-  { zoom: 1, out: true, in: true },
-])("at $zoom: out $out, in $in", ({ zoom, out, in: zin }) => {
+  { zoom: 0.25, out: false, in: true, next: 0.5, prev: 0.25 },
+  { zoom: 8, out: true, in: false, next: 8, prev: 6 },
+  { zoom: 1.37, out: true, in: true, next: 1.5, prev: 1.25 },
+  { zoom: 1, out: true, in: true, next: 1.25, prev: 0.75 },
+])("at $zoom: out $out, in $in, steps to $next and $prev", ({ zoom, out, in: zin, next, prev }) => {
   expect(canZoomOut(zoom)).toBe(out);
   expect(canZoomIn(zoom)).toBe(zin);
+  expect(zoomedIn(zoom)).toBe(next);
+  expect(zoomedOut(zoom)).toBe(prev);
+});
+
+test("the store clamps to 25 % .. 800 %", () => {
+  const store = createDesignerStore();
+  store.getState().setZoom(0.1);
+  expect(store.getState().zoom).toBe(0.25);
+  store.getState().setZoom(20);
+  expect(store.getState().zoom).toBe(8);
 });

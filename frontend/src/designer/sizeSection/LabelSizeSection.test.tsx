@@ -32,19 +32,19 @@ describe("Label Size & Feed", () => {
     expect(visiblePresetSelected()).toBe(false);
   });
 
-  test("Custom: 80 × 60 at once, empty fields, both read on leaving either", () => {
+  test("Custom: 80 × 60 at once, the fields show the size, both read on leaving either", () => {
     render(<LabelSizeSection />);
     fireEvent.change(select(), { target: { value: "Custom" } });
     expect(useDesignerStore.getState().labelSize).toEqual({ name: "Custom", width: 80, height: 60 });
     const w = screen.getByLabelText("W (mm)") as HTMLInputElement;
     const h = screen.getByLabelText("H (mm)") as HTMLInputElement;
-    expect(w.value).toBe("");
-    expect(h.value).toBe("");
+    expect([w.value, h.value]).toEqual(["80", "60"]);
 
-    fireEvent.change(w, { target: { value: "70" } });
+    fireEvent.change(w, { target: { value: "" } });
     fireEvent.blur(w);
     expect(useDesignerStore.getState().labelSize).toEqual({ name: "Custom", width: 80, height: 60 });
 
+    fireEvent.change(w, { target: { value: "70" } });
     fireEvent.change(h, { target: { value: "30" } });
     fireEvent.blur(h);
     expect(useDesignerStore.getState().labelSize).toEqual({ name: "Custom", width: 70, height: 30 });
@@ -54,20 +54,14 @@ describe("Label Size & Feed", () => {
     fireEvent.change(h, { target: { value: "4000" } });
     fireEvent.blur(h);
     expect(useDesignerStore.getState().labelSize).toEqual({ name: "Custom", width: 70, height: 30 });
-
-    // choosing "Custom" again: 80 × 60, fields empty
-    fireEvent.change(select(), { target: { value: "40×30mm (Jewelry / Price)" } });
-    fireEvent.change(select(), { target: { value: "Custom" } });
-    expect(useDesignerStore.getState().labelSize).toEqual({ name: "Custom", width: 80, height: 60 });
-    expect((screen.getByLabelText("W (mm)") as HTMLInputElement).value).toBe("");
   });
 
-  test("the fields start empty again when the section is shown again", () => {
-    const first = render(<LabelSizeSection />);
-    fireEvent.change(select(), { target: { value: "Custom" } });
-    fireEvent.change(screen.getByLabelText("W (mm)"), { target: { value: "70" } });
-    first.unmount();
+  test("after a custom-size label is opened the fields show its size", () => {
     render(<LabelSizeSection />);
-    expect((screen.getByLabelText("W (mm)") as HTMLInputElement).value).toBe("");
+    act(() => useDesignerStore.getState().loadTemplate({ size: { name: "Custom", width: 100, height: 150 }, elements: [] }));
+    expect((screen.getByLabelText("W (mm)") as HTMLInputElement).value).toBe("100");
+    expect((screen.getByLabelText("H (mm)") as HTMLInputElement).value).toBe("150");
+    act(() => useDesignerStore.getState().loadTemplate({ size: { name: "Custom", width: 62.5, height: 29 }, elements: [] }));
+    expect((screen.getByLabelText("W (mm)") as HTMLInputElement).value).toBe("62.5");
   });
 });

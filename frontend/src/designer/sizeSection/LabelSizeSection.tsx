@@ -1,5 +1,5 @@
 import { Ruler } from "lucide-react";
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { LABEL_SIZE_PRESETS } from "../../labels/presets";
 import { useDesignerStore } from "../designerStore";
 import { readCustomSize, sizeLine } from "./customSize";
@@ -9,19 +9,18 @@ export function LabelSizeSection() {
   const labelSize = useDesignerStore((s) => s.labelSize);
   const orientation = useDesignerStore((s) => s.orientation);
   const setLabelSize = useDesignerStore((s) => s.setLabelSize);
-  // Page state: empty each time the designer is shown.
-  const [widthText, setWidthText] = useState("");
-  const [heightText, setHeightText] = useState("");
+  // Page state, showing the label's own size whenever the size changes (a label opened, a preset chosen).
+  const [widthText, setWidthText] = useState(String(labelSize.width));
+  const [heightText, setHeightText] = useState(String(labelSize.height));
+  useEffect(() => {
+    setWidthText(String(labelSize.width));
+    setHeightText(String(labelSize.height));
+  }, [labelSize.width, labelSize.height]);
 
   const choosePreset = (name: string) => {
     const preset = LABEL_SIZE_PRESETS.find((p) => p.name === name);
     if (!preset) return;
     setLabelSize({ ...preset });
-    // Choosing "Custom" starts from its own 80 × 60 with empty fields.
-    if (preset.name === "Custom") {
-      setWidthText("");
-      setHeightText("");
-    }
   };
 
   const applyCustom = () => {

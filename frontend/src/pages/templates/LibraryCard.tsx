@@ -1,7 +1,7 @@
 import { Layers } from "lucide-react";
 import type { ReactNode } from "react";
 import type { LabelElement, LabelSize } from "../../labels/types";
-import { sizeBadge } from "../../templates/libraryFilters";
+import { sizeBadgeOf } from "../../templates/libraryFilters";
 
 export interface LibraryCardProps {
   name: string;
@@ -20,7 +20,7 @@ export function LibraryCard({ name, description, size, elements, thumb, actions 
       <div className="library-card-body">
         <div className="library-card-title-row">
           <h3 className="library-card-title">{name}</h3>
-          <span className="library-size-badge">{sizeBadge(size.name)}</span>
+          <span className="library-size-badge">{sizeBadgeOf(size)}</span>
         </div>
         {description ? <p className="library-card-description">{description}</p> : null}
       </div>

@@ -27,6 +27,16 @@ struct Bitmap {
 // Returns false when part of it fell outside.
 bool fill_rect(Bitmap& image, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h);
 
+// Turns the dots of the rectangle over (black to white, white to black),
+// clipped like fill_rect.
+bool invert_rect(Bitmap& image, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h);
+
+// A w x h box with a border `thickness` dots thick growing inwards and corners
+// rounded with `radius` on the outside (the inside follows, `thickness` less).
+// Returns false when part of it fell outside.
+bool draw_rounded_box(Bitmap& image, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+                      std::int64_t thickness, std::int64_t radius);
+
 // Draws the black dots of `shape` onto `image`, turned clockwise by `rotation`
 // (0, 90, 180 or 270) about the point (x, y): unturned, (x, y) is the shape's
 // top-left corner; at 90 its top-right; at 180 its bottom-right; at 270 its

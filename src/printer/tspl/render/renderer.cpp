@@ -417,14 +417,32 @@ struct CommandRunner {
       note("the end lies before the start; skipped");
       return;
     }
-    if (job.arguments.size() == 6) note("rounded corners are drawn square");
+    std::uint32_t radius = 0;
+    if (job.arguments.size() == 6) {
+      auto r6 = numbers(std::array<size_t, 1>{5});
+      if (!r6) return;
+      radius = (*r6)[0];
+    }
     Bitmap& image = r.buffer(line);
     std::int64_t left = at_x(x0), top = at_y(y0), w = x1 - x0, h = y1 - y0;
+    if (radius > 0) {
+      outside_unless(draw_rounded_box(image, left, top, w, h, t, radius));
+      return;
+    }
     bool inside = fill_rect(image, left, top, w, std::min<std::int64_t>(t, h));
     inside = fill_rect(image, left, top + h - std::min<std::int64_t>(t, h), w, std::min<std::int64_t>(t, h)) && inside;
     inside = fill_rect(image, left, top, std::min<std::int64_t>(t, w), h) && inside;
     inside = fill_rect(image, left + w - std::min<std::int64_t>(t, w), top, std::min<std::int64_t>(t, w), h) && inside;
     outside_unless(inside);
+  }
+
+  // Turns the area over: black dots white and white ones black, as printers do.
+  void reverse() {
+    if (!count_is(4, 4)) return;
+    auto n = numbers(std::array<size_t, 4>{0, 1, 2, 3});
+    if (!n) return;
+    auto [x, y, w, h] = *n;
+    outside_unless(invert_rect(r.buffer(line), at_x(x), at_y(y), w, h));
   }
 
   void print() {
@@ -488,6 +506,7 @@ struct CommandRunner {
     }
     if (c == "BAR") return bar();
     if (c == "BOX") return box();
+    if (c == "REVERSE") return reverse();
     if (c == "PRINT") return print();
     if (c == "CUT") return no_arguments(&CommandRunner::cut);
     if (c == "FORMFEED") return no_arguments(&CommandRunner::formfeed);

@@ -1,0 +1,26 @@
+#pragma once
+
+// White on black text: after a text is drawn, its box is turned over with
+// REVERSE, so the box prints black and the text's dots white.
+
+#include <string>
+
+#include "printer/tspl/document.h"
+
+namespace tarvik::tspl {
+
+struct DotArea {
+  std::uint32_t x = 0;
+  std::uint32_t y = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// The area a reversed text turns over: its box (width x height), grown to
+// what its lines take in a printer font, turned with the text about (x, y).
+DotArea reversed_area(const TextElement& e);
+
+// "REVERSE x,y,w,h" for a text with `reverse` on; nothing otherwise.
+void append_text_reverse(std::string& out, const TextElement& e);
+
+}  // namespace tarvik::tspl
