@@ -1,6 +1,7 @@
 #include "commands/print_commands.h"
 
 #include "commands/args.h"
+#include "label/content_checks.h"
 #include "printer/batch/batch_job.h"
 #include "printer/delivery.h"
 #include "printer/progress/print_runs.h"
@@ -47,6 +48,9 @@ CommandResult print_document(const Json& args, platform::Platform& platform) {
   if (!document) return std::move(document).take_error();
   auto options = a.optional("options", tspl::read_print_options);
   if (!options) return std::move(options).take_error();
+
+  // A symbol that would carry another number than the one typed is not printed.
+  if (auto checked = label::check_barcodes(*document); !checked) return std::move(checked).take_error();
 
   auto job = tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), nullptr, &platform.svg);
   return answer(deliver(a, *target, as_bytes(job), platform));
