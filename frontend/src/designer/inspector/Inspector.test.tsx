@@ -92,8 +92,15 @@ describe("Properties", () => {
       ["EAN13", "EAN-13 (Retail)"],
       ["EAN8", "EAN-8"],
       ["UPC-A", "UPC-A"],
-      ["ITF", "ITF-14 (Carton)"],
+      ["ITF", "Interleaved 2 of 5"],
       ["CODABAR", "Codabar"],
+      ["ITF14", "ITF-14 (Carton)"],
+      ["GS1-128", "GS1-128 (SSCC, GTIN)"],
+      ["DATAMATRIX", "Data Matrix"],
+      ["GS1-DATAMATRIX", "GS1 Data Matrix"],
+      ["PDF417", "PDF417"],
+      ["AZTEC", "Aztec"],
+      ["MAXICODE", "MaxiCode (UPS)"],
     ]);
     act(() => store().setSelectedElement("q"));
     rerender(<Inspector />);
@@ -211,9 +218,9 @@ describe("Properties", () => {
     symbology("ITF");
     expect(note()).toBeNull();
     value("1234567890123");
-    expect(note()).toHaveTextContent("Barcode 2 (ITF) needs an even number of digits; the printer will skip it");
+    expect(note()).toHaveTextContent("Barcode 2 (Interleaved 2 of 5) needs an even number of digits; the printer will skip it");
     value("");
-    expect(note()).toHaveTextContent("Barcode 2 (ITF) has no content; the printer will skip it");
+    expect(note()).toHaveTextContent("Barcode 2 (Interleaved 2 of 5) has no content; the printer will skip it");
     value("{{SKU}}");
     expect(note()).toBeNull();
 

@@ -9,7 +9,8 @@ import { useDesignerStore } from "../designerStore";
 import { PrintPreview, printPreviewScale, scaleBadgeText } from "../printPreview/PrintPreview";
 import { CopiesField } from "./CopiesField";
 import { PrinterOutput } from "./PrinterOutput";
-import { PrintWarnings } from "./PrintWarnings";
+import { PrintErrors, PrintWarnings } from "./PrintWarnings";
+import { barcodeErrors } from "./printWarnings";
 import { COPIES_CAPPED_TEXT, DIALOG_COPIES_MAX, PRINTER_COPIES_MAX, copiesDown, copiesUp } from "./copies";
 import { DataSection } from "./data/DataSection";
 import { PrintRunProgress } from "./progress/PrintRunProgress";
@@ -102,7 +103,9 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   const scale = printPreviewScale(size.width, size.height);
   const shownElements = dataRun ? previewElements(dataRun, elements) : elements;
   // With data, the preview shows the chosen row filled in, and bad data stops the print.
-  const blocked = dataRun ? runProblems(dataRun, elements).length > 0 : false;
+  // A symbol that would carry another number than the one typed is never printed.
+  const refused = barcodeErrors(elements, dataRun).length > 0;
+  const blocked = refused || (dataRun ? runProblems(dataRun, elements).length > 0 : false);
   const printText = dataRun ? `Print ${String(labelCount(dataRun, copies))} labels` : "Print Now";
   const footer = (
     <>
@@ -275,6 +278,8 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
           </label>
 
           <DataSection run={dataRun} onChange={setDataRun} elements={elements} />
+
+          <PrintErrors elements={elements} run={dataRun} />
 
           <PrintWarnings size={size} elements={elements} run={dataRun} />
 
