@@ -242,6 +242,32 @@ Result<std::vector<Gs1Field>> read_gs1(std::string_view text) {
   return fields;
 }
 
+Result<std::string> element_string_of(std::string_view data, std::string_view separator) {
+  std::string out;
+  while (!data.empty()) {
+    std::string_view ai;
+    std::optional<AiRule> rule;
+    for (std::size_t length = 2; length <= 4 && length <= data.size() && !rule; ++length) {
+      ai = data.substr(0, length);
+      rule = rule_of(ai);
+    }
+    if (!rule) return fail(fmt::format("\"{}\" does not start with an Application Identifier", data.substr(0, 4)));
+    data.remove_prefix(ai.size());
+    std::size_t length = data.size();
+    if (predefined_length(ai)) {
+      length = 0;
+      for (int i = 0; i < rule->part_count; ++i) length += static_cast<std::size_t>(rule->parts[i].max);
+    } else if (auto end = data.find(separator); end != std::string_view::npos) {
+      length = end;
+    }
+    length = std::min(length, data.size());
+    out += fmt::format("({}){}", ai, data.substr(0, length));
+    data.remove_prefix(length);
+    if (data.substr(0, separator.size()) == separator) data.remove_prefix(separator.size());
+  }
+  return out;
+}
+
 std::string gs1_data(const std::vector<Gs1Field>& fields, std::string_view separator) {
   std::string out;
   for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -28,6 +28,10 @@ Result<std::vector<Gs1Field>> read_gs1(std::string_view element_string);
 // `separator` after every field that needs one except the last.
 std::string gs1_data(const std::vector<Gs1Field>& fields, std::string_view separator);
 
+// The element string back from the fields run together, `separator` between
+// them: what a printer reads out of a GS1 symbol's data.
+Result<std::string> element_string_of(std::string_view data, std::string_view separator);
+
 // The GS1 mod-10 check digit of `digits` (weights 3, 1, 3, ... from the right).
 char gs1_check_digit(std::string_view digits);
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "label/symbology.h"
+#include "printer/tspl/matrix_commands.h"
 #include "printer/tspl/picture.h"
 #include "printer/tspl/text_bitmap.h"
 #include "printer/tspl/text_layout.h"
@@ -129,27 +131,26 @@ std::string without_controls_but_breaks(std::string_view text) {
   return out;
 }
 
-std::string_view barcode_type_name(std::string_view requested) {
-  bool ascii = true;
-  for (unsigned char c : requested) ascii = ascii && c < 0x80;
-  // Plain ASCII needs no case tables.
-  std::string upper;
-  if (ascii) {
-    upper.assign(requested);
-    for (char& c : upper) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-  } else {
-    upper = to_upper(requested);
+// TSPL's BARCODE type names of the linear symbologies.
+std::string_view barcode_type_name(label::Symbology symbology) {
+  switch (symbology) {
+    case label::Symbology::code39: return "39";
+    case label::Symbology::ean13: return "EAN13";
+    case label::Symbology::ean8: return "EAN8";
+    case label::Symbology::upca: return "UPCA";
+    case label::Symbology::interleaved_2of5: return "25";
+    case label::Symbology::codabar: return "CODA";
+    case label::Symbology::itf14: return "ITF14";
+    case label::Symbology::gs1_128: return "EAN128";
+    default: return "128";
   }
-  if (upper == "CODE128" || upper == "128") return "128";
-  if (upper == "CODE39" || upper == "39") return "39";
-  if (upper == "EAN13") return "EAN13";
-  if (upper == "EAN8") return "EAN8";
-  if (upper == "UPC-A" || upper == "UPCA") return "UPCA";
-  if (upper == "ITF" || upper == "ITF25") return "25";
-  if (upper == "CODABAR") return "CODA";
-  return "128";
+}
+
+// The content as BARCODE takes it: ITF-14's data digits, the printer adding the
+// check digit (the one typed was checked before printing).
+std::string_view barcode_content(label::Symbology symbology, std::string_view content) {
+  if (symbology == label::Symbology::itf14 && content.size() == 14) return content.substr(0, 13);
+  return content;
 }
 
 // A label's side in dots, within what any printer (and the renderer) takes.
@@ -250,18 +251,23 @@ void draw(std::string& out, const Context& context, const TextElement& e) {
   }
 }
 
-void draw(std::string& out, const Context&, const BarcodeElement& e) {
+void draw(std::string& out, const Context& context, const BarcodeElement& e) {
+  const label::Symbology symbology = label::symbology_of(e.barcode_type);
+  if (label::is_two_dimensional(symbology)) {
+    append_matrix_symbol(out, e, symbology, context.label_width, context.label_height);
+    return;
+  }
   std::uint32_t height = dots(e.height);
   if (height < 21) height = 20;
   out.append("BARCODE ");
   append_position(out, e);
-  append_quoted(out, barcode_type_name(e.barcode_type));
+  append_quoted(out, barcode_type_name(symbology));
   out.push_back(',');
   append_uint(out, height);
   out.append(e.show_text.value_or(true) ? ",1," : ",0,");
   append_uint(out, e.rotation.value_or(0));
   out.append(",2,4,");
-  append_quoted(out, e.content);
+  append_quoted(out, barcode_content(symbology, e.content));
   out.append(kEol);
 }
 
