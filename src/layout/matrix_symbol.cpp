@@ -2,6 +2,8 @@
 
 #include <zint.h>
 
+#include "printer/fit/symbol_fit.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -139,7 +141,9 @@ Result<MatrixSymbol> fit_matrix(MatrixKind kind, std::string_view data, bool gs1
   auto symbol = encode_matrix(kind, data, gs1, {});
   if (!symbol) return symbol;
   if (kind != MatrixKind::maxicode) {
-    symbol->params.module = std::max(1, std::min(width / symbol->columns, height / symbol->rows));
+    // Square symbols fit their frame's shorter side, as QR codes do.
+    const auto fit = fit::fit_qr(static_cast<std::uint32_t>(symbol->columns), std::min(width, height), 1.0, 40);
+    symbol->params.module = static_cast<int>(fit.cell);
   }
   return symbol;
 }

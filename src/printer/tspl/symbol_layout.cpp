@@ -1,0 +1,90 @@
+#include "printer/tspl/symbol_layout.h"
+
+#include <string>
+
+#include "printer/tspl/render/symbols.h"
+#include "label/symbology.h"
+
+namespace tarvik::tspl {
+
+namespace {
+
+// The wide bar of the two-width symbologies, in narrow bars.
+constexpr std::uint32_t kWideRatio = 2;
+// The smallest QR symbol, for content no symbol holds.
+constexpr std::uint32_t kSmallestQr = 21;
+
+// TSPL's BARCODE type names of the linear symbologies.
+std::string_view barcode_type_name(std::string_view requested) {
+  switch (label::symbology_of(requested)) {
+    case label::Symbology::code39: return "39";
+    case label::Symbology::ean13: return "EAN13";
+    case label::Symbology::ean8: return "EAN8";
+    case label::Symbology::upca: return "UPCA";
+    case label::Symbology::interleaved_2of5: return "25";
+    case label::Symbology::codabar: return "CODA";
+    case label::Symbology::itf14: return "ITF14";
+    case label::Symbology::gs1_128: return "EAN128";
+    default: return "128";
+  }
+}
+
+// What the printer encodes: the quoted argument carries no control characters.
+std::string as_printed(std::string_view content) {
+  std::string out;
+  out.reserve(content.size());
+  for (char c : content) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) out.push_back(c);
+  }
+  return out;
+}
+
+std::string_view qr_level(const std::optional<std::string>& level) {
+  if (level && (*level == "L" || *level == "M" || *level == "Q" || *level == "H")) return *level;
+  return "M";
+}
+
+}  // namespace
+
+QrLayout qr_layout(const QrCodeElement& e) {
+  QrLayout out;
+  out.level = qr_level(e.error_correction);
+  auto modules = render::qr_modules(as_printed(e.content), out.level[0]);
+  out.encodable = modules.ok();
+  out.fit = fit::fit_qr(modules ? static_cast<std::uint32_t>(*modules) : kSmallestQr, e.size, tspl_dots_per_mm,
+                        tspl_max_qr_cell);
+  if (!out.encodable) out.fit.fits = false;
+  return out;
+}
+
+BarcodeLayout barcode_layout(const BarcodeElement& e) {
+  BarcodeLayout out;
+  out.type = barcode_type_name(e.barcode_type);
+  const bool show_text = e.show_text.value_or(true);
+  if (!e.width) {
+    // Without a frame width the symbol keeps the bars of old: 2 and 4 dots,
+    // the line left-aligned below a bar of the element's height.
+    out.height = fit::to_dots(e.height, tspl_dots_per_mm);
+    if (out.height < 21) out.height = 20;
+    out.readable = show_text ? 1 : 0;
+    return out;
+  }
+  out.framed = true;
+  out.readable = show_text ? 2 : 0;
+  out.split = fit::split_height(e.height, tspl_dots_per_mm, show_text ? render::human_readable_height : 0);
+  out.height = out.split.bars;
+  auto measure = render::measure_barcode(out.type, as_printed(e.content));
+  out.encodable = measure.ok();
+  if (!measure) return out;
+  const bool two_widths = measure->narrow_and_wide;
+  const auto units = static_cast<std::uint32_t>(
+      two_widths ? measure->narrow_elements + kWideRatio * measure->wide_elements : measure->modules);
+  out.width = fit::fit_bars(units, two_widths ? kWideRatio : 1, show_text ? measure->text_width : 0, *e.width,
+                            tspl_dots_per_mm, tspl_max_bar);
+  out.narrow = out.width.narrow;
+  out.wide = out.width.wide;
+  return out;
+}
+
+}  // namespace tarvik::tspl
