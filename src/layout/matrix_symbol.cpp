@@ -107,11 +107,12 @@ Result<MatrixSymbol> fit_matrix(MatrixKind kind, std::string_view data, bool gs1
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (kind == MatrixKind::pdf417) {
-    // The column count whose symbol, in whole dots, covers most of the frame;
-    // rows at least three modules high, as PDF417 asks.
+    // The column count that allows the widest module, then covers most of the
+    // frame in whole dots; rows at least three modules high, as PDF417 asks.
     const int level = pdf417_level(data.size());
     std::optional<MatrixSymbol> best;
     long best_area = -1;
+    int best_module = 0;
     std::optional<Error> first_error;
     for (int columns = 1; columns <= 30; ++columns) {
       auto symbol = encode_matrix(kind, data, gs1, {columns, level, 1, 1});
@@ -125,8 +126,9 @@ Result<MatrixSymbol> fit_matrix(MatrixKind kind, std::string_view data, bool gs1
       row_height = std::max(row_height, 1);
       long area = static_cast<long>(module) * symbol->columns * row_height * symbol->rows;
       bool fits = module * symbol->columns <= width && row_height * symbol->rows <= height;
-      if (fits && area > best_area) {
+      if (fits && (module > best_module || (module == best_module && area > best_area))) {
         best_area = area;
+        best_module = module;
         symbol->params.module = module;
         symbol->params.row_height = row_height;
         best = std::move(symbol).value();
