@@ -201,3 +201,15 @@ export function barcodeProblems(elements: readonly unknown[], filled = false): B
   }
   return problems;
 }
+
+/** MaxiCode prints at its one size, 1.11 × 1.054 inches, whatever its frame. */
+export const MAXICODE_SIZE_MM = { width: 28.2, height: 26.8 } as const;
+
+export const MAXICODE_SIZE_TEXT = "MaxiCode prints at its fixed size of about 28 × 27 mm, not at the frame's";
+
+/** Whether a MaxiCode's frame differs from the size it prints at by more than half a millimetre. */
+export function maxicodeFrameDiffers(width: unknown, height: unknown): boolean {
+  const w = typeof width === "number" ? width : Number(width);
+  const h = typeof height === "number" ? height : Number(height);
+  return !(Math.abs(w - MAXICODE_SIZE_MM.width) <= 0.5 && Math.abs(h - MAXICODE_SIZE_MM.height) <= 0.5);
+}

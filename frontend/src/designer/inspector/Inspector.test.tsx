@@ -231,6 +231,35 @@ describe("Properties", () => {
     expect(note()).toHaveTextContent("Barcode 1 (Code 128) has no content; the printer will skip it");
   });
 
+  it("shows a wrong check digit or GS1 string as an error in words, and MaxiCode's fixed size", () => {
+    load([el("barcode", "b", { barcodeType: "EAN13", content: "4006381333932" })], "b");
+    render(<Inspector />);
+    const note = () => screen.queryByTestId("barcode-content-note");
+    const value = (content: string) => fireEvent.change(screen.getByLabelText("Barcode Value"), { target: { value: content } });
+    const symbology = (type: string) => fireEvent.change(screen.getByLabelText("Symbology"), { target: { value: type } });
+    expect(screen.getByRole("alert")).toHaveTextContent("EAN-13 check digit should be 1, not 2: 4006381333931");
+    value("4006381333931");
+    expect(note()).toBeNull();
+
+    symbology("GS1-128");
+    value("(01)09501101530004(10)AB-123");
+    expect(screen.getByRole("alert")).toHaveTextContent("(01) check digit should be 3, not 4");
+    value("(01)09501101530003(17)271301");
+    expect(note()).toHaveTextContent("(17) 271301 is not a date (YYMMDD)");
+    value("(01)09501101530003(17)270100");
+    expect(note()).toBeNull();
+
+    symbology("CODE128");
+    value("Łódź");
+    expect(note()).toHaveTextContent('Barcode 1 (Code 128) cannot carry "Ł", "ź": it would scan as other characters');
+    expect(screen.queryByRole("alert")).toBeNull();
+
+    symbology("MAXICODE");
+    expect(screen.getByTestId("maxicode-size-note")).toHaveTextContent("MaxiCode prints at its fixed size of about 28 × 27 mm, not at the frame's");
+    act(() => store().updateElement("b", { width: 28, height: 27 }));
+    expect(screen.queryByTestId("maxicode-size-note")).toBeNull();
+  });
+
   it("delete and stacking buttons call the store", async () => {
     load([el("text", "a"), el("box", "b"), el("line", "c")], "b");
     render(<Inspector />);
