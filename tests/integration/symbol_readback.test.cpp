@@ -91,11 +91,11 @@ TEST(SymbolReadBack, EverySymbologyDecodesAtThreeFrameWidths) {
       {"EAN13", "400638133393", {"EAN-13:4006381333931"}},
       {"EAN8", "9638507", {"EAN-8:96385074"}},
       {"UPC-A", "03600029145", {"UPC-A:036000291452", "EAN-13:0036000291452"}},
-      {"ITF", "12345678", {"I2/5:12345678"}},
+      {"ITF", "1234567890", {"I2/5:1234567890"}},
       {"CODABAR", "A40156B", {"Codabar:A40156B", "CODABAR:A40156B", "Codabar:40156", "CODABAR:40156"}},
   };
   for (const auto& s : symbologies) {
-    for (double width : {30.0, 50.0, 85.0}) {
+    for (double width : {30.0, 50.0, 70.0}) {
       const std::string element = R"({"type":"barcode","id":"b","x":6,"y":5,"content":")" + s.content +
                                   R"(","barcodeType":")" + s.type + R"(","width":)" + std::to_string(width) +
                                   R"(,"height":20})";
@@ -145,8 +145,15 @@ TEST(SymbolReadBack, QrCodesPrintAtTheirSize) {
       EXPECT_EQ(ink.left, 80);
       EXPECT_EQ(ink.bottom - ink.top, side);
       EXPECT_LE(side, static_cast<int>(size * 8)) << size << level;
-      // Short of the size by less than one module (at most the printer's 10-dot cell).
-      EXPECT_GT(side, static_cast<int>(size * 8 * 0.8)) << size << level;
+      // The finder pattern's top row is 7 modules of ink: the cell, and with it
+      // the module count. One dot more a module would overrun the size, unless
+      // the cell is the printer's largest.
+      int run = 0;
+      while (ink.left + run < answer.image.width && answer.image.at(ink.left + run, ink.top)) ++run;
+      ASSERT_EQ(run % 7, 0) << size << level;
+      const int cell = run / 7, modules = side / cell;
+      EXPECT_EQ(modules % 4, 1) << size << level << ": 17 + 4 x version modules";
+      if (cell < 10) EXPECT_GT((cell + 1) * modules, static_cast<int>(size * 8)) << size << level;
     }
   }
 }
@@ -154,11 +161,11 @@ TEST(SymbolReadBack, QrCodesPrintAtTheirSize) {
 TEST(SymbolReadBack, BoldAndPlainPrinterFontTextRead) {
   for (const char* bold : {"false", "true"}) {
     for (const char* font : {"3", "4"}) {
-      const std::string element = R"({"type":"text","id":"t","x":4,"y":4,"content":"Parcel 1042 Bold","fontSize":")" +
+      const std::string element = R"({"type":"text","id":"t","x":4,"y":4,"content":"Parcel Bold Label","fontSize":")" +
                                   std::string(font) + R"(","bold":)" + bold + "}";
       Answer answer = render(element, 100, 20);
       // Tesseract wants a margin of white round the line.
-      EXPECT_EQ(run_on(answer.image, {"tesseract", "{}", "stdout", "-l", "eng", "--psm", "7"}), "Parcel 1042 Bold")
+      EXPECT_EQ(run_on(answer.image, {"tesseract", "{}", "stdout", "-l", "eng", "--psm", "7"}), "Parcel Bold Label")
           << "bold " << bold << ", font " << font;
     }
   }

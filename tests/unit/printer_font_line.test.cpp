@@ -81,6 +81,15 @@ TEST(PrinterFontLine, CharactersTheGlyphsLackComeFromTheFallbackFace) {
   EXPECT_GT(ink(line, 16, line.width), 0);
 }
 
+TEST(PrinterFontLine, ACombiningMarkStaysWithItsCharacter) {
+  // "e" and U+0301 are drawn together by the fallback face, not as a cell and a mark after it.
+  const render::Bitmap combined = printed("Ae\u0301C", R"(,"fontSize":"3")");
+  const render::Bitmap cells = printed("AeC", R"(,"fontSize":"3")");
+  EXPECT_TRUE(same_columns(cells, combined, 0, 16)) << "the A keeps its cell";
+  EXPECT_FALSE(same_columns(cells, combined, 16, 32)) << "the e carries its accent";
+  EXPECT_GT(ink(combined, 16, 24), 0);
+}
+
 // Every dot of the bold line is a dot of the plain one or of the plain one a
 // dot to the left, and every one of those is printed.
 void expect_emboldened(const render::Bitmap& plain, const render::Bitmap& bold, const std::string& what) {

@@ -39,6 +39,19 @@ std::vector<Character> characters(std::string_view s) {
   return out;
 }
 
+// Combining marks, joiners and variation selectors: they belong to the
+// character before them, which the fallback face then draws with them.
+bool joins_previous(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+         c == 0x200D || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// Whether character i takes a cell of the printer font's glyphs.
+bool in_cells(const std::vector<Character>& chars, std::size_t i) {
+  return render::has_glyph(chars[i].code) && !(i + 1 < chars.size() && joins_previous(chars[i + 1].code));
+}
+
 // A stretch of the line: characters [first, last) in cells, or a run drawn by
 // the fallback face.
 struct Segment {
@@ -59,13 +72,18 @@ DrawnLine draw_printer_font_line(std::string_view utf8, const render::BuiltInFon
   out.left = std::max(window_left, 0);
   out.height = height;
 
+  // No character has a glyph: the fallback face draws the line, as it always did.
+  bool any_cell = false;
+  for (std::size_t i = 0; i < chars.size() && !any_cell; ++i) any_cell = in_cells(chars, i);
+  if (!any_cell) return fallback.draw(utf8, height, window_left, window_width);
+
   std::vector<Segment> segments;
   std::int64_t x = 0;
   for (std::size_t i = 0; i < chars.size();) {
     Segment segment;
     segment.first = i;
-    segment.cells = render::has_glyph(chars[i].code);
-    while (i < chars.size() && render::has_glyph(chars[i].code) == segment.cells) ++i;
+    segment.cells = in_cells(chars, i);
+    while (i < chars.size() && in_cells(chars, i) == segment.cells) ++i;
     segment.last = i;
     segment.x = x;
     if (segment.cells) {
@@ -87,13 +105,14 @@ DrawnLine draw_printer_font_line(std::string_view utf8, const render::BuiltInFon
   if (end <= out.left) return out;
   out.width = static_cast<int>(end - out.left);
   out.dots.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(height), 0);
-  // Copies columns [from, to) of the line, whose dots `at` gives relative to `origin`.
-  auto copy = [&](std::int64_t origin, std::int64_t from, std::int64_t to, int rows, auto at) {
+  // ORs columns [from, to) of the line from `dots`, a drawing `width` wide and
+  // `rows` high whose column 0 is the line's column `origin`.
+  auto copy = [&](std::int64_t origin, std::int64_t from, std::int64_t to, const std::uint8_t* dots, int width,
+                  int rows) {
     for (int y = 0; y < std::min(rows, height); ++y) {
-      std::uint8_t* row = out.dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
-      for (std::int64_t column = from; column < to; ++column) {
-        if (at(static_cast<int>(column - origin), y)) row[column - out.left] = 1;
-      }
+      const std::uint8_t* src = dots + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + (from - origin);
+      std::uint8_t* dst = out.dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + (from - out.left);
+      for (std::int64_t n = 0; n < to - from; ++n) dst[n] |= src[n];
     }
   };
   for (const Segment& segment : segments) {
@@ -101,7 +120,9 @@ DrawnLine draw_printer_font_line(std::string_view utf8, const render::BuiltInFon
     const std::int64_t to = std::min(segment.x + segment.width, end);
     if (to <= from) continue;
     if (!segment.cells) {
-      copy(segment.x, from, to, segment.drawn.height, [&](int cx, int cy) { return segment.drawn.at(cx, cy); });
+      copy(segment.x + segment.drawn.left, std::max(from, segment.x + segment.drawn.left),
+           std::min(to, segment.x + segment.drawn.left + segment.drawn.width), segment.drawn.dots.data(),
+           segment.drawn.width, segment.drawn.height);
       continue;
     }
     // Only the cells in the window are drawn.
@@ -111,7 +132,8 @@ DrawnLine draw_printer_font_line(std::string_view utf8, const render::BuiltInFon
     for (std::size_t i = segment.first + first; i < segment.first + last; ++i) codes.push_back(chars[i].code);
     const render::TextImage cells = render::draw_characters(codes, font, multiplier, multiplier);
     const std::int64_t origin = segment.x + static_cast<std::int64_t>(first) * step;
-    copy(origin, from, to, cells.image.height, [&](int cx, int cy) { return cells.image.at(cx, cy); });
+    copy(origin, from, std::min(to, origin + cells.image.width), cells.image.dots.data(), cells.image.width,
+         cells.image.height);
   }
   return out;
 }
@@ -130,10 +152,15 @@ DrawLineWindow emboldened(DrawLineWindow draw) {
     if (end <= left) return out;
     out.width = static_cast<int>(end - left);
     out.dots.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
-    auto ink = [&](std::int64_t column, int y) { return column >= in.left && column < in_end && in.at(static_cast<int>(column - in.left), y); };
+    // Column c of the result is the line's columns c and c - 1 together.
     for (int y = 0; y < out.height; ++y) {
+      const std::uint8_t* row = in.dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(in.width);
+      std::uint8_t* dst = out.dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
       for (std::int64_t column = left; column < end; ++column) {
-        if (ink(column, y) || ink(column - 1, y)) out.dots[static_cast<std::size_t>(y) * out.width + (column - left)] = 1;
+        const std::int64_t at = column - in.left;
+        const std::uint8_t here = at >= 0 && at < in.width ? row[at] : 0;
+        const std::uint8_t before = at >= 1 && at - 1 < in.width ? row[at - 1] : 0;
+        dst[column - left] = here | before;
       }
     }
     return out;

@@ -1,6 +1,9 @@
 #include "printer/tspl/symbol_layout.h"
 
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "printer/tspl/render/symbols.h"
 #include "label/symbology.h"
@@ -40,6 +43,47 @@ std::string as_printed(std::string_view content) {
   return out;
 }
 
+// Encoding a symbol to measure it costs far more than the rest of its line
+// (a QR symbol is masked eight times): the measures of recent contents are kept.
+template <class Value>
+class Measures {
+ public:
+  template <class Measure>
+  Value get(std::string key, const Measure& measure) {
+    {
+      std::lock_guard lock(mutex_);
+      auto it = kept_.find(key);
+      if (it != kept_.end()) return it->second;
+    }
+    Value value = measure();
+    std::lock_guard lock(mutex_);
+    if (kept_.size() >= kLimit) kept_.clear();
+    kept_.emplace(std::move(key), value);
+    return value;
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 4096;
+  std::mutex mutex_;
+  std::unordered_map<std::string, Value> kept_;
+};
+
+std::optional<int> measured_qr_modules(const std::string& content, char level) {
+  static Measures<std::optional<int>> kept;
+  return kept.get(std::string(1, level) + content, [&]() -> std::optional<int> {
+    auto modules = render::qr_modules(content, level);
+    return modules ? std::optional<int>(*modules) : std::nullopt;
+  });
+}
+
+std::optional<render::BarcodeMeasure> measured_barcode(std::string_view type, const std::string& content) {
+  static Measures<std::optional<render::BarcodeMeasure>> kept;
+  return kept.get(std::string(type) + '\0' + content, [&]() -> std::optional<render::BarcodeMeasure> {
+    auto measure = render::measure_barcode(type, content);
+    return measure ? std::optional<render::BarcodeMeasure>(*measure) : std::nullopt;
+  });
+}
+
 std::string_view qr_level(const std::optional<std::string>& level) {
   if (level && (*level == "L" || *level == "M" || *level == "Q" || *level == "H")) return *level;
   return "M";
@@ -50,8 +94,8 @@ std::string_view qr_level(const std::optional<std::string>& level) {
 QrLayout qr_layout(const QrCodeElement& e) {
   QrLayout out;
   out.level = qr_level(e.error_correction);
-  auto modules = render::qr_modules(as_printed(e.content), out.level[0]);
-  out.encodable = modules.ok();
+  auto modules = measured_qr_modules(as_printed(e.content), out.level[0]);
+  out.encodable = modules.has_value();
   out.fit = fit::fit_qr(modules ? static_cast<std::uint32_t>(*modules) : kSmallestQr, e.size, tspl_dots_per_mm,
                         tspl_max_qr_cell);
   if (!out.encodable) out.fit.fits = false;
@@ -74,8 +118,8 @@ BarcodeLayout barcode_layout(const BarcodeElement& e) {
   out.readable = show_text ? 2 : 0;
   out.split = fit::split_height(e.height, tspl_dots_per_mm, show_text ? render::human_readable_height : 0);
   out.height = out.split.bars;
-  auto measure = render::measure_barcode(out.type, as_printed(e.content));
-  out.encodable = measure.ok();
+  auto measure = measured_barcode(out.type, as_printed(e.content));
+  out.encodable = measure.has_value();
   if (!measure) return out;
   const bool two_widths = measure->narrow_and_wide;
   const auto units = static_cast<std::uint32_t>(

@@ -1,6 +1,7 @@
 #include "printer/tspl/render/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 #include "printer/tspl/render/font_data.h"
@@ -40,6 +41,14 @@ int glyph_index(char32_t c) {
   return at != end && *at == c ? static_cast<int>(at - std::begin(glyph_code_points)) : -1;
 }
 
+// One dot of a glyph, `xm` x `ym` dots of the image (which holds it).
+inline void dot(Bitmap& out, int x, int y, int xm, int ym) {
+  for (int dy = 0; dy < ym; ++dy) {
+    std::uint8_t* row = out.dots.data() + static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(out.width) + x;
+    for (int dx = 0; dx < xm; ++dx) row[dx] = 1;
+  }
+}
+
 // `index` into the glyph sets, or -1 for a hollow box.
 void draw_glyph(Bitmap& out, const FontFace& face, int index, int cell_x, int xm, int ym) {
   const BuiltInFont& cell = face.cell;
@@ -59,11 +68,21 @@ void draw_glyph(Bitmap& out, const FontFace& face, int index, int cell_x, int xm
   int glyph_h = set.height * face.scale_num / face.scale_den;
   int left = (cell.cell_width - glyph_w) / 2;
   int top = (cell.cell_height - glyph_h) / 2;
+  if (face.scale_num == face.scale_den) {
+    for (int gy = 0; gy < glyph_h; ++gy) {
+      for (std::uint16_t row = rows[gy]; row;) {
+        const int bit = std::bit_width(row) - 1;  // the leftmost dot still to draw
+        row = static_cast<std::uint16_t>(row & ~(1u << bit));
+        dot(out, cell_x + (left + set.width - 1 - bit) * xm, (top + gy) * ym, xm, ym);
+      }
+    }
+    return;
+  }
   for (int gy = 0; gy < glyph_h; ++gy) {
     std::uint16_t row = rows[gy * face.scale_den / face.scale_num];
     for (int gx = 0; gx < glyph_w; ++gx) {
       int sx = gx * face.scale_den / face.scale_num;
-      if (row >> (set.width - 1 - sx) & 1) fill_rect(out, cell_x + (left + gx) * xm, (top + gy) * ym, xm, ym);
+      if (row >> (set.width - 1 - sx) & 1) dot(out, cell_x + (left + gx) * xm, (top + gy) * ym, xm, ym);
     }
   }
 }
