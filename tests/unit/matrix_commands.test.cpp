@@ -29,7 +29,7 @@ TEST(MatrixCommands, EachSymbologyIsWrittenWithItsSizes) {
   struct Case {
     const char* name;
     std::string element;
-    const char* expected;
+    std::string expected;
   };
   const Case cases[] = {
       // 14 x 14 modules in 96 dots: 6 dots each.
@@ -46,6 +46,9 @@ TEST(MatrixCommands, EachSymbologyIsWrittenWithItsSizes) {
       {"maxicode", barcode("MAXICODE", "PARCEL 1", 28, 27, 0), "MAXICODE 16,24,4,\"PARCEL 1\"\r\n"},
       {"gs1_128", barcode("GS1-128", "(00)106141411234567897", 80, 25, 0),
        "BARCODE 16,24,\"EAN128\",178,2,0,4,4,\"(00)106141411234567897\"\r\n"},
+      // Too much for any symbol: the frame and the content as typed, for the printer to judge.
+      {"data_matrix_too_long", barcode("DATAMATRIX", std::string(2400, 'A'), 12, 12, 0),
+       ("DMATRIX 16,24,96,96,r0,\"" + std::string(2400, 'A') + "\"\r\n")},
       // The printer adds the check digit the studio checked.
       {"itf14", barcode("ITF14", "15400141288763", 80, 25, 0), "BARCODE 16,24,\"ITF14\",178,2,0,4,8,\"1540014128876\"\r\n"},
   };

@@ -61,8 +61,21 @@ void append_matrix_symbol(std::string& out, const BarcodeElement& e, label::Symb
   }
 
   auto symbol = layout::fit_matrix(kind, e.content, gs1, frame_width, frame_height);
-  const layout::MatrixParams p = symbol ? symbol->params : layout::MatrixParams{};
-  const int columns = symbol ? symbol->columns : 0, rows = symbol ? symbol->rows : 0;
+  if (!symbol) {
+    // Nothing to measure: the frame and the content as typed, for the printer to judge.
+    constexpr std::string_view kCommands[] = {"DMATRIX", "PDF417", "AZTEC"};
+    out.append(fmt::format("{} {},{},", kCommands[static_cast<int>(kind)], x, y));
+    if (kind == layout::MatrixKind::aztec) {
+      out.append(fmt::format("{},6,0,0,0,1,0,", rotation));
+    } else {
+      out.append(fmt::format("{},{},", frame_width, frame_height));
+      out.append(kind == layout::MatrixKind::pdf417 ? fmt::format("{},", rotation) : fmt::format("r{},", rotation));
+    }
+    append_content(out, e.content);
+    return;
+  }
+  const layout::MatrixParams p = symbol->params;
+  const int columns = symbol->columns, rows = symbol->rows;
   switch (kind) {
     case layout::MatrixKind::datamatrix:
       out.append(fmt::format("DMATRIX {},{},{},{},", x, y, columns * p.module, rows * p.module));
