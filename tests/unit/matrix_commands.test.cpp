@@ -2,6 +2,9 @@
 
 #include "json/read.h"
 #include "printer/tspl/compiler.h"
+#include "printer/tspl/render/renderer.h"
+
+#include <algorithm>
 
 namespace tarvik::tspl {
 namespace {
@@ -53,6 +56,43 @@ TEST(MatrixCommands, EachSymbologyIsWrittenWithItsSizes) {
       {"itf14", barcode("ITF14", "15400141288763", 80, 25, 0), "BARCODE 16,24,\"ITF14\",178,2,0,4,8,\"1540014128876\"\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(drawn(c.element), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace tarvik::tspl
+
+namespace tarvik::tspl {
+namespace {
+
+// Lines written as TSC's manual writes them, options left out, read by the renderer.
+TEST(MatrixCommands, TheRendererReadsTheManualsForms) {
+  struct Case {
+    const char* line;
+    const char* note;  // nullptr: drawn without a word
+  };
+  const Case cases[] = {
+      {"DMATRIX 10,110,400,400,x6,18,18,\"DMATRIX EXAMPLE 2\"", nullptr},
+      {"DMATRIX 10,110,400,400,\"DMATRIX EXAMPLE 1\"", nullptr},
+      {"PDF417 50,50,400,200,0,\"Without Options\"", nullptr},
+      {"AZTEC 100,100,0,6,0,0,0,1,0,\"AZTEC\"", nullptr},
+      {"MAXICODE 110,100,4,\"MAXICODE MODE 4\"", nullptr},
+      {"MAXICODE 110,100,2,300,840,12345,\"UPS\"", "MAXICODE: only mode 4 symbols are drawn; skipped"},
+      {"DMATRIX 10,110,400,400,x6,18,20,\"A\"", "DMATRIX: only square symbols of ECC 200 sizes are drawn; skipped"},
+  };
+  for (const auto& c : cases) {
+    const std::string job = std::string("SIZE 100 mm,100 mm\r\nCLS\r\n") + c.line + "\r\nPRINT 1\r\n";
+    auto rendered = render::render_tspl_job(job);
+    ASSERT_EQ(rendered.labels.size(), 1u) << c.line;
+    const auto& dots = rendered.labels[0].image.dots;
+    if (c.note) {
+      ASSERT_EQ(rendered.diagnostics.size(), 1u) << c.line;
+      EXPECT_EQ(rendered.diagnostics[0].message, c.note);
+      EXPECT_EQ(std::count(dots.begin(), dots.end(), 1), 0) << c.line;
+    } else {
+      for (const auto& d : rendered.diagnostics) ADD_FAILURE() << c.line << ": " << d.message;
+      EXPECT_GT(std::count(dots.begin(), dots.end(), 1), 100) << c.line;
+    }
+  }
 }
 
 }  // namespace
