@@ -91,6 +91,26 @@ TEST(Gs1, SeparatorsFollowVariableLengthFieldsExceptTheLast) {
   }
 }
 
+// What a printer reads out of a symbol's data becomes the element string again.
+TEST(Gs1, DataWithSeparatorsReadsBackAsTheElementString) {
+  const char* strings[] = {
+      "(01)09501101530003(17)270101(10)AB-123",
+      "(10)AB-123(01)09501101530003",
+      "(21)S1(10)L1(3103)000185(8008)2701011530(91)X",
+      "(00)106141411234567897(420)12345",
+  };
+  for (const char* text : strings) {
+    auto fields = read_gs1(text);
+    ASSERT_TRUE(fields) << text;
+    auto back = element_string_of(gs1_data(*fields, "~1"), "~1");
+    ASSERT_TRUE(back) << text << ": " << back.error();
+    EXPECT_EQ(*back, text);
+  }
+  auto unknown = element_string_of("555", "~1");
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.error(), "\"555\" does not start with an Application Identifier");
+}
+
 TEST(Gs1, CheckDigitsOfRetailAndCartonCodes) {
   struct Case {
     Symbology symbology;
