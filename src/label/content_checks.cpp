@@ -10,7 +10,7 @@ namespace tarvik::label {
 
 namespace {
 
-bool digits_only(std::string_view s) {
+bool only_digits(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -34,7 +34,7 @@ std::optional<std::string> content_error(Symbology symbology, std::string_view c
     return std::nullopt;
   }
   const std::size_t full = length_with_check_digit(symbology);
-  if (full == 0 || content.size() != full || !digits_only(content)) return std::nullopt;
+  if (full == 0 || content.size() != full || !only_digits(content)) return std::nullopt;
   const char expected = gs1_check_digit(content.substr(0, full - 1));
   if (content.back() == expected) return std::nullopt;
   return fmt::format("{} check digit should be {}, not {}: {}{}", symbology_name(symbology), expected, content.back(),
