@@ -43,7 +43,7 @@ target_include_directories(tarvik_headers SYSTEM INTERFACE "${TARVIK_HOST_HEADER
 
 # Portable core, as on Linux.
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
-  src/util/*.cpp src/json/*.cpp src/printer/*.cpp src/commands/*.cpp)
+  src/util/*.cpp src/json/*.cpp src/label/*.cpp src/layout/*.cpp src/printer/*.cpp src/commands/*.cpp)
 list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/printer/tspl/text/")
 # Debian has no mingw-w64 expat: the spreadsheet reader is left out and says so
 # (sheet_reader_absent.cpp); CSV files are read as on Linux.

@@ -20,7 +20,7 @@ TARVIK_BUILD_PACKAGES=(
 # for the fallback of the text the host draws, and what builds and checks the
 # Debian package.
 TARVIK_TEST_PACKAGES=(
-  cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils cwm wmctrl zbar-tools
+  cups-daemon cups-client socat xvfb xauth chromium webkit2gtk-driver xdotool x11-utils cwm wmctrl zbar-tools zxing-cpp-tools
   tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-rus fonts-wqy-microhei
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
   python3-openpyxl python3-odf

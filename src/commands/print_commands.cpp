@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/args.h"
+#include "label/content_checks.h"
 #include "printer/batch/batch_job.h"
 #include "printer/batch/data_file.h"
 #include "printer/batch/prompts.h"
@@ -58,6 +59,9 @@ CommandResult print_document(const Json& args, platform::Platform& platform) {
                                          batch::local_now());
   if (!filled) return std::move(filled).take_error();
   document = std::move(filled).value();
+
+  // A symbol that would carry another number than the one typed is not printed.
+  if (auto checked = label::check_barcodes(*document); !checked) return std::move(checked).take_error();
 
   auto job = tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), nullptr, &platform.svg);
   return answer(deliver(a, *target, as_bytes(job), platform));

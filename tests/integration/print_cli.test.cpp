@@ -184,6 +184,12 @@ TEST_F(PrintCli, BadDataIsRefusedBeforeAnythingIsSent) {
   write("unknown.json", std::string(label_file).replace(std::string(label_file).find("{{ Zone }}"), 10, "{{Aisle}}"));
   write("ragged.csv", "Location,Zone\nA,1\nB\n");
   write("qty.csv", "Location,Zone,Qty\nA,1,2\nB,2,two\n");
+  write("pallet.json", R"({"size":{"name":"","width":100,"height":150},"elements":[
+    {"type":"barcode","id":"s","x":5,"y":5,"content":"(00){{SSCC}}","barcodeType":"GS1-128","height":30},
+    {"type":"barcode","id":"e","x":5,"y":60,"content":"4006381333932","barcodeType":"EAN13","height":20}]})");
+  write("pallet-fixed.json", R"({"size":{"name":"","width":100,"height":150},"elements":[
+    {"type":"barcode","id":"s","x":5,"y":5,"content":"(00){{SSCC}}","barcodeType":"GS1-128","height":30}]})");
+  write("sscc.csv", "SSCC\n106141411234567897\n106141411234567898\n");
   struct Case {
     std::vector<std::string> args;
     std::string error;
@@ -195,6 +201,11 @@ TEST_F(PrintCli, BadDataIsRefusedBeforeAnythingIsSent) {
       {{path("label.json"), "--data", path("qty.csv"), "--quantity-column", "Qty"},
        "tarvik-print print: Nothing was printed. Row 2: the quantity \"two\" is not a whole number.\n"},
       {{path("label.json")}, "tarvik-print print: Nothing was printed. No column provides {{Location}}, {{Zone}}.\n"},
+      {{path("pallet.json"), "--data", path("sscc.csv")},
+       "tarvik-print print: Nothing was printed. EAN-13 check digit should be 1, not 2: 4006381333931. Row 2: (00) "
+       "check digit should be 7, not 8.\n"},
+      {{path("pallet-fixed.json"), "--data", path("sscc.csv")},
+       "tarvik-print print: Nothing was printed. Row 2: (00) check digit should be 7, not 8.\n"},
       {{path("missing.json"), "--data", path("rows.csv")},
        "tarvik-print print: Cannot read \"" + path("missing.json") + "\".\n"},
       {{path("rows.csv"), "--data", path("rows.csv")},

@@ -216,6 +216,46 @@ INSTANTIATE_TEST_SUITE_P(
                     "not a whole number."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A pallet label whose SSCC comes from the data, beside a fixed EAN-13.
+TEST(BatchRun, WrongGs1ContentStopsTheRunNamingTheRowAndTheFault) {
+  struct Case {
+    const char* name;
+    const char* fixed_ean;
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    const char* error;  // nullptr: printed
+  };
+  const Case cases[] = {
+      {"every_row_right", "4006381333931", {{"106141411234567897"}, {"006141411234567890"}}, nullptr},
+      {"second_row_wrong",
+       "4006381333931",
+       {{"106141411234567897"}, {"106141411234567898"}, {"10614141123456789"}},
+       "Nothing was printed. Row 2: (00) check digit should be 7, not 8. Row 3: (00) needs 18 digits, not 17."},
+      {"fixed_content_wrong_once_for_the_run",
+       "4006381333932",
+       {{"106141411234567897"}},
+       "Nothing was printed. EAN-13 check digit should be 1, not 2: 4006381333931."},
+  };
+  for (const auto& c : cases) {
+    BatchJob job;
+    job.document = document_of(std::string(R"({"size": {"name": "", "width": 100, "height": 150}, "elements": [
+      {"type": "barcode", "id": "s", "x": 5, "y": 5, "content": "(00){{SSCC}}", "barcodeType": "GS1-128", "height": 30},
+      {"type": "barcode", "id": "e", "x": 5, "y": 60, "content": ")") + c.fixed_ean + R"(", "barcodeType": "EAN13", "height": 20}]})");
+    job.data = table({"SSCC"}, c.rows);
+    FakePlatform fake;
+    fake.spooler.queues["Pallets"] = {};
+
+    auto status = print_batch(job, printer::SpoolerTarget{"Pallets"}, fake.platform);
+
+    if (c.error) {
+      ASSERT_FALSE(status.ok()) << c.name;
+      EXPECT_EQ(status.error(), c.error) << c.name;
+      EXPECT_TRUE(fake.spooler.calls.empty()) << c.name << ": the printer is not even opened";
+    } else {
+      EXPECT_TRUE(status.ok()) << c.name << ": " << status.error();
+    }
+  }
+}
+
 TEST(BatchRun, MemoryStaysFlatPiecesNotTheWholeRun) {
   BatchJob job = shelf_job();
   const auto three = job.data.rows();

@@ -98,6 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
                          R"(,"options":null})",
                      nullptr,
                      "SIZE 58 mm,40 mm\r\nGAP 2 mm,0 mm\r\nDIRECTION 0,0\r\nREFERENCE 0,0\r\nCLS\r\nPRINT 1,1\r\n"},
+        DispatchCase{"ean13_with_a_wrong_check_digit_is_not_printed", "print_document",
+                     std::string(R"({"target":)") + spooler_target +
+                         R"(,"document":{"size":{"name":"","width":58,"height":40},"elements":[)"
+                         R"({"type":"text","id":"t","x":1,"y":1,"content":"Tea"},)"
+                         R"({"type":"barcode","id":"b","x":1,"y":8,"content":"4006381333932","barcodeType":"ean13","height":10}]}})",
+                     "EAN-13 check digit should be 1, not 2: 4006381333931", std::nullopt},
+        DispatchCase{"gs1_128_with_a_wrong_check_digit_is_not_printed", "print_document",
+                     std::string(R"({"target":)") + spooler_target +
+                         R"(,"document":{"size":{"name":"","width":100,"height":150},"elements":[)"
+                         R"({"type":"barcode","id":"b","x":1,"y":8,"content":"(01)09501101530004(10)A1","barcodeType":"GS1-128","height":10}]}})",
+                     "(01) check digit should be 3, not 4", std::nullopt},
         DispatchCase{"delivery_failure_text_unchanged", "feed_label",
                      R"({"target":{"type":"spooler","printerName":"Gone"}})",
                      "Failed to open Windows printer 'Gone'. Check if it is plugged in and turned on.", ""}),

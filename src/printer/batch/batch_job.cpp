@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "label/content_checks.h"
 #include "printer/batch/quantity.h"
 #include "printer/delivery.h"
 #include "printer/progress/tracked_delivery.h"
@@ -96,6 +97,12 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job, tspl::TextDrawer& text
     problems.push_back("The serial numbers run out of range.");
   }
 
+  // Contents without placeholders are the same on every row: checked once.
+  auto fixed = label::check_barcodes(run.document_, [&](std::size_t index) {
+    return std::any_of(run.contents_.begin(), run.contents_.end(), [&](const BoundContent& c) { return c.element == index; });
+  });
+  if (!fixed) problems.push_back(fixed.error() + ".");
+
   std::size_t failing = 0;
   run.quantities_.assign(data.row_count(), 0);
   for (std::size_t r = 0; r < data.row_count(); ++r) {
@@ -108,6 +115,20 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job, tspl::TextDrawer& text
         }
       }
       if (problem) break;
+    }
+    if (!problem && unknown.empty() && (!run.uses_serial_ || serial_value(job.serial, r))) {
+      const std::string serial =
+          run.uses_serial_ ? format_serial(*serial_value(job.serial, r), job.serial.width) : std::string();
+      for (const auto& content : run.contents_) {
+        const auto* barcode = std::get_if<tspl::BarcodeElement>(&run.document_.elements[content.element]);
+        if (!barcode) continue;
+        tspl::BarcodeElement filled = *barcode;
+        filled.content = run.filled(content, r, serial);
+        if (auto error = label::content_error(filled)) {
+          problem = *error;
+          break;
+        }
+      }
     }
     if (!problem && quantity_column) {
       auto quantity = read_quantity(data.cell(r, *quantity_column).value_or(std::string_view()));
@@ -142,22 +163,32 @@ std::size_t CheckedRun::labels_of(std::size_t row) const {
   return copies == 0 ? 1 : copies;
 }
 
-void CheckedRun::append_row(std::string& out, std::size_t row) {
+void CheckedRun::fill(std::string& text, const BoundContent& content, std::size_t row, const std::string& serial) const {
   const DataTable& data = job_->data;
+  for (const auto& segment : content.segments) {
+    switch (segment.kind) {
+      case Segment::Kind::text: text.append(segment.text); break;
+      case Segment::Kind::column: text.append(data.cell(row, segment.column).value_or(std::string_view())); break;
+      case Segment::Kind::serial: text.append(serial); break;
+      case Segment::Kind::date:
+      case Segment::Kind::prompt: break;  // made text when the run was checked
+    }
+  }
+}
+
+std::string CheckedRun::filled(const BoundContent& content, std::size_t row, const std::string& serial) const {
+  std::string text;
+  fill(text, content, row, serial);
+  return text;
+}
+
+void CheckedRun::append_row(std::string& out, std::size_t row) {
   std::string serial;
   if (uses_serial_) serial = format_serial(*serial_value(job_->serial, row), job_->serial.width);
   for (const auto& content : contents_) {
     std::string& text = *content_of(document_.elements[content.element]);
     text.clear();
-    for (const auto& segment : content.segments) {
-      switch (segment.kind) {
-        case Segment::Kind::text: text.append(segment.text); break;
-        case Segment::Kind::column: text.append(*data.cell(row, segment.column)); break;
-        case Segment::Kind::serial: text.append(serial); break;
-        case Segment::Kind::date:
-        case Segment::Kind::prompt: break;  // made text when the run was checked
-      }
-    }
+    fill(text, content, row, serial);
   }
   if (quantities_[row] == 0) {
     tspl::append_tspl_job(out, document_, job_->options, *text_, nullptr, svg_);

@@ -74,6 +74,10 @@ class CheckedRun {
     std::vector<BoundSegment> segments;
   };
 
+  // A content with the row's values and serial number written in.
+  void fill(std::string& text, const BoundContent& content, std::size_t row, const std::string& serial) const;
+  std::string filled(const BoundContent& content, std::size_t row, const std::string& serial) const;
+
   CheckedRun(const BatchJob& job, tspl::TextDrawer& text, platform::SvgRasteriser* svg)
       : job_(&job), text_(&text), svg_(svg), document_(job.document) {}
 

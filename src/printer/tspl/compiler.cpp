@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "label/symbology.h"
+#include "printer/tspl/matrix_commands.h"
 #include "printer/tspl/picture.h"
 #include "printer/tspl/printer_font_line.h"
 #include "printer/tspl/symbol_layout.h"
@@ -132,6 +134,13 @@ std::string without_controls_but_breaks(std::string_view text) {
   return out;
 }
 
+// The content as BARCODE takes it: ITF-14's data digits, the printer adding the
+// check digit (the one typed was checked before printing).
+std::string_view barcode_content(label::Symbology symbology, std::string_view content) {
+  if (symbology == label::Symbology::itf14 && content.size() == 14) return content.substr(0, 13);
+  return content;
+}
+
 // A label's side in dots, within what any printer (and the renderer) takes.
 int label_dots(double mm, int limit) { return static_cast<int>(std::min<std::uint32_t>(dots(mm), static_cast<std::uint32_t>(limit))); }
 
@@ -239,7 +248,12 @@ void draw(std::string& out, const Context& context, const TextElement& e) {
   }
 }
 
-void draw(std::string& out, const Context&, const BarcodeElement& e) {
+void draw(std::string& out, const Context& context, const BarcodeElement& e) {
+  const label::Symbology symbology = label::symbology_of(e.barcode_type);
+  if (label::is_two_dimensional(symbology)) {
+    append_matrix_symbol(out, e, symbology, context.label_width, context.label_height);
+    return;
+  }
   const BarcodeLayout layout = barcode_layout(e);
   out.append("BARCODE ");
   append_position(out, e);
@@ -255,7 +269,7 @@ void draw(std::string& out, const Context&, const BarcodeElement& e) {
   out.push_back(',');
   append_uint(out, layout.wide);
   out.push_back(',');
-  append_quoted(out, e.content);
+  append_quoted(out, barcode_content(symbology, e.content));
   out.append(kEol);
 }
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "printer/tspl/render/symbols.h"
-#include "util/unicode.h"
+#include "label/symbology.h"
 
 namespace tarvik::tspl {
 
@@ -17,27 +17,19 @@ constexpr std::uint32_t kWideRatio = 2;
 // The smallest QR symbol, for content no symbol holds.
 constexpr std::uint32_t kSmallestQr = 21;
 
+// TSPL's BARCODE type names of the linear symbologies.
 std::string_view barcode_type_name(std::string_view requested) {
-  bool ascii = true;
-  for (unsigned char c : requested) ascii = ascii && c < 0x80;
-  // Plain ASCII needs no case tables.
-  std::string upper;
-  if (ascii) {
-    upper.assign(requested);
-    for (char& c : upper) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-  } else {
-    upper = to_upper(requested);
+  switch (label::symbology_of(requested)) {
+    case label::Symbology::code39: return "39";
+    case label::Symbology::ean13: return "EAN13";
+    case label::Symbology::ean8: return "EAN8";
+    case label::Symbology::upca: return "UPCA";
+    case label::Symbology::interleaved_2of5: return "25";
+    case label::Symbology::codabar: return "CODA";
+    case label::Symbology::itf14: return "ITF14";
+    case label::Symbology::gs1_128: return "EAN128";
+    default: return "128";
   }
-  if (upper == "CODE128" || upper == "128") return "128";
-  if (upper == "CODE39" || upper == "39") return "39";
-  if (upper == "EAN13") return "EAN13";
-  if (upper == "EAN8") return "EAN8";
-  if (upper == "UPC-A" || upper == "UPCA") return "UPCA";
-  if (upper == "ITF" || upper == "ITF25") return "25";
-  if (upper == "CODABAR") return "CODA";
-  return "128";
 }
 
 // What the printer encodes: the quoted argument carries no control characters.

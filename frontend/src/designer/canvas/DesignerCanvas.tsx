@@ -174,7 +174,10 @@ export function DesignerCanvas() {
   }, [drag]);
 
   // Barcodes the printer would skip, marked on the canvas with the reason.
-  const warnings = useMemo(() => new Map(barcodeProblems(elements).map((w) => [w.index, `${w.name} ${w.reason}`])), [elements]);
+  const warnings = useMemo(
+    () => new Map(barcodeProblems(elements).map((w) => [w.index, w.severity === "error" ? w.reason : `${w.name} ${w.reason}`])),
+    [elements],
+  );
 
   const selected = elements.find((e) => e?.id === selectedId);
   const selectedSet = new Set(selectedIdsOf({ elements, selectedIds, selectedElementId: selectedId }));

@@ -92,8 +92,15 @@ describe("Properties", () => {
       ["EAN13", "EAN-13 (Retail)"],
       ["EAN8", "EAN-8"],
       ["UPC-A", "UPC-A"],
-      ["ITF", "ITF-14 (Carton)"],
+      ["ITF", "Interleaved 2 of 5"],
       ["CODABAR", "Codabar"],
+      ["ITF14", "ITF-14 (Carton)"],
+      ["GS1-128", "GS1-128 (SSCC, GTIN)"],
+      ["DATAMATRIX", "Data Matrix"],
+      ["GS1-DATAMATRIX", "GS1 Data Matrix"],
+      ["PDF417", "PDF417"],
+      ["AZTEC", "Aztec"],
+      ["MAXICODE", "MaxiCode (UPS)"],
     ]);
     act(() => store().setSelectedElement("q"));
     rerender(<Inspector />);
@@ -214,9 +221,9 @@ describe("Properties", () => {
     symbology("ITF");
     expect(note()).toBeNull();
     value("1234567890123");
-    expect(note()).toHaveTextContent("Barcode 2 (ITF) needs an even number of digits; the printer will skip it");
+    expect(note()).toHaveTextContent("Barcode 2 (Interleaved 2 of 5) needs an even number of digits; the printer will skip it");
     value("");
-    expect(note()).toHaveTextContent("Barcode 2 (ITF) has no content; the printer will skip it");
+    expect(note()).toHaveTextContent("Barcode 2 (Interleaved 2 of 5) has no content; the printer will skip it");
     value("{{SKU}}");
     expect(note()).toBeNull();
 
@@ -225,6 +232,35 @@ describe("Properties", () => {
     expect(note()).toBeNull();
     act(() => store().setSelectedElement("a"));
     expect(note()).toHaveTextContent("Barcode 1 (Code 128) has no content; the printer will skip it");
+  });
+
+  it("shows a wrong check digit or GS1 string as an error in words, and MaxiCode's fixed size", () => {
+    load([el("barcode", "b", { barcodeType: "EAN13", content: "4006381333932" })], "b");
+    render(<Inspector />);
+    const note = () => screen.queryByTestId("barcode-content-note");
+    const value = (content: string) => fireEvent.change(screen.getByLabelText("Barcode Value"), { target: { value: content } });
+    const symbology = (type: string) => fireEvent.change(screen.getByLabelText("Symbology"), { target: { value: type } });
+    expect(screen.getByRole("alert")).toHaveTextContent("EAN-13 check digit should be 1, not 2: 4006381333931");
+    value("4006381333931");
+    expect(note()).toBeNull();
+
+    symbology("GS1-128");
+    value("(01)09501101530004(10)AB-123");
+    expect(screen.getByRole("alert")).toHaveTextContent("(01) check digit should be 3, not 4");
+    value("(01)09501101530003(17)271301");
+    expect(note()).toHaveTextContent("(17) 271301 is not a date (YYMMDD)");
+    value("(01)09501101530003(17)270100");
+    expect(note()).toBeNull();
+
+    symbology("CODE128");
+    value("Łódź");
+    expect(note()).toHaveTextContent('Barcode 1 (Code 128) cannot carry "Ł", "ź": it would scan as other characters');
+    expect(screen.queryByRole("alert")).toBeNull();
+
+    symbology("MAXICODE");
+    expect(screen.getByTestId("maxicode-size-note")).toHaveTextContent("MaxiCode prints at its fixed size of about 28 × 27 mm, not at the frame's");
+    act(() => store().updateElement("b", { width: 28, height: 27 }));
+    expect(screen.queryByTestId("maxicode-size-note")).toBeNull();
   });
 
   it("delete and stacking buttons call the store", async () => {

@@ -61,8 +61,15 @@ export const SYMBOLOGY_OPTIONS: readonly Option[] = [
   { value: "EAN13", text: "EAN-13 (Retail)" },
   { value: "EAN8", text: "EAN-8" },
   { value: "UPC-A", text: "UPC-A" },
-  { value: "ITF", text: "ITF-14 (Carton)" },
+  { value: "ITF", text: "Interleaved 2 of 5" },
   { value: "CODABAR", text: "Codabar" },
+  { value: "ITF14", text: "ITF-14 (Carton)" },
+  { value: "GS1-128", text: "GS1-128 (SSCC, GTIN)" },
+  { value: "DATAMATRIX", text: "Data Matrix" },
+  { value: "GS1-DATAMATRIX", text: "GS1 Data Matrix" },
+  { value: "PDF417", text: "PDF417" },
+  { value: "AZTEC", text: "Aztec" },
+  { value: "MAXICODE", text: "MaxiCode (UPS)" },
 ];
 
 export const ERROR_RECOVERY_OPTIONS: readonly Option[] = [

@@ -22,11 +22,18 @@ const SYMBOLOGY_NAMES: Readonly<Record<string, string>> = {
   "UPC-A": "upca",
   ITF: "interleaved2of5",
   CODABAR: "codabar",
+  ITF14: "itf14",
+  "GS1-128": "gs1-128",
+  DATAMATRIX: "datamatrix",
+  "GS1-DATAMATRIX": "gs1datamatrix",
+  PDF417: "pdf417",
+  AZTEC: "azteccode",
+  MAXICODE: "maxicode",
 };
 
 /** The rasteriser's symbology for a stored barcodeType; anything unknown previews as Code 128. */
 export function symbologyName(barcodeType: unknown): string {
-  const key = textField(barcodeType);
+  const key = textField(barcodeType).toUpperCase();
   return Object.hasOwn(SYMBOLOGY_NAMES, key) ? SYMBOLOGY_NAMES[key] : "code128";
 }
 

@@ -162,6 +162,26 @@ describe("Print Now", () => {
     expect(within(again).queryByRole("status")).toBeNull();
   });
 
+  test("a barcode whose symbol would carry another number is named and refused; mending it lets the print go", async () => {
+    const host = fakeHost({ print_document: () => null }).install();
+    const ean = { id: "b1", type: "barcode" as const, x: 4, y: 4, content: "4006381333932", barcodeType: "EAN13", width: 40, height: 12, showText: true, rotation: 0 };
+    useDesignerStore.setState({ elements: [ean] });
+    render(<Harness />);
+    const d = await openDialog();
+    const errors = within(d).getByRole("alert", { name: "Print errors" });
+    expect(errors).toHaveTextContent("Barcode 1 (EAN-13): EAN-13 check digit should be 1, not 2: 4006381333931");
+    expect(within(d).getByRole("button", { name: "Print Now" })).toBeDisabled();
+    fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
+    await act(settle);
+    expect(host.argsOf("print_document")).toEqual([]);
+
+    act(() => useDesignerStore.setState({ elements: [{ ...ean, content: "4006381333931" }] }));
+    expect(within(d).queryByRole("alert", { name: "Print errors" })).toBeNull();
+    fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
+    await act(settle);
+    expect(host.argsOf("print_document")).toHaveLength(1);
+  });
+
   test("a failure stays, across closing and reopening, until the next Print Now", async () => {
     let fail = true;
     fakeHost({

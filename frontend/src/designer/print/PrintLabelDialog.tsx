@@ -9,7 +9,8 @@ import { useDesignerStore } from "../designerStore";
 import { PrintPreview, printPreviewScale, scaleBadgeText } from "../printPreview/PrintPreview";
 import { CopiesField } from "./CopiesField";
 import { PrinterOutput } from "./PrinterOutput";
-import { PrintWarnings } from "./PrintWarnings";
+import { PrintErrors, PrintWarnings } from "./PrintWarnings";
+import { barcodeErrors } from "./printWarnings";
 import { COPIES_CAPPED_TEXT, DIALOG_COPIES_MAX, PRINTER_COPIES_MAX, copiesDown, copiesUp } from "./copies";
 import { DataSection } from "./data/DataSection";
 import { FieldsSection } from "./data/FieldsSection";
@@ -140,7 +141,9 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   const missing = missingValues(prompts, values);
   const unfilled = dataRun || numbered ? [] : unfilledFields(elements);
   // With data, the preview shows the chosen row filled in, and bad data stops the print.
-  const blocked = (dataRun ? runProblems(dataRun, elements).length > 0 : false) || missing !== null;
+  // A symbol that would carry another number than the one typed is never printed.
+  const refused = barcodeErrors(elements, dataRun).length > 0;
+  const blocked = refused || (dataRun ? runProblems(dataRun, elements).length > 0 : false) || missing !== null;
   const printText = asTyped && unfilled.length
     ? "Print as typed"
     : dataRun
@@ -337,6 +340,8 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
               <span>{`Nothing fills ${unfilled.join(", ")} without data: print ${unfilled.length === 1 ? "it" : "them"} as typed?`}</span>
             </div>
           ) : null}
+
+          <PrintErrors elements={elements} run={dataRun} />
 
           {/* Checked as they will print: dates of today, the values typed. */}
           <PrintWarnings size={size} elements={withFieldsShown(elements, new Date(), values)} run={dataRun} />

@@ -1,9 +1,9 @@
-import { AlertTriangle } from "lucide-react";
+import { AlertCircle, AlertTriangle } from "lucide-react";
 import { useMemo } from "react";
 import type { LabelElement, LabelSize } from "../../labels/types";
 import { missingFontText } from "../typeface/typefaces";
 import { type DataRun, previewElements } from "./data/dataRun";
-import { WARNINGS_LISTED, barcodeWarnings, missingCharactersText, moreWarningsText } from "./printWarnings";
+import { WARNINGS_LISTED, barcodeErrors, barcodeWarnings, missingCharactersText, moreWarningsText } from "./printWarnings";
 import { useLeftOutPictures } from "./useLeftOutPictures";
 import { useMissingCharacters } from "./useMissingCharacters";
 
@@ -11,6 +11,30 @@ export interface PrintWarningsProps {
   size: LabelSize;
   elements: LabelElement[];
   run: DataRun | null;
+}
+
+/** Barcodes that would carry another number than the one typed: the dialog refuses to print them. */
+export function PrintErrors({ elements, run }: Omit<PrintWarningsProps, "size">) {
+  const data = run?.data;
+  const range = run?.range ?? null;
+  const serial = run?.serial;
+  const errors = useMemo(
+    () => barcodeErrors(elements, data && serial ? { data, range, serial } : null),
+    [elements, data, range, serial],
+  );
+  if (errors.length === 0) return null;
+  const more = errors.length - WARNINGS_LISTED;
+  return (
+    <section className="print-warnings print-errors" role="alert" aria-label="Print errors">
+      <AlertCircle size={15} aria-hidden="true" />
+      <ul>
+        {errors.slice(0, WARNINGS_LISTED).map((text) => (
+          <li key={text}>{text}</li>
+        ))}
+        {more > 0 ? <li>{moreWarningsText(more)}</li> : null}
+      </ul>
+    </section>
+  );
 }
 
 /** What will not print as the preview shows it. Printing stays possible. */

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "label/gs1.h"
+#include "layout/matrix_symbol.h"
 #include "printer/tspl/render/job_reader.h"
 #include "printer/tspl/render/symbols.h"
 #include "printer/tspl/render/text.h"
@@ -366,6 +368,133 @@ struct CommandRunner {
     outside_unless(stamp(r.buffer(line), *symbol, at_x(x), at_y(y), static_cast<int>((*rotation)[0])));
   }
 
+  void stamp_symbol(const layout::DotGrid& grid, std::uint32_t x, std::uint32_t y, std::uint32_t rotation) {
+    Bitmap shape(grid.width, grid.height);
+    shape.dots = grid.dots;
+    outside_unless(stamp(r.buffer(line), shape, at_x(x), at_y(y), static_cast<int>(rotation)));
+  }
+
+  // "x6", "E4": the number after a one-letter option name.
+  static std::optional<std::uint32_t> option(const Argument& arg, char name) {
+    if (arg.quoted || arg.text.size() < 2 || (arg.text[0] != name && arg.text[0] != name + ('a' - 'A'))) return std::nullopt;
+    return parse_uint(std::string_view(arg.text).substr(1));
+  }
+
+  bool turned_right(std::uint32_t rotation) {
+    if (is_rotation(rotation)) return true;
+    note(fmt::format("rotation {} is not 0, 90, 180 or 270; skipped", rotation));
+    return false;
+  }
+
+  void draw_matrix_symbol(layout::MatrixKind kind, std::string_view data, bool gs1, const layout::MatrixParams& params,
+                          std::uint32_t x, std::uint32_t y, std::uint32_t rotation) {
+    auto symbol = layout::encode_matrix(kind, data, gs1, params);
+    if (!symbol) {
+      note(fmt::format("\"{}\" cannot be encoded: {}; skipped", printable(data), symbol.error()));
+      return;
+    }
+    symbol->params.module = params.module;
+    symbol->params.row_height = params.row_height;
+    stamp_symbol(layout::draw_matrix(*symbol), x, y, rotation);
+  }
+
+  // DMATRIX x,y,w,h,[c#,x#,r#,a#,]rows,cols,"data"
+  void dmatrix() {
+    if (job.arguments.size() < 5) return void(count_is(5, 11));
+    auto n = numbers(std::array<size_t, 2>{0, 1});
+    if (!n) return;
+    std::optional<char> escape;
+    std::uint32_t module = 6, rotation = 0;
+    std::vector<std::uint32_t> sizes;
+    for (size_t i = 4; i + 1 < job.arguments.size(); ++i) {
+      const Argument& a = job.arguments[i];
+      if (auto c = option(a, 'C')) escape = static_cast<char>(*c);
+      else if (auto m = option(a, 'X')) module = *m;
+      else if (auto t = option(a, 'R')) rotation = *t;
+      else if (option(a, 'A')) continue;
+      else if (auto v = parse_uint(a.text); v && !a.quoted) sizes.push_back(*v);
+      else return note(fmt::format("argument \"{}\" is not an option of DMATRIX; skipped", printable(a.text)));
+    }
+    if (!turned_right(rotation)) return;
+    if (module < 1 || module > 40) return note("module size must be 1 to 40 dots; skipped");
+    std::string data = job.arguments.back().text;
+    bool gs1 = false;
+    if (escape) {
+      const std::string fnc1 = std::string(1, *escape) + "1";
+      if (data.starts_with(fnc1)) {
+        auto element_string = label::element_string_of(std::string_view(data).substr(2), fnc1);
+        if (!element_string) return note(fmt::format("GS1 data: {}; skipped", element_string.error()));
+        data = *element_string;
+        gs1 = true;
+      }
+    }
+    layout::MatrixParams params;
+    params.module = static_cast<int>(module);
+    if (sizes.size() >= 1) {
+      constexpr int kSides[] = {10, 12, 14, 16, 18, 20, 22, 24, 26, 32, 36, 40, 44, 48, 52, 64, 72, 80, 88, 96, 104, 120, 132, 144};
+      auto side = std::find(std::begin(kSides), std::end(kSides), static_cast<int>(sizes[0]));
+      if (side == std::end(kSides) || (sizes.size() > 1 && sizes[1] != sizes[0]))
+        return note("only square symbols of ECC 200 sizes are drawn; skipped");
+      params.size = static_cast<int>(side - std::begin(kSides)) + 1;
+    }
+    draw_matrix_symbol(layout::MatrixKind::datamatrix, data, gs1, params, (*n)[0], (*n)[1], rotation);
+  }
+
+  // PDF417 x,y,w,h,rotate,[E#,W#,H#,R#,C#,...]"data"
+  void pdf417() {
+    if (job.arguments.size() < 6) return void(count_is(6, 16));
+    auto n = numbers(std::array<size_t, 3>{0, 1, 4});
+    if (!n) return;
+    auto [x, y, rotation] = *n;
+    if (!turned_right(rotation)) return;
+    layout::MatrixParams params{0, -1, 2, 6};
+    for (size_t i = 5; i + 1 < job.arguments.size(); ++i) {
+      const Argument& a = job.arguments[i];
+      if (auto e = option(a, 'E')) params.level = static_cast<int>(*e);
+      else if (auto w = option(a, 'W')) params.module = static_cast<int>(*w);
+      else if (auto h = option(a, 'H')) params.row_height = static_cast<int>(*h);
+      else if (auto c = option(a, 'C')) params.size = static_cast<int>(*c);
+      else if (option(a, 'R')) continue;
+      else return note(fmt::format("option \"{}\" is not drawn; skipped", printable(a.text)));
+    }
+    if (params.module < 1 || params.module > 40 || params.row_height < 1 || params.row_height > 400)
+      return note("module width or row height out of range; skipped");
+    draw_matrix_symbol(layout::MatrixKind::pdf417, job.arguments.back().text, false, params, x, y, rotation);
+  }
+
+  // AZTEC x,y,rotate,[size,]ecp,flg,menu,multi,rev,"data"
+  void aztec() {
+    if (!count_is(9, 10)) return;
+    const bool sized = job.arguments.size() == 10;
+    auto n = numbers(std::array<size_t, 4>{0, 1, 2, sized ? 4u : 3u});
+    if (!n) return;
+    auto [x, y, rotation, ecp] = *n;
+    if (!turned_right(rotation)) return;
+    std::uint32_t module = 6;
+    if (sized) {
+      auto m = numbers(std::array<size_t, 1>{3});
+      if (!m) return;
+      module = (*m)[0];
+    }
+    if (module < 1 || module > 40) return note("module size must be 1 to 40 dots; skipped");
+    layout::MatrixParams params;
+    params.module = static_cast<int>(module);
+    params.size = layout::aztec_zint_size(static_cast<int>(ecp));
+    if (ecp != 0 && params.size == 0) return note(fmt::format("error control {} is not drawn; skipped", ecp));
+    draw_matrix_symbol(layout::MatrixKind::aztec, job.arguments.back().text, false, params, x, y, rotation);
+  }
+
+  // MAXICODE x,y,mode,[class,country,post,]"data"
+  void maxicode() {
+    if (!count_is(4, 8)) return;
+    auto n = numbers(std::array<size_t, 3>{0, 1, 2});
+    if (!n) return;
+    if ((*n)[2] != 4 || job.arguments.size() != 4) return note("only mode 4 symbols are drawn; skipped");
+    auto drawn = layout::draw_maxicode(job.arguments.back().text);
+    if (!drawn) return note(fmt::format("cannot be encoded: {}; skipped", drawn.error()));
+    stamp_symbol(*drawn, (*n)[0], (*n)[1], 0);
+  }
+
   void bitmap(const BitmapHeader& header, std::string_view data) {
     if (header.mode > 2) {
       note(fmt::format("mode {} is not 0, 1 or 2; skipped", header.mode));
@@ -500,6 +629,10 @@ struct CommandRunner {
     if (c == "TEXT") return text();
     if (c == "BARCODE") return barcode();
     if (c == "QRCODE") return qrcode();
+    if (c == "DMATRIX") return dmatrix();
+    if (c == "PDF417") return pdf417();
+    if (c == "AZTEC") return aztec();
+    if (c == "MAXICODE") return maxicode();
     if (c == "BITMAP") {
       r.note(line, "BITMAP: the header is not x,y,width,height,mode followed by the data; skipped");
       return;

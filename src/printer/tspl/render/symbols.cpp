@@ -22,7 +22,7 @@ struct Symbology {
 constexpr Symbology kSymbologies[] = {
     {"128", BARCODE_CODE128, false}, {"39", BARCODE_EXCODE39, true}, {"EAN13", BARCODE_EANX, false},
     {"EAN8", BARCODE_EANX, false},   {"UPCA", BARCODE_UPCA, false},  {"25", BARCODE_C25INTER, true},
-    {"CODA", BARCODE_CODABAR, true},
+    {"CODA", BARCODE_CODABAR, true}, {"EAN128", BARCODE_GS1_128, false}, {"ITF14", BARCODE_ITF14, true},
 };
 
 bool all_digits(std::string_view s) {
@@ -60,6 +60,7 @@ std::optional<std::string> unencodable(std::string_view type, std::string_view c
   if (type == "EAN13" && !digits(12, 13)) return "EAN-13 takes 12 or 13 digits";
   if (type == "EAN8" && !digits(7, 8)) return "EAN-8 takes 7 or 8 digits";
   if (type == "UPCA" && !digits(11, 12)) return "UPC-A takes 11 or 12 digits";
+  if (type == "ITF14" && !digits(13, 14)) return "ITF-14 takes 13 or 14 digits";
   if (type == "25" && (!all_digits(content) || content.size() % 2 != 0))
     return "interleaved 2 of 5 takes an even number of digits";
   if (type == "39" && !std::all_of(content.begin(), content.end(), [](char c) { return c >= 0x20 && c <= 0x7E; }))
@@ -93,8 +94,8 @@ Result<Encoded> encode_barcode(std::string_view type, std::string_view requested
   if (auto why = unencodable(type, requested)) return fail(*why);
   // A printer computes the check digit; the one given, if any, is not checked.
   std::string_view content = requested;
-  if (type == "EAN13" || type == "EAN8" || type == "UPCA") {
-    std::size_t data_digits = type == "EAN13" ? 12 : type == "EAN8" ? 7 : 11;
+  if (type == "EAN13" || type == "EAN8" || type == "UPCA" || type == "ITF14") {
+    std::size_t data_digits = type == "EAN13" ? 12 : type == "EAN8" ? 7 : type == "ITF14" ? 13 : 11;
     content = content.substr(0, data_digits);
   }
   std::string codabar;
@@ -110,7 +111,8 @@ Result<Encoded> encode_barcode(std::string_view type, std::string_view requested
   std::unique_ptr<zint_symbol, ZintDeleter> symbol(ZBarcode_Create());
   if (!symbol) return fail("out of memory");
   symbol->symbology = symbology->zint_id;
-  symbol->input_mode = DATA_MODE;
+  // GS1-128 content is the element string, AIs in parentheses.
+  symbol->input_mode = type == "EAN128" ? (GS1_MODE | GS1PARENS_MODE) : DATA_MODE;
   int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(content.data()),
                            static_cast<int>(content.size()));
   if (rc >= ZINT_ERROR) return fail(symbol->errtxt);
@@ -142,6 +144,8 @@ Result<BarcodeMeasure> measure_barcode(std::string_view type, std::string_view c
     out.modules += run.second;
     (run.second == 1 ? out.narrow_elements : out.wide_elements) += 1;
   }
+  // ITF-14's bearer frame and the quiet zones inside it, in narrow bars.
+  if (type == "ITF14") out.narrow_elements += 2 * (2 + 10);
   out.text_width = static_cast<int>(encoded->text.size()) * readable_font().cell_width;
   return out;
 }
@@ -159,7 +163,11 @@ Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& par
       elements.emplace_back(black, run * barcode.narrow);
     }
   }
-  int bars_width = 0;
+  // ITF-14 stands in a bearer frame, its bars ten narrow widths clear of each side.
+  const bool bearers = barcode.type == "ITF14";
+  const int bearer = bearers ? 2 * barcode.narrow : 0;
+  const int quiet = bearers ? 10 * barcode.narrow : 0;
+  int bars_width = 2 * (bearer + quiet);
   for (const auto& e : elements) bars_width += e.second;
 
   TextImage text;
@@ -178,10 +186,16 @@ Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& par
     out.image = Bitmap();
     return out;
   }
-  int x = 0;
+  int x = bearer + quiet;
   for (const auto& [black, w] : elements) {
-    if (black) fill_rect(out.image, x - out.left, -out.top, w, barcode.height);
+    if (black) fill_rect(out.image, x - out.left, bearer - out.top, w, barcode.height - 2 * bearer);
     x += w;
+  }
+  if (bearers) {
+    fill_rect(out.image, -out.left, -out.top, bars_width, bearer);
+    fill_rect(out.image, -out.left, barcode.height - bearer - out.top, bars_width, bearer);
+    fill_rect(out.image, -out.left, -out.top, bearer, barcode.height);
+    fill_rect(out.image, bars_width - bearer - out.left, -out.top, bearer, barcode.height);
   }
   if (barcode.readable > 0) {
     int left = 0;
