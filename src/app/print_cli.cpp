@@ -16,6 +16,7 @@
 #include "app/serve/stop_requests.h"
 #include "app/terminal.h"
 #include "printer/batch/csv_table.h"
+#include "printer/job_writer.h"
 #include "printer/progress/progress_text.h"
 #include "printer/target.h"
 #include "printer/tspl/compiler.h"
@@ -32,6 +33,7 @@ struct PrintRequest {
   std::optional<std::string> quantity_column;
   std::optional<printer::PrintTarget> target;
   tspl::PrintOptions options;
+  label::PrinterModel printer;
   bool quiet = false;
   bool help = false;
 };
@@ -188,6 +190,15 @@ Result<PrintRequest> parse_args(const std::vector<std::string>& args) {
         return fail(fmt::format("--paper takes gap, continuous or black, not \"{}\"", value));
       }
       request.options.paper_type = value;
+    } else if (arg == "--language") {
+      auto language = label::language_named(value);
+      if (!language) return fail(fmt::format("--language takes tspl or zpl, not \"{}\"", value));
+      request.printer.language = *language;
+    } else if (arg == "--dpi") {
+      auto dpi = whole_number(value);
+      auto dots = dpi ? label::dots_per_mm_of_dpi(*dpi) : std::nullopt;
+      if (!dots) return fail(fmt::format("--dpi takes 203, 300 or 600, not \"{}\"", value));
+      request.printer.dots_per_mm = *dots;
     } else {
       return fail(fmt::format("unknown option \"{}\"", arg));
     }
@@ -231,7 +242,7 @@ void print_print_help(std::ostream& out) {
          "                          [--quantity-column NAME]\n"
          "                          (--printer QUEUE | --tcp HOST:PORT | --serial-port PATH[,BAUD])\n"
          "                          [--copies N] [--density N] [--speed N] [--paper gap|continuous|black] [--cut]\n"
-         "                          [--quiet]\n"
+         "                          [--language tspl|zpl] [--dpi 203|300|600] [--quiet]\n"
          "\n"
          "Prints a label file exported by the designer or the library. With --data, prints it once per row of\n"
          "the CSV file, as one job: {{Column Name}} in a text, barcode or QR code stands for that column of the\n"
@@ -251,6 +262,8 @@ void print_print_help(std::ostream& out) {
          "  --paper gap|continuous|black\n"
          "                            the label stock (default gap)\n"
          "  --cut                     cut after printing\n"
+         "  --language tspl|zpl       the printer's language (default tspl)\n"
+         "  --dpi 203|300|600         the printer's resolution (default 203)\n"
          "  --quiet, -q               no progress line (there is none when standard error is not a terminal)\n"
          "\n"
          "While it prints, standard error shows the labels sent, the rate and the time left. Ctrl+C stops\n"
@@ -270,6 +283,11 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (request->help) {
     print_print_help(out);
     return 0;
+  }
+
+  if (auto writable = printer::can_write_for(request->printer); !writable) {
+    err << "tarvik-print print: " << writable.error() << "\n";
+    return 1;
   }
 
   batch::BatchJob job;

@@ -3,11 +3,11 @@
 #include "commands/args.h"
 #include "printer/batch/batch_job.h"
 #include "printer/delivery.h"
+#include "printer/job_writer.h"
 #include "printer/progress/print_runs.h"
 #include "printer/progress/tracked_delivery.h"
 #include "printer/target.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/test_label.h"
 
 namespace tarvik::commands {
 
@@ -29,6 +29,13 @@ Result<std::string> job_id_of(const Args& a) {
   return id->value_or(std::string());
 }
 
+// Absent, the printer every job was made for before printers differed.
+Result<label::PrinterModel> printer_of(const Args& a) {
+  auto model = a.optional("printer", label::read_printer_model);
+  if (!model) return std::move(model).take_error();
+  return model->value_or(label::default_printer);
+}
+
 Status deliver(const Args& a, const printer::PrintTarget& target, std::span<const std::uint8_t> bytes,
                platform::Platform& platform) {
   auto id = job_id_of(a);
@@ -48,8 +55,13 @@ CommandResult print_document(const Json& args, platform::Platform& platform) {
   auto options = a.optional("options", tspl::read_print_options);
   if (!options) return std::move(options).take_error();
 
-  auto job = tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), nullptr, &platform.svg);
-  return answer(deliver(a, *target, as_bytes(job), platform));
+  auto model = printer_of(a);
+  if (!model) return std::move(model).take_error();
+
+  auto job = printer::write_label_job(*model, *document, *options, tspl::shared_text_drawer(platform.fonts), nullptr,
+                                      &platform.svg);
+  if (!job) return std::move(job).take_error();
+  return answer(deliver(a, *target, as_bytes(*job), platform));
 }
 
 CommandResult print_batch(const Json& args, platform::Platform& platform) {
@@ -68,6 +80,9 @@ CommandResult print_batch(const Json& args, platform::Platform& platform) {
   if (!quantity_column) return std::move(quantity_column).take_error();
   auto id = job_id_of(a);
   if (!id) return std::move(id).take_error();
+  auto model = printer_of(a);
+  if (!model) return std::move(model).take_error();
+  if (auto writable = printer::can_write_for(*model); !writable) return std::move(writable).take_error();
 
   batch::BatchJob job{std::move(document).value(), std::move(options).value(), std::move(rows).value(),
                       serial->value_or(batch::SerialNumbering{}), std::move(quantity_column).value()};
@@ -88,15 +103,22 @@ CommandResult test_print(const Json& args, platform::Platform& platform) {
   Args a("test_print", args);
   auto target = a.required("target", printer::read_print_target);
   if (!target) return std::move(target).take_error();
-  auto job = tspl::test_label_job(*target);
-  return answer(deliver(a, *target, as_bytes(job), platform));
+  auto model = printer_of(a);
+  if (!model) return std::move(model).take_error();
+  auto job = printer::write_test_label(*model, *target);
+  if (!job) return std::move(job).take_error();
+  return answer(deliver(a, *target, as_bytes(*job), platform));
 }
 
 CommandResult feed_label(const Json& args, platform::Platform& platform) {
   Args a("feed_label", args);
   auto target = a.required("target", printer::read_print_target);
   if (!target) return std::move(target).take_error();
-  return answer(deliver(a, *target, as_bytes(tspl::feed_job), platform));
+  auto model = printer_of(a);
+  if (!model) return std::move(model).take_error();
+  auto job = printer::write_feed(*model);
+  if (!job) return std::move(job).take_error();
+  return answer(deliver(a, *target, as_bytes(*job), platform));
 }
 
 CommandResult get_print_progress(const Json& args, platform::Platform&) {

@@ -1,6 +1,7 @@
 #include "commands/render_commands.h"
 
 #include "commands/args.h"
+#include "printer/job_writer.h"
 #include "printer/tspl/compiler.h"
 #include "printer/tspl/document.h"
 #include "printer/tspl/picture.h"
@@ -43,10 +44,14 @@ CommandResult render_document(const Json& args, platform::Platform& platform) {
   auto options = a.optional("options", tspl::read_print_options);
   if (!options) return std::move(options).take_error();
 
+  auto model = a.optional("printer", label::read_printer_model);
+  if (!model) return std::move(model).take_error();
+
   tspl::CompileNotes notes;
-  auto job =
-      tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), &notes, &platform.svg);
-  auto rendered = tspl::render::render_tspl_job(job);
+  auto job = printer::write_label_job(model->value_or(label::default_printer), *document, *options,
+                                      tspl::shared_text_drawer(platform.fonts), &notes, &platform.svg);
+  if (!job) return std::move(job).take_error();
+  auto rendered = tspl::render::render_tspl_job(*job);
   // A compiled job prints exactly one label; anything else is a fault here.
   if (rendered.labels.size() != 1) return fail("The label could not be rendered");
   const auto& label = rendered.labels.front();

@@ -8,6 +8,7 @@ import type { LabelElement } from "../../labels/types";
 import { useDesignerStore } from "../designerStore";
 import { isTypingTarget } from "../keyboard/designerKeys";
 import { pxPerMm, pxToMm, roundHalfUp } from "../units";
+import { useDrawingDpi } from "./drawingDpi";
 import { type ElementGestures, ElementNode } from "./ElementNode";
 import { elementView } from "./elementView";
 import { Layer, Stage, Transformer } from "./konva";
@@ -189,6 +190,7 @@ export function DesignerCanvas() {
 
   const keys = elementKeys(elements);
   const percent = roundHalfUp(zoom * 100);
+  const drawingDpi = useDrawingDpi();
 
   return (
     <div className="designer-workspace" ref={scrollerRef}>
@@ -264,7 +266,7 @@ export function DesignerCanvas() {
             </div>
           </div>
         </div>
-        <p className="dimension-badge">{`${String(labelSize.width)} × ${String(labelSize.height)} mm (203 DPI) • ${percent}% view`}</p>
+        <p className="dimension-badge">{`${String(labelSize.width)} × ${String(labelSize.height)} mm (${String(drawingDpi)} DPI) • ${percent}% view`}</p>
       </div>
     </div>
   );
