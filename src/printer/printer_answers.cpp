@@ -79,7 +79,10 @@ std::optional<ZplHostIdentification> read_zpl_host_identification(std::string_vi
   auto model = trimmed(fields[0]);
   auto dots = number(trimmed(fields[2]));
   if (model.empty() || !dots || !(*dots == 6 || label::is_printer_resolution(*dots))) return std::nullopt;
-  if (!number(trimmed(fields[3]))) return std::nullopt;  // memory in kilobytes
+  // Memory: "8176KB", or a bare number on older firmware.
+  auto memory = trimmed(fields[3]);
+  if (memory.ends_with("KB")) memory.remove_suffix(2);
+  if (!number(memory)) return std::nullopt;
   return ZplHostIdentification{std::string(model), std::string(trimmed(fields[1])), *dots};
 }
 

@@ -28,6 +28,7 @@ TEST(ZplHostIdentification, OnlyTheDocumentedShapeIsRead) {
       {"150 dpi is read, not printable at", "\x02LP2844-Z,V45.11.7Z,6,512KB\x03", "LP2844-Z", 6},
       {"unknown resolution", "\x02ZD421,V93,10,8176KB,\x03", std::nullopt},
       {"dots per mm not a number", "\x02ZD421,V93,xx,8176KB,\x03", std::nullopt},
+      {"memory not a number", "\x02ZD421,V93,12,lots,\x03", std::nullopt},
       {"too few fields", "\x02ZD421,V93\x03", std::nullopt},
       {"no ETX", "\x02ZD421,V93,8,8176KB,", std::nullopt},
       {"no STX", "ZD421,V93,8,8176KB,\x03", std::nullopt},
@@ -193,7 +194,7 @@ TEST(IdentifyPrinter, UnreachableAndUnknownQueues) {
   auto queue = identify_printer(SpoolerTarget{"ZD420"}, fake.platform);
   ASSERT_TRUE(queue) << queue.error();
   EXPECT_EQ(to_json(*queue).dump(), R"({"language":"zpl","dotsPerMm":8,"model":"Zebra ZPL Label Printer"})");
-  EXPECT_TRUE(fake.spooler.calls.empty()) << "nothing is opened, so nothing can print";
+  EXPECT_EQ(fake.spooler.calls, std::vector<std::string>{"enumerate"}) << "nothing is opened, so nothing can print";
 
   auto missing = identify_printer(SpoolerTarget{"Gone"}, fake.platform);
   ASSERT_FALSE(missing);

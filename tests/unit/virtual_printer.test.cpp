@@ -103,5 +103,31 @@ TEST(VirtualPrinter, ALineLongerThanAnyJobLineIsSkippedUnkept) {
                              "label 80x40 1"}));
 }
 
+TEST(VirtualPrinter, AnswersTheIdentificationQuestionsAndPrintsNothingForThem) {
+  Seen seen;
+  auto printer = make(seen);
+  EXPECT_EQ(printer.receive("~!T\r\n"), "Tarvik Virtual TSPL\r\n");
+  EXPECT_EQ(printer.receive("OUT GETSETTING$(\"SYSTEM\",\"INFORMATION\",\"DPI\")\r\n"), "203\r\n");
+  EXPECT_EQ(printer.receive("SIZE 10 mm,5 mm\r\nCLS\r\nTEXT 0,0,\"1\",0,1,1,\"~A~\"\r\nPRINT 1\r\n"), "")
+      << "a ~ that starts no question stays in the line";
+  printer.end_of_job();
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"label 80x40 1"}));
+}
+
+TEST(ZplVirtualPrinter, AnswersHiAndHsLikeAZebraPrinterAndCountsFormats) {
+  std::vector<std::string> formats;
+  ZplVirtualPrinter printer(12, 0x05, [&](int n, std::size_t bytes) {
+    formats.push_back(std::to_string(n) + ":" + std::to_string(bytes));
+  });
+  EXPECT_EQ(printer.receive("~H"), "");
+  EXPECT_EQ(printer.receive("I"), "\x02TARVIK-ZPL,V1.0,12,8192KB,\x03\r\n");
+  std::string hs = printer.receive("^XA^FO10,10^FDA^FS^XZ~hs");
+  EXPECT_EQ(formats, std::vector<std::string>{"1:21"});
+  EXPECT_EQ(hs,
+            "\x02" "030,1,0,1218,000,0,0,0,000,0,0,0\x03\r\n"
+            "\x02" "001,0,1,0,1,2,6,0,00000000,1,000\x03\r\n"
+            "\x02" "1234,0\x03\r\n");
+}
+
 }  // namespace
 }  // namespace tarvik::printer
