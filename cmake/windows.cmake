@@ -43,7 +43,7 @@ target_include_directories(tarvik_headers SYSTEM INTERFACE "${TARVIK_HOST_HEADER
 
 # Portable core, as on Linux.
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
-  src/util/*.cpp src/json/*.cpp src/printer/*.cpp src/commands/*.cpp)
+  src/util/*.cpp src/json/*.cpp src/label/*.cpp src/printer/*.cpp src/commands/*.cpp)
 list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/printer/tspl/text/")
 add_library(tarvik_core STATIC ${CORE_SOURCES})
 target_include_directories(tarvik_core PUBLIC src)
@@ -158,7 +158,7 @@ if(TARVIK_TESTS)
   # That one compares the Windows case tables with GLib, which only the Linux build has.
   list(FILTER UNIT_TESTS EXCLUDE REGEX "/unicode_tables\\.test\\.cpp$")
   add_executable(tarvik_unit_tests ${UNIT_TESTS} src/app/invoke_cli.cpp tests/fuzz/bridge_input.cpp
-                 tests/fuzz/tspl_job.cpp)
+                 tests/fuzz/tspl_job.cpp tests/fuzz/zpl_job.cpp)
   # The golden images of the renderer live in the source tree (reached through Wine's Z: drive).
   target_compile_definitions(tarvik_unit_tests PRIVATE TARVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # The serve library is one unity object, browser mode and its embedded files included.

@@ -85,6 +85,12 @@ describe("printer language and resolution", () => {
       await card.getByLabel("Printer language").selectOption("tspl");
       await card.getByLabel("Printer resolution").selectOption("8");
       await card.getByText("TSPL · 203 dpi", { exact: true }).waitFor();
+      // The choice is kept before the page goes away.
+      for (let i = 0; i < 100; i++) {
+        const stored = JSON.parse((await readStored(page, "tarvik_printer_last_device")) ?? "{}");
+        if (stored.language === "tspl" && stored.dotsPerMm === 8 && stored.printerModelByHand) break;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
       await page.reload();
       await page.locator(".connected-card").getByText("TSPL · 203 dpi", { exact: true }).waitFor();
 

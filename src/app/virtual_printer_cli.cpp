@@ -87,6 +87,14 @@ class LabelFiles {
  public:
   LabelFiles(std::filesystem::path dir, std::ostream& out) : dir_(std::move(dir)), out_(out) {}
 
+  void write(const zpl::ZplLabel& label) {
+    tspl::render::RenderedLabel same;
+    same.image = label.image;
+    same.copies = label.copies;
+    same.cut = label.cut;
+    write(same);
+  }
+
   void write(const tspl::render::RenderedLabel& label) {
     std::filesystem::path path;
     do {
@@ -147,19 +155,21 @@ int run_virtual_printer(const std::vector<std::string>& args, std::ostream& out,
     return 1;
   }
 
+  LabelFiles files(options->out, out);
   if (options->printer.language == label::PrinterLanguage::zpl) {
     printer::ZplVirtualPrinter zebra(options->printer.dots_per_mm, static_cast<std::uint8_t>(options->status),
-                                     [&out](int number, std::size_t bytes) {
-                                       out << fmt::format("format {}: {} bytes (ZPL formats are not drawn yet)",
-                                                          number, bytes)
-                                           << std::endl;
+                                     [&](const zpl::ZplResult& format, std::size_t first_byte) {
+                                       for (const auto& d : format.diagnostics) {
+                                         out << fmt::format("byte {}: {}", first_byte + d.position, d.message)
+                                             << std::endl;
+                                       }
+                                       for (const auto& label : format.labels) files.write(label);
                                      });
     platform::StreamHandler handler{[&zebra](std::string_view bytes) { return zebra.receive(bytes); },
                                     [&zebra] { zebra.end_of_job(); }, [] {}};
     return serve(*options, handler, out, err);
   }
 
-  LabelFiles files(options->out, out);
   printer::VirtualPrinter printer(
       static_cast<std::uint8_t>(options->status), [&files](const auto& label) { files.write(label); },
       [&out](const auto& d) { out << fmt::format("line {}: {}", d.line, d.message) << std::endl; });

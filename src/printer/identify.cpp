@@ -17,13 +17,13 @@ namespace tarvik::printer {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using IdentifyClock = std::chrono::steady_clock;
 
-constexpr auto tcp_connect_timeout = 2000ms;
-constexpr auto serial_write_timeout = 2500ms;
-bool has_line_end(const std::string& answer) { return answer.find_first_of("\r\n") != std::string::npos; }
+constexpr auto identify_connect_timeout = 2000ms;
+constexpr auto identify_write_timeout = 2500ms;
+bool ends_a_line(const std::string& answer) { return answer.find_first_of("\r\n") != std::string::npos; }
 
-Result<PrinterIdentity> identify_on(PrinterLine& line) {
+Result<PrinterIdentity> identify_over(PrinterLine& line) {
   PrinterIdentity identity;
   const std::string status_query = "\x1b!?";
   auto status = ask(line, status_query, tspl_status_wait, [](const std::string& a) { return !a.empty(); });
@@ -31,10 +31,10 @@ Result<PrinterIdentity> identify_on(PrinterLine& line) {
   // One byte, nothing more: an echo or a text answer is not TSPL's status.
   if (status->size() == 1) {
     identity.language = label::PrinterLanguage::tspl;
-    auto model = ask(line, tspl_model_query, tspl_query_wait, has_line_end);
+    auto model = ask(line, tspl_model_query, tspl_query_wait, ends_a_line);
     if (!model) return std::move(model).take_error();
     identity.model = read_tspl_model(*model);
-    auto dpi = ask(line, tspl_dpi_query, tspl_query_wait, has_line_end);
+    auto dpi = ask(line, tspl_dpi_query, tspl_query_wait, ends_a_line);
     if (!dpi) return std::move(dpi).take_error();
     identity.dots_per_mm = read_tspl_dpi(*dpi);
     return identity;
@@ -51,15 +51,15 @@ Result<PrinterIdentity> identify_on(PrinterLine& line) {
 }
 
 Result<PrinterIdentity> identify(const TcpTarget& target, platform::Platform& platform) {
-  auto line = open_tcp_line(target, tcp_connect_timeout, platform);
+  auto line = open_tcp_line(target, identify_connect_timeout, platform);
   if (!line) return std::move(line).take_error();
-  return identify_on(**line);
+  return identify_over(**line);
 }
 
 Result<PrinterIdentity> identify(const SerialTarget& target, platform::Platform& platform) {
-  auto line = open_serial_line(target, serial_write_timeout, platform);
+  auto line = open_serial_line(target, identify_write_timeout, platform);
   if (!line) return std::move(line).take_error();
-  return identify_on(**line);
+  return identify_over(**line);
 }
 
 Result<PrinterIdentity> identify(const SpoolerTarget& target, platform::Platform& platform) {
@@ -79,19 +79,19 @@ Result<PrinterIdentity> identify(const SpoolerTarget& target, platform::Platform
   return fail(fmt::format("The printer '{}' is not in the system's printer list.", target.printer_name));
 }
 
-std::string upper(std::string_view text) {
+std::string upper_case_of(std::string_view text) {
   std::string out(text);
   for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
 
-bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool is_marker_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
 // `word` standing on its own: "TSC TE310" and "TSC_TE310" hold TSC, "TSCAN" does not.
-bool has_word(const std::string& text, std::string_view word) {
+bool has_marker_word(const std::string& text, std::string_view word) {
   for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-    bool starts = at == 0 || !is_word_char(text[at - 1]);
-    bool ends = at + word.size() == text.size() || !is_word_char(text[at + word.size()]);
+    bool starts = at == 0 || !is_marker_char(text[at - 1]);
+    bool ends = at + word.size() == text.size() || !is_marker_char(text[at + word.size()]);
     if (starts && ends) return true;
   }
   return false;
@@ -99,7 +99,7 @@ bool has_word(const std::string& text, std::string_view word) {
 
 // The only answer both kinds of marker agree on, or none.
 template <class T>
-std::optional<T> agreed(const std::vector<T>& found) {
+std::optional<T> agreed_answer(const std::vector<T>& found) {
   if (found.empty()) return std::nullopt;
   if (std::any_of(found.begin(), found.end(), [&](const T& t) { return t != found.front(); })) return std::nullopt;
   return found.front();
@@ -109,7 +109,7 @@ std::optional<T> agreed(const std::vector<T>& found) {
 
 PrinterIdentity identity_from_queue(const std::string& name, const std::string& make_and_model,
                                     const std::string& driver) {
-  const std::string texts = upper(name + "\n" + make_and_model + "\n" + driver);
+  const std::string texts = upper_case_of(name + "\n" + make_and_model + "\n" + driver);
   PrinterIdentity identity;
 
   // A language named outright decides; a maker's name only when none is.
@@ -119,8 +119,8 @@ PrinterIdentity identity_from_queue(const std::string& name, const std::string& 
   if (texts.find("ZDESIGNER") != std::string::npos || texts.find("ZEBRA") != std::string::npos) {
     by_maker.push_back(label::PrinterLanguage::zpl);
   }
-  if (has_word(texts, "TSC")) by_maker.push_back(label::PrinterLanguage::tspl);
-  identity.language = named.empty() ? agreed(by_maker) : agreed(named);
+  if (has_marker_word(texts, "TSC")) by_maker.push_back(label::PrinterLanguage::tspl);
+  identity.language = named.empty() ? agreed_answer(by_maker) : agreed_answer(named);
 
   // "ZD420-300dpi", "300 dpi", "300DPI".
   std::vector<std::uint32_t> resolutions;
@@ -133,7 +133,7 @@ PrinterIdentity identity_from_queue(const std::string& name, const std::string& 
       }
     }
   }
-  identity.dots_per_mm = agreed(resolutions);
+  identity.dots_per_mm = agreed_answer(resolutions);
 
   if (!make_and_model.empty()) identity.model = make_and_model;
   else if (!driver.empty()) identity.model = driver;

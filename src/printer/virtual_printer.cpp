@@ -132,7 +132,9 @@ ZplVirtualPrinter::ZplVirtualPrinter(std::uint32_t dots_per_mm, std::uint8_t sta
 std::string ZplVirtualPrinter::receive(std::string_view bytes) {
   std::string answer;
   for (char c : bytes) {
-    if (in_format_) ++format_bytes_;
+    ++received_;
+    // A format is kept whole (its field data and graphics included) and read at its ^XZ.
+    if (in_format_ && format_.size() < tspl::render::max_line_bytes) format_.push_back(c);
     if (c == '^' || c == '~') {
       command_.assign(1, c);
       continue;
@@ -142,6 +144,7 @@ std::string ZplVirtualPrinter::receive(std::string_view bytes) {
     if (command_.size() < 3) continue;
     if (command_ == "~HI") {
       answer += fmt::format("\x02{},{},{},8192KB,\x03\r\n", model, firmware, dots_per_mm_);
+      if (in_format_) format_.resize(format_.size() - 3);
     } else if (command_ == "~HS") {
       // Communication settings, paper out, paused, label length, formats waiting, ...
       answer += fmt::format("\x02" "030,{},{},1218,000,0,0,0,000,0,0,0\x03\r\n", (status_ & 0x04) ? 1 : 0,
@@ -150,12 +153,15 @@ std::string ZplVirtualPrinter::receive(std::string_view bytes) {
       answer += fmt::format("\x02" "001,0,{},{},1,2,6,0,00000000,1,000\x03\r\n", (status_ & 0x01) ? 1 : 0,
                             (status_ & 0x08) ? 1 : 0);
       answer += "\x02" "1234,0\x03\r\n";
-    } else if (command_ == "^XA") {
+      if (in_format_) format_.resize(format_.size() - 3);
+    } else if (command_ == "^XA" && !in_format_) {
       in_format_ = true;
-      format_bytes_ = 3;
+      format_ = "^XA";
+      format_at_ = received_ - 3;
     } else if (command_ == "^XZ" && in_format_) {
       in_format_ = false;
-      on_format_(++formats_, format_bytes_);
+      on_format_(zpl::render_zpl_job(format_), format_at_);
+      format_.clear();
     }
     command_.clear();
   }
@@ -163,8 +169,11 @@ std::string ZplVirtualPrinter::receive(std::string_view bytes) {
 }
 
 void ZplVirtualPrinter::end_of_job() {
+  if (in_format_) on_format_(zpl::render_zpl_job(format_), format_at_);
   command_.clear();
   in_format_ = false;
+  format_.clear();
+  received_ = 0;
 }
 
 }  // namespace tarvik::printer

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "printer/tspl/render/renderer.h"
+#include "printer/zpl/reader.h"
 
 namespace tarvik::printer {
 
@@ -53,10 +54,10 @@ class VirtualPrinter {
 // A Zebra printer of our own, as far as its questions go: ~HI answers its model,
 // firmware and dots per mm, ~HS its three status lines (all conditions clear
 // unless `status` sets TSPL-style bits: head open, out of paper, out of ribbon,
-// paused). Its formats are counted, not drawn.
+// paused). Each ^XA ... ^XZ format is drawn by the ZPL reader as it ends.
 class ZplVirtualPrinter {
  public:
-  using FormatSink = std::function<void(int number, std::size_t bytes)>;
+  using FormatSink = std::function<void(const zpl::ZplResult& format, std::size_t first_byte)>;
 
   ZplVirtualPrinter(std::uint32_t dots_per_mm, std::uint8_t status, FormatSink on_format);
 
@@ -72,8 +73,9 @@ class ZplVirtualPrinter {
   FormatSink on_format_;
   std::string command_;  // the ^ or ~ command being read, up to its two letters
   bool in_format_ = false;
-  std::size_t format_bytes_ = 0;
-  int formats_ = 0;
+  std::string format_;      // the format so far, from its ^XA
+  std::size_t received_ = 0;  // bytes of the job so far
+  std::size_t format_at_ = 0;
 };
 
 }  // namespace tarvik::printer
