@@ -277,6 +277,24 @@ TEST(QueryPrinterStatus, TheZplVirtualPrinterAnswersHs) {
   EXPECT_EQ(r.out, "{\"byte\":20,\"text\":\"out of paper, paused\"}\n") << r.err;
 }
 
+// A hand-written ZPL format over TCP: drawn at the printer's dots, its QR code
+// and barcode read back by zbar.
+TEST(VirtualPrinter, TheZplPrinterDrawsWhatItReceives) {
+  VirtualPrinter printer({"--port", "0", "--language", "zpl", "--dpi", "300"});
+  ASSERT_TRUE(printer.where.starts_with("127.0.0.1:")) << printer.process.seen();
+  int port = std::stoi(printer.where.substr(10));
+  std::string job =
+      "^XA^CI28^PW600^LL900^LH0,0^MNY^MMT^PR4~SD15"
+      "^FO60,60^BQN,2,8^FDMA,https://tarvik.com/zpl^FS"
+      "^FO60,500^BY3,3,120^BCN,120,Y,N,N^FH^FDZPL_5F300^FS"
+      "^FO20,20^GB560,860,4^FS^PQ2^XZ";
+  EXPECT_EQ((exchange)(port, job), "") << "nothing asked, nothing answered";
+  EXPECT_EQ(printer.process.read_line(5s), "label-0001.png: 600 x 900 dots, 2 copies");
+  std::string path = printer.dir + "/label-0001.png";
+  auto r = run_process({"zbarimg", "-q", path});
+  EXPECT_EQ(r.out, "QR-Code:https://tarvik.com/zpl\nCODE-128:ZPL_300\n") << r.err;
+}
+
 TEST(VirtualPrinter, UsageErrors) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--port", "70000"}, {"--port"}, {"--status", "256"}, {"--colour"}, {"--out"}, {"--language", "epl"},
