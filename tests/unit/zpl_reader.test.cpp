@@ -118,6 +118,45 @@ TEST(ZplReader, FieldHexEscapesAreReadAsBytesNotCommands) {
   EXPECT_GT(black(text("^FH^FDA_5EB_7EC_5F")), black(text("^FDABC"))) << "the escaped ^, ~ and _ are drawn";
 }
 
+struct Extent {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+Extent extent_of(const Bitmap& image) {
+  Extent e;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (!image.at(x, y)) continue;
+      e.left = std::min(e.left, x), e.top = std::min(e.top, y);
+      e.right = std::max(e.right, x), e.bottom = std::max(e.bottom, y);
+    }
+  }
+  return e;
+}
+
+// ^FO places the turned field's top-left corner; ^FT the baseline's left end,
+// about which the field turns.
+TEST(ZplReader, TextTurnsAndLandsWhereItsOriginSays) {
+  auto at = [](const std::string& field) {
+    return extent_of(only_label("^XA^PW400^LL400" + field + "^FDABCD^FS^XZ").image);
+  };
+  Extent normal = at("^FO100,100^A0N,40,40");
+  Extent right = at("^FO100,100^A0R,40,40");
+  Extent inverted = at("^FO100,100^A0I,40,40");
+  EXPECT_GE(normal.left, 100);
+  EXPECT_GE(normal.top, 100);
+  EXPECT_GT(normal.right - normal.left, normal.bottom - normal.top) << "a line of four letters is wide";
+  EXPECT_GT(right.bottom - right.top, right.right - right.left) << "turned, it runs down";
+  EXPECT_GE(right.left, 100);
+  EXPECT_GE(right.top, 100);
+  EXPECT_EQ(inverted.right - inverted.left, normal.right - normal.left);
+
+  Extent typeset = at("^FT100,200^A0N,40,40");
+  EXPECT_LE(typeset.bottom, 199) << "the baseline is the bottom of the text";
+  EXPECT_GE(typeset.bottom, 180);
+  EXPECT_GE(typeset.left, 100);
+}
+
 TEST(ZplReader, WhatItDoesNotReadIsReportedWithItsPosition) {
   struct Case {
     std::string job;
