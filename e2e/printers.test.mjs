@@ -209,7 +209,7 @@ describe("printers page and connection dialog", () => {
       await page.getByRole("button", { name: "Select / Add Printer" }).click();
       const dialog = page.getByRole("dialog", { name: "Connect Thermal Printer" });
       await dialog.getByText(`Port ${link} is OPEN & ready (Baud: 9600)`).waitFor();
-      await dialog.getByRole("combobox").selectOption("19200");
+      await dialog.getByRole("combobox", { name: "Baud Rate:" }).selectOption("19200");
       await dialog.getByText(`Port ${link} is OPEN & ready (Baud: 19200)`).waitFor();
 
       await page.reload();
@@ -220,7 +220,7 @@ describe("printers page and connection dialog", () => {
       const reopened = page.getByRole("dialog", { name: "Connect Thermal Printer" });
       // The shell probed the remembered port at the remembered rate as the page came up.
       await reopened.getByText(`Port ${link} is OPEN & ready (Baud: 19200)`).waitFor();
-      assert.equal(await reopened.getByRole("combobox").inputValue(), "19200");
+      assert.equal(await reopened.getByRole("combobox", { name: "Baud Rate:" }).inputValue(), "19200");
     } finally {
       await page.context().close();
       socat.kill("SIGTERM");

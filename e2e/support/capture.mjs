@@ -36,9 +36,19 @@ export async function startCapturePrinter() {
 // The health panel's status query, sent after each probe that reached the printer.
 const STATUS_QUERY = Buffer.from([0x1b, 0x21, 0x3f]);
 
+// What identify_printer asks, on a connection of its own, when a printer is connected for the first time.
+const IDENTIFY_QUESTIONS = ["\x1b!?", "~!T\r\n", 'OUT GETSETTING$("SYSTEM","INFORMATION","DPI")\r\n', "~HI"];
+
+function onlyQuestions(job) {
+  let rest = job.toString("latin1");
+  for (const question of IDENTIFY_QUESTIONS) rest = rest.split(question).join("");
+  return rest.length === 0;
+}
+
 // Connections that carried a job; a probe connects and sends nothing, a status
-// query sends <ESC>!? alone (and waits in vain for the answer).
-export const printedJobs = (printer) => printer.jobs.filter((job) => job.length > 0 && !job.equals(STATUS_QUERY));
+// query sends <ESC>!? alone (and waits in vain for the answer), identification its questions.
+export const printedJobs = (printer) =>
+  printer.jobs.filter((job) => job.length > 0 && !job.equals(STATUS_QUERY) && !onlyQuestions(job));
 
 export async function waitForPrintedJobs(printer, count, timeoutMs = 20000) {
   const deadline = Date.now() + timeoutMs;

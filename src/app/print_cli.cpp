@@ -17,6 +17,7 @@
 #include "app/terminal.h"
 #include "printer/batch/data_file.h"
 #include "printer/batch/prompts.h"
+#include "printer/job_writer.h"
 #include "printer/progress/progress_text.h"
 #include "printer/target.h"
 #include "printer/tspl/compiler.h"
@@ -36,6 +37,7 @@ struct PrintRequest {
   batch::PromptValues values;
   std::optional<printer::PrintTarget> target;
   tspl::PrintOptions options;
+  label::PrinterModel printer;
   bool quiet = false;
   bool help = false;
 };
@@ -201,6 +203,15 @@ Result<PrintRequest> parse_args(const std::vector<std::string>& args) {
         return fail(fmt::format("--paper takes gap, continuous or black, not \"{}\"", value));
       }
       request.options.paper_type = value;
+    } else if (arg == "--language") {
+      auto language = label::language_named(value);
+      if (!language) return fail(fmt::format("--language takes tspl or zpl, not \"{}\"", value));
+      request.printer.language = *language;
+    } else if (arg == "--dpi") {
+      auto dpi = whole_number(value);
+      auto dots = dpi ? label::dots_per_mm_of_dpi(*dpi) : std::nullopt;
+      if (!dots) return fail(fmt::format("--dpi takes 203, 300 or 600, not \"{}\"", value));
+      request.printer.dots_per_mm = *dots;
     } else {
       return fail(fmt::format("unknown option \"{}\"", arg));
     }
@@ -246,7 +257,7 @@ void print_print_help(std::ostream& out) {
          "                          [--serial START[,STEP[,WIDTH]]] [--quantity-column NAME] [--set NAME=VALUE]...\n"
          "                          (--printer QUEUE | --tcp HOST:PORT | --serial-port PATH[,BAUD])\n"
          "                          [--copies N] [--density N] [--speed N] [--paper gap|continuous|black] [--cut]\n"
-         "                          [--quiet]\n"
+         "                          [--language tspl|zpl] [--dpi 203|300|600] [--quiet]\n"
          "\n"
          "Prints a label file exported by the designer or the library. With --data, prints it once per row of\n"
          "the CSV file or spreadsheet, as one job: {{Column Name}} in a text, barcode or QR code stands for that\n"
@@ -271,6 +282,8 @@ void print_print_help(std::ostream& out) {
          "  --paper gap|continuous|black\n"
          "                            the label stock (default gap)\n"
          "  --cut                     cut after printing\n"
+         "  --language tspl|zpl       the printer's language (default tspl)\n"
+         "  --dpi 203|300|600         the printer's resolution (default 203)\n"
          "  --quiet, -q               no progress line (there is none when standard error is not a terminal)\n"
          "\n"
          "While it prints, standard error shows the labels sent, the rate and the time left. Ctrl+C stops\n"
@@ -290,6 +303,11 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (request->help) {
     print_print_help(out);
     return 0;
+  }
+
+  if (auto writable = printer::can_write_for(request->printer); !writable) {
+    err << "tarvik-print print: " << writable.error() << "\n";
+    return 1;
   }
 
   batch::BatchJob job;

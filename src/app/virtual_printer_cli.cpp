@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/stream_server.h"
+#include "label/printer_model.h"
 #include "printer/tspl/render/png.h"
 #include "printer/virtual_printer.h"
 #include "util/result.h"
@@ -16,13 +17,16 @@ namespace tarvik::app {
 
 namespace {
 
-constexpr const char* kUsage = "usage: tarvik-print virtual-printer [--port N] [--serial] [--out DIR] [--status BYTE]";
+constexpr const char* kUsage =
+    "usage: tarvik-print virtual-printer [--port N] [--serial] [--out DIR] [--status BYTE]\n"
+    "                                    [--language tspl|zpl] [--dpi 203|300|600]";
 
 struct Options {
   int port = 9100;
   bool serial = false;
   std::filesystem::path out = ".";
   int status = 0;  // ready
+  label::PrinterModel printer;
 };
 
 Result<int> number_option(const std::vector<std::string>& args, std::size_t& i, int max) {
@@ -47,12 +51,32 @@ Result<Options> parse(const std::vector<std::string>& args) {
       auto n = number_option(args, i, arg == "--port" ? 65535 : 255);
       if (!n) return std::move(n).take_error();
       (arg == "--port" ? options.port : options.status) = *n;
+    } else if (arg == "--language" || arg == "--dpi") {
+      if (i + 1 == args.size()) return fail(fmt::format("{} needs a value", arg));
+      const std::string& value = args[++i];
+      if (arg == "--language") {
+        auto language = label::language_named(value);
+        if (!language) return fail(fmt::format("--language takes tspl or zpl, not \"{}\"", value));
+        options.printer.language = *language;
+      } else {
+        int dpi = 0;
+        std::from_chars(value.data(), value.data() + value.size(), dpi);
+        auto dots = dpi > 0 ? label::dots_per_mm_of_dpi(static_cast<std::uint32_t>(dpi)) : std::nullopt;
+        if (!dots || std::to_string(dpi) != value) {
+          return fail(fmt::format("--dpi takes 203, 300 or 600, not \"{}\"", value));
+        }
+        options.printer.dots_per_mm = *dots;
+      }
     } else if (arg == "--out") {
       if (i + 1 == args.size()) return fail("--out needs a folder");
       options.out = args[++i];
     } else {
       return fail(fmt::format("unknown option \"{}\"", arg));
     }
+  }
+  // Its renderer reads TSPL at 8 dots per mm.
+  if (options.printer.language == label::PrinterLanguage::tspl && options.printer.dots_per_mm != 8) {
+    return fail("the TSPL virtual printer prints at 203 dpi only");
   }
   return options;
 }
@@ -62,6 +86,14 @@ Result<Options> parse(const std::vector<std::string>& args) {
 class LabelFiles {
  public:
   LabelFiles(std::filesystem::path dir, std::ostream& out) : dir_(std::move(dir)), out_(out) {}
+
+  void write(const zpl::ZplLabel& label) {
+    tspl::render::RenderedLabel same;
+    same.image = label.image;
+    same.copies = label.copies;
+    same.cut = label.cut;
+    write(same);
+  }
 
   void write(const tspl::render::RenderedLabel& label) {
     std::filesystem::path path;
@@ -88,6 +120,26 @@ class LabelFiles {
   int counter_ = 0;
 };
 
+int serve(const Options& options, const platform::StreamHandler& handler, std::ostream& out, std::ostream& err) {
+  std::string folder = std::filesystem::absolute(options.out).lexically_normal().string();
+  std::string what = options.printer.language == label::PrinterLanguage::zpl
+                         ? fmt::format(" ({})", label::printer_model_text(options.printer))
+                         : "";
+  Status served = options.serial
+                      ? platform::serve_pseudo_terminal(handler,
+                                                        [&](const std::string& device) {
+                                                          out << "Virtual printer on serial port " << device
+                                                              << "; labels go to " << folder << what << std::endl;
+                                                        })
+                      : platform::serve_loopback_stream(static_cast<std::uint16_t>(options.port), handler,
+                                                        [&](std::uint16_t port) {
+                                                          out << "Virtual printer listening on 127.0.0.1:" << port
+                                                              << "; labels go to " << folder << what << std::endl;
+                                                        });
+  err << "tarvik-print virtual-printer: " << served.error() << "\n";
+  return 1;
+}
+
 }  // namespace
 
 int run_virtual_printer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -104,26 +156,27 @@ int run_virtual_printer(const std::vector<std::string>& args, std::ostream& out,
   }
 
   LabelFiles files(options->out, out);
+  if (options->printer.language == label::PrinterLanguage::zpl) {
+    printer::ZplVirtualPrinter zebra(options->printer.dots_per_mm, static_cast<std::uint8_t>(options->status),
+                                     [&](const zpl::ZplResult& format, std::size_t first_byte) {
+                                       for (const auto& d : format.diagnostics) {
+                                         out << fmt::format("byte {}: {}", first_byte + d.position, d.message)
+                                             << std::endl;
+                                       }
+                                       for (const auto& label : format.labels) files.write(label);
+                                     });
+    platform::StreamHandler handler{[&zebra](std::string_view bytes) { return zebra.receive(bytes); },
+                                    [&zebra] { zebra.end_of_job(); }, [] {}};
+    return serve(*options, handler, out, err);
+  }
+
   printer::VirtualPrinter printer(
       static_cast<std::uint8_t>(options->status), [&files](const auto& label) { files.write(label); },
       [&out](const auto& d) { out << fmt::format("line {}: {}", d.line, d.message) << std::endl; });
   platform::StreamHandler handler{[&printer](std::string_view bytes) { return printer.receive(bytes); },
                                   [&printer] { printer.end_of_job(); }, [&printer] { printer.idle(); }};
-  std::string folder = std::filesystem::absolute(options->out).lexically_normal().string();
-
-  Status served = options->serial
-                      ? platform::serve_pseudo_terminal(handler,
-                                                        [&](const std::string& device) {
-                                                          out << "Virtual printer on serial port " << device
-                                                              << "; labels go to " << folder << std::endl;
-                                                        })
-                      : platform::serve_loopback_stream(static_cast<std::uint16_t>(options->port), handler,
-                                                        [&](std::uint16_t port) {
-                                                          out << "Virtual printer listening on 127.0.0.1:" << port
-                                                              << "; labels go to " << folder << std::endl;
-                                                        });
-  err << "tarvik-print virtual-printer: " << served.error() << "\n";
-  return 1;
+  return serve(*options, handler, out, err);
 }
 
 }  // namespace tarvik::app
+

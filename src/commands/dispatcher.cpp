@@ -30,6 +30,7 @@ const std::vector<Command>& command_table() {
       {"render_document", render_document},
       {"preview_image", preview_image},
       {"query_printer_status", query_printer_status},
+      {"identify_printer", identify_printer},
       {"read_stored_data", read_stored_data},
       {"write_stored_key", write_stored_key},
       {"get_print_progress", get_print_progress},

@@ -8,6 +8,7 @@
 #include "printer/batch/data_file.h"
 #include "printer/batch/prompts.h"
 #include "printer/delivery.h"
+#include "printer/job_writer.h"
 #include "printer/progress/print_runs.h"
 #include "printer/progress/tracked_delivery.h"
 #include "printer/target.h"
@@ -33,6 +34,13 @@ Result<std::string> job_id_of(const Args& a) {
   auto id = a.optional("jobId", json::read_string);
   if (!id) return std::move(id).take_error();
   return id->value_or(std::string());
+}
+
+// Absent, the printer every job was made for before printers differed.
+Result<label::PrinterModel> printer_of(const Args& a) {
+  auto model = a.optional("printer", label::read_printer_model);
+  if (!model) return std::move(model).take_error();
+  return model->value_or(label::default_printer);
 }
 
 Status deliver(const Args& a, const printer::PrintTarget& target, std::span<const std::uint8_t> bytes,
@@ -63,8 +71,13 @@ CommandResult print_document(const Json& args, platform::Platform& platform) {
   // A symbol that would carry another number than the one typed is not printed.
   if (auto checked = label::check_barcodes(*document); !checked) return std::move(checked).take_error();
 
-  auto job = tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), nullptr, &platform.svg);
-  return answer(deliver(a, *target, as_bytes(job), platform));
+  auto model = printer_of(a);
+  if (!model) return std::move(model).take_error();
+
+  auto job = printer::write_label_job(*model, *document, *options, tspl::shared_text_drawer(platform.fonts), nullptr,
+                                      &platform.svg);
+  if (!job) return std::move(job).take_error();
+  return answer(deliver(a, *target, as_bytes(*job), platform));
 }
 
 CommandResult print_batch(const Json& args, platform::Platform& platform) {
@@ -89,6 +102,9 @@ CommandResult print_batch(const Json& args, platform::Platform& platform) {
   if (!values) return std::move(values).take_error();
   auto id = job_id_of(a);
   if (!id) return std::move(id).take_error();
+  auto model = printer_of(a);
+  if (!model) return std::move(model).take_error();
+  if (auto writable = printer::can_write_for(*model); !writable) return std::move(writable).take_error();
 
   batch::BatchJob job{std::move(document).value(), std::move(options).value(), std::move(rows).value(),
                       serial->value_or(batch::SerialNumbering{}), std::move(quantity_column).value(),
@@ -140,15 +156,22 @@ CommandResult test_print(const Json& args, platform::Platform& platform) {
   Args a("test_print", args);
   auto target = a.required("target", printer::read_print_target);
   if (!target) return std::move(target).take_error();
-  auto job = tspl::test_label_job(*target);
-  return answer(deliver(a, *target, as_bytes(job), platform));
+  auto model = printer_of(a);
+  if (!model) return std::move(model).take_error();
+  auto job = printer::write_test_label(*model, *target);
+  if (!job) return std::move(job).take_error();
+  return answer(deliver(a, *target, as_bytes(*job), platform));
 }
 
 CommandResult feed_label(const Json& args, platform::Platform& platform) {
   Args a("feed_label", args);
   auto target = a.required("target", printer::read_print_target);
   if (!target) return std::move(target).take_error();
-  return answer(deliver(a, *target, as_bytes(tspl::feed_job), platform));
+  auto model = printer_of(a);
+  if (!model) return std::move(model).take_error();
+  auto job = printer::write_feed(*model);
+  if (!job) return std::move(job).take_error();
+  return answer(deliver(a, *target, as_bytes(*job), platform));
 }
 
 CommandResult get_print_progress(const Json& args, platform::Platform&) {

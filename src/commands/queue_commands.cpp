@@ -1,6 +1,7 @@
 #include "commands/queue_commands.h"
 
 #include "commands/args.h"
+#include "printer/identify.h"
 #include "printer/probe.h"
 #include "printer/queue.h"
 #include "printer/status.h"
@@ -30,9 +31,21 @@ CommandResult query_printer_status(const Json& arguments, platform::Platform& pl
   Args args("query_printer_status", arguments);
   auto target = args.required("target", printer::read_print_target);
   if (!target) return std::move(target).take_error();
-  auto status = printer::query_printer_status(*target, platform);
+  auto model = args.optional("printer", label::read_printer_model);
+  if (!model) return std::move(model).take_error();
+  auto status =
+      printer::query_printer_status(*target, platform, model->value_or(label::default_printer).language);
   if (!status) return std::move(status).take_error();
   return printer::to_json(*status);
+}
+
+CommandResult identify_printer(const Json& arguments, platform::Platform& platform) {
+  Args args("identify_printer", arguments);
+  auto target = args.required("target", printer::read_print_target);
+  if (!target) return std::move(target).take_error();
+  auto identity = printer::identify_printer(*target, platform);
+  if (!identity) return std::move(identity).take_error();
+  return printer::to_json(*identity);
 }
 
 CommandResult get_printer_queue(const Json& arguments, platform::Platform& platform) {

@@ -1,11 +1,15 @@
 #include "commands/render_commands.h"
 
+#include <fmt/format.h>
+
 #include "commands/args.h"
+#include "printer/job_writer.h"
 #include "printer/tspl/compiler.h"
 #include "printer/tspl/document.h"
 #include "printer/tspl/picture.h"
 #include "printer/tspl/render/png.h"
 #include "printer/tspl/render/renderer.h"
+#include "printer/zpl/reader.h"
 #include "util/base64.h"
 
 namespace tarvik::commands {
@@ -34,6 +38,32 @@ Json left_out_json(const std::vector<tspl::LeftOutElement>& left_out) {
   return out;
 }
 
+// The same answer for a ZPL job; its diagnostics name byte positions, not lines.
+CommandResult zpl_rendering(const std::string& job, const tspl::CompileNotes& notes) {
+  auto rendered = zpl::render_zpl_job(job);
+  if (rendered.labels.size() != 1) return fail("The label could not be rendered");
+  const auto& label = rendered.labels.front();
+  std::string png = tspl::render::encode_png(label.image);
+  if (png.empty()) return fail("The label could not be rendered");
+  Json diagnostics = Json::array();
+  for (const auto& d : rendered.diagnostics) {
+    Json entry = Json::object();
+    entry["line"] = 0;
+    entry["message"] = fmt::format("byte {}: {}", d.position, d.message);
+    diagnostics.push_back(std::move(entry));
+  }
+  Json out = Json::object();
+  out["png"] = base64_encode(png);
+  out["width"] = label.image.width;
+  out["height"] = label.image.height;
+  out["copies"] = label.copies;
+  out["diagnostics"] = std::move(diagnostics);
+  out["missingCharacters"] = notes.missing_characters;
+  out["missingFonts"] = notes.missing_fonts;
+  out["leftOut"] = left_out_json(notes.left_out);
+  return out;
+}
+
 }  // namespace
 
 CommandResult render_document(const Json& args, platform::Platform& platform) {
@@ -43,10 +73,17 @@ CommandResult render_document(const Json& args, platform::Platform& platform) {
   auto options = a.optional("options", tspl::read_print_options);
   if (!options) return std::move(options).take_error();
 
+  auto model = a.optional("printer", label::read_printer_model);
+  if (!model) return std::move(model).take_error();
+
   tspl::CompileNotes notes;
-  auto job =
-      tspl::compile_tspl_job(*document, *options, tspl::shared_text_drawer(platform.fonts), &notes, &platform.svg);
-  auto rendered = tspl::render::render_tspl_job(job);
+  auto job = printer::write_label_job(model->value_or(label::default_printer), *document, *options,
+                                      tspl::shared_text_drawer(platform.fonts), &notes, &platform.svg);
+  if (!job) return std::move(job).take_error();
+  if (model->value_or(label::default_printer).language == label::PrinterLanguage::zpl) {
+    return zpl_rendering(*job, notes);
+  }
+  auto rendered = tspl::render::render_tspl_job(*job);
   // A compiled job prints exactly one label; anything else is a fault here.
   if (rendered.labels.size() != 1) return fail("The label could not be rendered");
   const auto& label = rendered.labels.front();

@@ -86,6 +86,13 @@ class Spooler {
   // nullptr when the printer cannot be opened.
   virtual std::unique_ptr<SpoolerPrinter> open_printer(const std::string& name) = 0;
   virtual QueueClearOutcome clear_queue(const std::string& printer_name) = 0;
+  // The name of the driver the queue prints through, where the spooler keeps
+  // one apart from the make-and-model (CUPS does not: its driver's name is the
+  // make-and-model in the description).
+  virtual std::optional<std::string> driver_name(const std::string& printer_name) {
+    (void)printer_name;
+    return std::nullopt;
+  }
   // Every printer of enumerate_printers() with what its list_jobs(max_jobs) gives
   // (none when it cannot be opened or listed). This asks queue by queue; a back
   // end that can list every queue's jobs in one request does so instead.

@@ -1,5 +1,6 @@
 #include "printer/status.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <span>
@@ -7,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "printer/connection.h"
+#include "printer/printer_answers.h"
+#include "printer/printer_line.h"
 
 namespace tarvik::printer {
 
@@ -52,6 +55,24 @@ Result<PrinterStatus> query(const SerialTarget& target, platform::Platform& plat
   return from_answer(*answer);
 }
 
+// Zebra documents that some conditions (media out, head open) can keep a
+// printer from answering ~HS at all; that reads as no answer, not as ready.
+Result<PrinterStatus> query_zpl(const PrintTarget& target, platform::Platform& platform) {
+  Result<std::unique_ptr<PrinterLine>> line = fail("");
+  if (const auto* tcp = std::get_if<TcpTarget>(&target)) line = open_tcp_line(*tcp, tcp_connect_timeout, platform);
+  else line = open_serial_line(std::get<SerialTarget>(target), serial_write_timeout, platform);
+  if (!line) return std::move(line).take_error();
+  auto answer = ask(**line, "~HS", status_answer_timeout, [](const std::string& a) {
+    return std::count(a.begin(), a.end(), '\x03') >= 3;
+  });
+  if (!answer) return std::move(answer).take_error();
+  if (answer->empty()) return PrinterStatus{std::nullopt, "no status answer"};
+  auto status = read_zpl_host_status(*answer);
+  if (!status) return PrinterStatus{std::nullopt, "status answer not understood"};
+  std::uint8_t byte = status_byte_of_zpl(status->paper_out, status->paused, status->head_up, status->ribbon_out);
+  return PrinterStatus{byte, status_words(byte)};
+}
+
 Result<PrinterStatus> query(const SpoolerTarget& target, platform::Platform&) {
   return fail(fmt::format(
       "The printer status can only be asked of a TCP or serial printer; the queue '{}' passes no answer back.",
@@ -59,6 +80,11 @@ Result<PrinterStatus> query(const SpoolerTarget& target, platform::Platform&) {
 }
 
 }  // namespace
+
+std::uint8_t status_byte_of_zpl(bool paper_out, bool paused, bool head_up, bool ribbon_out) {
+  return static_cast<std::uint8_t>((head_up ? 0x01 : 0) | (paper_out ? 0x04 : 0) | (ribbon_out ? 0x08 : 0) |
+                                   (paused ? 0x10 : 0));
+}
 
 std::string status_words(std::uint8_t byte) {
   if (byte == 0) return "ready";
@@ -78,7 +104,11 @@ json::Json to_json(const PrinterStatus& status) {
   return out;
 }
 
-Result<PrinterStatus> query_printer_status(const PrintTarget& target, platform::Platform& platform) {
+Result<PrinterStatus> query_printer_status(const PrintTarget& target, platform::Platform& platform,
+                                          label::PrinterLanguage language) {
+  if (language == label::PrinterLanguage::zpl && !std::holds_alternative<SpoolerTarget>(target)) {
+    return query_zpl(target, platform);
+  }
   return std::visit([&](const auto& t) { return query(t, platform); }, target);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The printer's own status: the immediate command <ESC>!? asks a TCP or serial
-// printer for its status byte, which is answered between any two bytes of a job.
+// TSPL printer for its status byte, which is answered between any two bytes of
+// a job; ~HS asks a ZPL printer for its three status lines.
 
 #include <chrono>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "json/read.h"
+#include "label/printer_model.h"
 #include "platform/platform.h"
 #include "printer/target.h"
 #include "util/result.h"
@@ -18,10 +20,15 @@ namespace tarvik::printer {
 // How long a printer has to answer the query; printers without the command send nothing.
 inline constexpr std::chrono::milliseconds status_answer_timeout{1000};
 
+// A ZPL printer's conditions are given in the same bits, so that both read
+// the same words: head open (head up), out of paper, out of ribbon, paused.
 struct PrinterStatus {
   std::optional<std::uint8_t> byte;  // absent when no answer came in time
   std::string text;                  // the byte in words, or "no status answer"
 };
+
+// ~HS's conditions as status bits.
+std::uint8_t status_byte_of_zpl(bool paper_out, bool paused, bool head_up, bool ribbon_out);
 
 json::Json to_json(const PrinterStatus& status);
 
@@ -31,6 +38,7 @@ std::string status_words(std::uint8_t byte);
 
 // Fails for a spooler queue, which passes nothing back, and with delivery's
 // texts when the printer cannot be reached or written to.
-Result<PrinterStatus> query_printer_status(const PrintTarget& target, platform::Platform& platform);
+Result<PrinterStatus> query_printer_status(const PrintTarget& target, platform::Platform& platform,
+                                          label::PrinterLanguage language = label::PrinterLanguage::tspl);
 
 }  // namespace tarvik::printer

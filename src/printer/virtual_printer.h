@@ -1,8 +1,9 @@
 #pragma once
 
 // A TSPL printer of our own: it renders what it receives instead of printing it,
-// and answers the status query <ESC>!? with its status byte. The bytes come from
-// a loopback socket or a pseudo-terminal (platform/stream_server.h).
+// and answers the status query <ESC>!? with its status byte, ~!T with its model
+// and TSC's GETSETTING$ question for its resolution. The bytes come from a
+// loopback socket or a pseudo-terminal (platform/stream_server.h).
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "printer/tspl/render/renderer.h"
+#include "printer/zpl/reader.h"
 
 namespace tarvik::printer {
 
@@ -19,6 +21,8 @@ class VirtualPrinter {
   using DiagnosticSink = std::function<void(const tspl::render::Diagnostic&)>;
 
   VirtualPrinter(std::uint8_t status, LabelSink on_label, DiagnosticSink on_diagnostic);
+
+  static constexpr const char* model = "Tarvik Virtual TSPL";
 
   // Bytes as they arrive, in any pieces; returns what the printer answers.
   std::string receive(std::string_view bytes);
@@ -32,6 +36,7 @@ class VirtualPrinter {
   void line_done();
   void flush();
   void keep(char c);
+  bool answer_line(std::string_view line);
 
   std::uint8_t status_;
   LabelSink on_label_;
@@ -42,6 +47,35 @@ class VirtualPrinter {
   std::uint64_t payload_left_ = 0;  // BITMAP data bytes still to come, taken as they are
   int line_number_ = 0;
   int escape_ = 0;  // bytes of <ESC>! seen so far
+  int tilde_ = 0;   // bytes of ~! seen so far
+  std::string answer_;
+};
+
+// A Zebra printer of our own, as far as its questions go: ~HI answers its model,
+// firmware and dots per mm, ~HS its three status lines (all conditions clear
+// unless `status` sets TSPL-style bits: head open, out of paper, out of ribbon,
+// paused). Each ^XA ... ^XZ format is drawn by the ZPL reader as it ends.
+class ZplVirtualPrinter {
+ public:
+  using FormatSink = std::function<void(const zpl::ZplResult& format, std::size_t first_byte)>;
+
+  ZplVirtualPrinter(std::uint32_t dots_per_mm, std::uint8_t status, FormatSink on_format);
+
+  static constexpr const char* model = "TARVIK-ZPL";
+  static constexpr const char* firmware = "V1.0";
+
+  std::string receive(std::string_view bytes);
+  void end_of_job();
+
+ private:
+  std::uint32_t dots_per_mm_;
+  std::uint8_t status_;
+  FormatSink on_format_;
+  std::string command_;  // the ^ or ~ command being read, up to its two letters
+  bool in_format_ = false;
+  std::string format_;      // the format so far, from its ^XA
+  std::size_t received_ = 0;  // bytes of the job so far
+  std::size_t format_at_ = 0;
 };
 
 }  // namespace tarvik::printer

@@ -362,3 +362,43 @@ TEST(ProbeSerial, MissingPortIsOfflineWithTheSystemText) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// identify_printer reads a queue's name and make-and-model from the spooler
+// and opens nothing, so nothing is queued.
+TEST_F(Discovery, IdentifyPrinterReadsTheQueuesMarkers) {
+  QueueOptions dock;
+  dock.model = "Zebra ZD421-300dpi ZPL";
+  add_queue("Dock", dock);
+  QueueOptions tsc;
+  tsc.model = "TSC TE210";
+  add_queue("Shelf", tsc);
+  add_queue("Office_PDF");
+  struct Case {
+    const char* queue;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"Dock", R"({"language":"zpl","dotsPerMm":12,"model":"Zebra ZD421-300dpi ZPL"})"},
+      {"Shelf", R"({"language":"tspl","dotsPerMm":null,"model":"TSC TE210"})"},
+      {"Office_PDF", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto a = invoke("identify_printer", {{"target", spooler_target(c.queue)}});
+    ASSERT_EQ(a.exit_code, 0) << a.raw;
+    if (c.answer) {
+      EXPECT_EQ(a.json.dump(), c.answer) << c.queue;
+    } else {
+      EXPECT_TRUE(a.json["language"].is_null() && a.json["dotsPerMm"].is_null()) << a.raw;
+    }
+    EXPECT_EQ(queued(c.queue), 0u) << c.queue;
+  }
+  auto gone = invoke("identify_printer", {{"target", spooler_target("Gone")}});
+  EXPECT_EQ(gone.exit_code, 1);
+  EXPECT_EQ(gone.raw, "\"The printer 'Gone' is not in the system's printer list.\"\n");
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -224,6 +224,31 @@ TEST_F(PrintCli, BadDataIsRefusedBeforeAnythingIsSent) {
   }
 }
 
+// A printer this version writes no job for is refused before anything is
+// sent; TSPL at 203 dpi named outright prints what leaving them out prints.
+TEST_F(PrintCli, TheLanguageAndResolutionOfThePrinter) {
+  CapturePrinter printer;
+  ASSERT_TRUE(printer.ok());
+  std::string tcp = "127.0.0.1:" + std::to_string(printer.port());
+  auto zpl = print({path("label.json"), "--tcp", tcp, "--language", "zpl", "--dpi", "300", "--quiet"});
+  EXPECT_EQ(zpl.exit_code, 1);
+  EXPECT_EQ(zpl.err,
+            "tarvik-print print: ZPL · 300 dpi printers cannot be printed to yet: this version writes TSPL at 203 dpi "
+            "only.\n");
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(printer.connections(), 0u);
+
+  std::string plain = write("plain.json", R"({"size":{"name":"a","width":30,"height":20},"elements":[)"
+                                          R"({"type":"text","id":"t","x":2,"y":2,"content":"Plain","fontSize":"2"}]})");
+  auto before = print({plain, "--tcp", tcp, "--quiet"});
+  ASSERT_EQ(before.exit_code, 0) << before.err;
+  ASSERT_EQ(print({plain, "--tcp", tcp, "--language", "tspl", "--dpi", "203", "--quiet"}).exit_code, 0);
+  ASSERT_TRUE(printer.wait_for_jobs(2, 5s));
+  auto jobs = printer.jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0], jobs[1]);
+}
+
 TEST_F(PrintCli, WrongCommandLinesExitTwoAndHelpListsEverything) {
   struct Case {
     std::vector<std::string> args;
@@ -242,6 +267,8 @@ TEST_F(PrintCli, WrongCommandLinesExitTwoAndHelpListsEverything) {
       {{path("label.json"), "--printer", "A", "--serial-port", "/dev/ttyS0,fast"}, "--serial-port takes PATH[,BAUD], not \"/dev/ttyS0,fast\""},
       {{path("label.json"), "--printer", "A", "--colour", "red"}, "unknown option \"--colour\""},
       {{path("label.json"), "--printer"}, "--printer needs a value"},
+      {{path("label.json"), "--printer", "A", "--language", "epl"}, "--language takes tspl or zpl, not \"epl\""},
+      {{path("label.json"), "--printer", "A", "--dpi", "200"}, "--dpi takes 203, 300 or 600, not \"200\""},
   };
   for (const auto& c : cases) {
     auto r = print(c.args);
@@ -252,7 +279,8 @@ TEST_F(PrintCli, WrongCommandLinesExitTwoAndHelpListsEverything) {
   EXPECT_EQ(help.exit_code, 0);
   for (const char* option : {"--data ROWS.csv", "--serial START[,STEP[,WIDTH]]", "--quantity-column NAME",
                              "--printer QUEUE", "--tcp HOST:PORT", "--serial-port PATH[,BAUD]", "--copies N",
-                             "--density N", "--speed N", "--paper gap|continuous|black", "--cut", "{{#}}"}) {
+                             "--density N", "--speed N", "--paper gap|continuous|black", "--cut", "{{#}}",
+                             "--language tspl|zpl", "--dpi 203|300|600"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   auto top = run_process({TARVIK_PRINT_EXE, "--help"});

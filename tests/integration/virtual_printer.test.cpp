@@ -223,9 +223,82 @@ TEST(QueryPrinterStatus, APrinterThatSendsNothing) {
                        ": Connection refused\"\n");
 }
 
+std::string identify(const std::string& target) {
+  auto r = run_process({TARVIK_PRINT_EXE, "invoke", "identify_printer", "-"}, R"({"target":)" + target + "}");
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  return r.out;
+}
+
+std::string target_of(const VirtualPrinter& printer) {
+  if (printer.where.starts_with("127.0.0.1:")) {
+    return R"({"type":"tcp","ip":"127.0.0.1","port":)" + printer.where.substr(10) + "}";
+  }
+  return R"({"type":"serial","portName":")" + printer.where + R"(","baudRate":9600})";
+}
+
+TEST(IdentifyPrinter, TheVirtualPrintersOverTcpAndThePseudoTerminal) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {{"--port", "0"}, R"({"language":"tspl","dotsPerMm":8,"model":"Tarvik Virtual TSPL"})"},
+      {{"--serial"}, R"({"language":"tspl","dotsPerMm":8,"model":"Tarvik Virtual TSPL"})"},
+      {{"--port", "0", "--language", "zpl", "--dpi", "300"}, R"({"language":"zpl","dotsPerMm":12,"model":"TARVIK-ZPL"})"},
+      {{"--serial", "--language", "zpl", "--dpi", "600"}, R"({"language":"zpl","dotsPerMm":24,"model":"TARVIK-ZPL"})"},
+      {{"--port", "0", "--language", "zpl"}, R"({"language":"zpl","dotsPerMm":8,"model":"TARVIK-ZPL"})"},
+  };
+  for (const auto& c : cases) {
+    VirtualPrinter printer(c.args);
+    ASSERT_FALSE(printer.where.empty()) << printer.process.seen();
+    EXPECT_EQ(identify(target_of(printer)), std::string(c.answer) + "\n") << printer.where;
+  }
+}
+
+TEST(IdentifyPrinter, APrinterThatAnswersNothingIsUnknown) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(fd, 4), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  std::string target = R"({"type":"tcp","ip":"127.0.0.1","port":)" + std::to_string(ntohs(address.sin_port)) + "}";
+  EXPECT_EQ(identify(target), "{\"language\":null,\"dotsPerMm\":null,\"model\":null}\n");
+  ::close(fd);
+}
+
+TEST(QueryPrinterStatus, TheZplVirtualPrinterAnswersHs) {
+  VirtualPrinter printer({"--port", "0", "--language", "zpl", "--dpi", "300", "--status", "20"});
+  ASSERT_TRUE(printer.where.starts_with("127.0.0.1:")) << printer.process.seen();
+  auto r = run_process({TARVIK_PRINT_EXE, "invoke", "query_printer_status", "-"},
+                       R"({"target":)" + target_of(printer) + R"(,"printer":{"language":"zpl","dotsPerMm":12}})");
+  EXPECT_EQ(r.out, "{\"byte\":20,\"text\":\"out of paper, paused\"}\n") << r.err;
+}
+
+// A hand-written ZPL format over TCP: drawn at the printer's dots, its QR code
+// and barcode read back by zbar.
+TEST(VirtualPrinter, TheZplPrinterDrawsWhatItReceives) {
+  VirtualPrinter printer({"--port", "0", "--language", "zpl", "--dpi", "300"});
+  ASSERT_TRUE(printer.where.starts_with("127.0.0.1:")) << printer.process.seen();
+  int port = std::stoi(printer.where.substr(10));
+  std::string job =
+      "^XA^CI28^PW600^LL900^LH0,0^MNY^MMT^PR4~SD15"
+      "^FO60,60^BQN,2,8^FDMA,https://tarvik.com/zpl^FS"
+      "^FO60,500^BY3,3,120^BCN,120,Y,N,N^FH^FDZPL_5F300^FS"
+      "^FO20,20^GB560,860,4^FS^PQ2^XZ";
+  EXPECT_EQ((exchange)(port, job), "") << "nothing asked, nothing answered";
+  EXPECT_EQ(printer.process.read_line(5s), "label-0001.png: 600 x 900 dots, 2 copies");
+  std::string path = printer.dir + "/label-0001.png";
+  auto r = run_process({"zbarimg", "-q", path});
+  EXPECT_EQ(r.out, "QR-Code:https://tarvik.com/zpl\nCODE-128:ZPL_300\n") << r.err;
+}
+
 TEST(VirtualPrinter, UsageErrors) {
   for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--port", "70000"}, {"--port"}, {"--status", "256"}, {"--colour"}, {"--out"}}) {
+           {"--port", "70000"}, {"--port"}, {"--status", "256"}, {"--colour"}, {"--out"}, {"--language", "epl"},
+           {"--language", "zpl", "--dpi", "200"}, {"--dpi", "300"}, {"--dpi"}}) {
     std::vector<std::string> argv = {TARVIK_PRINT_EXE, "virtual-printer"};
     argv.insert(argv.end(), args.begin(), args.end());
     auto r = run_process(argv);

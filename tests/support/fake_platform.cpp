@@ -72,7 +72,12 @@ class FakeConnection : public platform::Connection {
       network_.send_script.erase(network_.send_script.begin());
       if (outcome.accepted > size) outcome.accepted = size;
     }
-    if (!outcome.error && !outcome.interrupted) log_->sent.append(reinterpret_cast<const char*>(data), outcome.accepted);
+    if (!outcome.error && !outcome.interrupted) {
+      log_->sent.append(reinterpret_cast<const char*>(data), outcome.accepted);
+      if (network_.reply_to) {
+        network_.answer += network_.reply_to(std::string(reinterpret_cast<const char*>(data), outcome.accepted));
+      }
+    }
     return outcome;
   }
 
@@ -104,6 +109,7 @@ class FakePort : public platform::SerialPort {
   Status write_all(const std::uint8_t* data, std::size_t size) override {
     if (serial_.write_error) return fail(*serial_.write_error);
     serial_.events.push_back({"write", Clock::now(), std::string(reinterpret_cast<const char*>(data), size)});
+    if (serial_.reply_to) serial_.answer += serial_.reply_to(std::string(reinterpret_cast<const char*>(data), size));
     return ok();
   }
   Status flush() override {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -47,6 +48,12 @@ class FakeSpooler : public platform::Spooler {
   std::vector<platform::SpoolerPrinterInfo> enumerate_printers() override;
   std::unique_ptr<platform::SpoolerPrinter> open_printer(const std::string& name) override;
   platform::QueueClearOutcome clear_queue(const std::string& printer_name) override;
+  std::map<std::string, std::string> drivers;  // queue -> driver name
+  std::optional<std::string> driver_name(const std::string& printer_name) override {
+    auto it = drivers.find(printer_name);
+    if (it == drivers.end()) return std::nullopt;
+    return it->second;
+  }
 };
 
 // ---- network ---------------------------------------------------------------
@@ -74,6 +81,9 @@ class FakeNetwork : public platform::Network {
   // What the peer answers, handed out by reads (at most their maximum each);
   // once it is used up a read returns nothing, as after its time-out.
   std::string answer;
+  // When set, called with each send's bytes; what it returns joins the answer,
+  // so a printer can answer one question and ignore another.
+  std::function<std::string(const std::string&)> reply_to;
   std::optional<std::string> read_error;
   std::vector<std::string> connect_calls;  // address texts
   std::vector<std::chrono::milliseconds> connect_timeouts;
@@ -104,6 +114,7 @@ class FakeSerial : public platform::Serial {
   std::optional<std::string> flush_error;
   // What the device answers, as for FakeNetwork.
   std::string answer;
+  std::function<std::string(const std::string&)> reply_to;
   std::optional<std::string> read_error;
   bool dtr_fails = false;
   std::vector<std::string> opened;  // names opened

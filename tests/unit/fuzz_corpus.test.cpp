@@ -10,6 +10,7 @@
 
 #include "fuzz/bridge_input.h"
 #include "fuzz/tspl_job.h"
+#include "fuzz/zpl_job.h"
 
 namespace tarvik::fuzz {
 namespace {
@@ -28,6 +29,7 @@ TEST(FuzzCorpus, EveryInputRunsThroughTheBridgeAndThePrinterWithoutFault) {
       std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
       run_bridge_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       run_tspl_job_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+      run_zpl_job_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       ++inputs;
     }
   }

@@ -103,5 +103,36 @@ TEST(VirtualPrinter, ALineLongerThanAnyJobLineIsSkippedUnkept) {
                              "label 80x40 1"}));
 }
 
+TEST(VirtualPrinter, AnswersTheIdentificationQuestionsAndPrintsNothingForThem) {
+  Seen seen;
+  auto printer = make(seen);
+  EXPECT_EQ(printer.receive("~!T\r\n"), "Tarvik Virtual TSPL\r\n");
+  EXPECT_EQ(printer.receive("OUT GETSETTING$(\"SYSTEM\",\"INFORMATION\",\"DPI\")\r\n"), "203\r\n");
+  EXPECT_EQ(printer.receive("SIZE 10 mm,5 mm\r\nCLS\r\nTEXT 0,0,\"1\",0,1,1,\"~A~\"\r\nPRINT 1\r\n"), "")
+      << "a ~ that starts no question stays in the line";
+  printer.end_of_job();
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"label 80x40 1"}));
+}
+
+TEST(ZplVirtualPrinter, AnswersHiAndHsLikeAZebraPrinterAndDrawsEachFormat) {
+  std::vector<std::string> formats;
+  ZplVirtualPrinter printer(12, 0x05, [&](const zpl::ZplResult& format, std::size_t first_byte) {
+    for (const auto& label : format.labels) {
+      formats.push_back(std::to_string(first_byte) + ": " + std::to_string(label.image.width) + "x" +
+                        std::to_string(label.image.height) + " " + std::to_string(label.copies));
+    }
+    for (const auto& d : format.diagnostics) formats.push_back(std::to_string(first_byte + d.position) + ": " + d.message);
+  });
+  EXPECT_EQ(printer.receive("~H"), "");
+  EXPECT_EQ(printer.receive("I"), "\x02TARVIK-ZPL,V1.0,12,8192KB,\x03\r\n");
+  std::string hs = printer.receive("^XA^PW40^LL20^FO0,0^GB10,10,10^FS~HS^PQ2^XZ^XA^PW8^LL8^XY^XZ");
+  EXPECT_EQ(hs,
+            "\x02" "030,1,0,1218,000,0,0,0,000,0,0,0\x03\r\n"
+            "\x02" "001,0,1,0,1,2,6,0,00000000,1,000\x03\r\n"
+            "\x02" "1234,0\x03\r\n")
+      << "answered inside a format, and taken out of it";
+  EXPECT_EQ(formats, (std::vector<std::string>{"3: 40x20 2", "46: 8x8 1", "57: ^XY is not read"}));
+}
+
 }  // namespace
 }  // namespace tarvik::printer

@@ -17,6 +17,27 @@ export interface PrinterDevice {
   // Front-end TCP entries only.
   ip?: string;
   port?: number;
+  /** The printer's language and resolution; absent reads as TSPL at 8 dots per mm. */
+  language?: PrinterLanguage;
+  dotsPerMm?: DotsPerMm;
+  /** True once the user chose the language or resolution by hand: detection then leaves them alone. */
+  printerModelByHand?: boolean;
+}
+
+export type PrinterLanguage = "tspl" | "zpl";
+export type DotsPerMm = 8 | 12 | 24;
+
+/** The `printer` argument of the commands that make a job. */
+export interface PrinterModel {
+  language: PrinterLanguage;
+  dotsPerMm: DotsPerMm;
+}
+
+/** `identify_printer`: what the printer said about itself; null where it said nothing. */
+export interface PrinterIdentity {
+  language: PrinterLanguage | null;
+  dotsPerMm: DotsPerMm | null;
+  model: string | null;
 }
 
 export type PrintTarget =

@@ -167,7 +167,7 @@ describe("PrinterConnectionDialog", () => {
     const port = device({ id: "serial-/dev/ttyUSB0", name: "USB Serial", deviceType: "serial", portName: "/dev/ttyUSB0", isLikelyPrinter: true });
     const host = await openDialog([port], {}, port);
     const before = host.argsOf("probe_printer_connection").length;
-    await userEvent.selectOptions(screen.getByRole("combobox"), "38400");
+    await userEvent.selectOptions(screen.getByRole("combobox", { name: "Baud Rate:" }), "38400");
     await act(settle);
     const probes = host.argsOf("probe_printer_connection");
     expect(probes.length).toBe(before + 1);
@@ -183,7 +183,7 @@ describe("PrinterConnectionDialog", () => {
     render(<PrinterConnectionDialog open onClose={() => undefined} />);
     await act(settle);
     expect(host.commands()).toContain("list_printer_devices");
-    expect((screen.getByRole("combobox") as HTMLSelectElement).value).toBe("4800");
+    expect((screen.getByRole("combobox", { name: "Baud Rate:" }) as HTMLSelectElement).value).toBe("4800");
     expect(screen.getByRole("option", { name: "4800 baud" })).toBeInTheDocument();
   });
 });

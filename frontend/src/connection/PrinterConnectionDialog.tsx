@@ -15,6 +15,7 @@ import { Button } from "../widgets/Button";
 import { Modal } from "../widgets/Modal";
 import { DeviceCard } from "./DeviceCard";
 import { HealthPanel } from "./HealthPanel";
+import { PrinterModelPicker } from "./PrinterModelPicker";
 import { connectionCountText, deviceGroups, otherPrintersToggleText } from "./devicePresentation";
 import { useClearFlow } from "./useClearFlow";
 import { useDeviceRefresh } from "./useDeviceRefresh";
@@ -179,6 +180,7 @@ export function PrinterConnectionDialog({ open, onClose }: { open: boolean; onCl
             onFlush={() => void runClear(connected.printerName || connected.name)}
           />
         ) : null}
+        <PrinterModelPicker />
 
         <div className="guide-box">
           <Info size={16} className="guide-icon" />

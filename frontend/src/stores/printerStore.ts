@@ -6,6 +6,8 @@ import type {
   FontFamily,
   PrintProgress,
   PrinterDevice,
+  PrinterIdentity,
+  PrinterModel,
   PrinterStatus,
   QueueJob,
   PreviewedImage,
@@ -19,6 +21,15 @@ import { newId } from "./ids";
 import { type NewPrintJob, type PrintBatch, useJobHistoryStore } from "./jobHistoryStore";
 import { PROGRESS_POLL_MS, labelsSentIn } from "./printRun";
 import { DEFAULT_TCP_PORT, buildPrintTarget, queuePrinterName } from "./printTarget";
+import {
+  identityText,
+  isDotsPerMm,
+  isPrinterLanguage,
+  needsDetection,
+  printerArgument,
+  printerModelOf,
+  withIdentity,
+} from "./printerModel";
 import { useSettingsStore } from "./settingsStore";
 import { STORAGE_KEYS, isPlainObject, readJson, readKey, removeKey, writeJson, writeKey } from "./storage";
 
@@ -50,6 +61,10 @@ export interface PrinterState {
   lastSuccessMessage: string | null;
   /** The document or run being printed, while it goes on. */
   activeRun: ActiveRun | null;
+  /** True while the printer is asked which language and resolution it has. */
+  isIdentifying: boolean;
+  /** What the last detection found, in words; null before one. */
+  identityNote: string | null;
 
   scanDevices: () => Promise<void>;
   autoDetectPrinter: () => Promise<PrinterDevice | null>;
@@ -78,6 +93,13 @@ export interface PrinterState {
   installPrinterDriver: () => Promise<void>;
   /** Asks the host to stop the print under way at its next label; the print then fails with the host's text. */
   cancelPrint: () => Promise<void>;
+  /** The user's own choice of language or resolution for the connected printer; detection leaves it alone after. */
+  setPrinterModel: (model: Partial<PrinterModel>) => void;
+  /**
+   * Asks the printer (or reads its queue) for its language and resolution and keeps what it said. On its
+   * own (`byHand` false) it leaves a choice the user made alone; the Detect button overrides it.
+   */
+  detectPrinterModel: (byHand?: boolean) => Promise<PrinterIdentity | null>;
   clearError: () => void;
   clearSuccessMessage: () => void;
   /** Answers once the remembered device and baud rate so far are kept: true, or false when a write failed. */
@@ -112,7 +134,7 @@ const defaultDeps = (): PrinterStoreDeps => ({
   progressPollMs: PROGRESS_POLL_MS,
 });
 
-type FieldRule = "string" | "boolean" | "number" | "text-or-null" | "number-or-null";
+type FieldRule = "string" | "boolean" | "number" | "text-or-null" | "number-or-null" | "language" | "resolution";
 
 // The remembered device is written by older versions or by hand too. The views
 // rely on these types, so a record with a field of another type is ignored as
@@ -130,6 +152,9 @@ const OPTIONAL_DEVICE_FIELDS: Record<string, FieldRule> = {
   status: "string",
   ip: "string",
   port: "number",
+  language: "language",
+  dotsPerMm: "resolution",
+  printerModelByHand: "boolean",
 };
 
 function fitsRule(value: unknown, rule: FieldRule): boolean {
@@ -144,6 +169,10 @@ function fitsRule(value: unknown, rule: FieldRule): boolean {
       return value === null || typeof value === "string";
     case "number-or-null":
       return value === null || (typeof value === "number" && Number.isFinite(value));
+    case "language":
+      return isPrinterLanguage(value);
+    case "resolution":
+      return isDotsPerMm(value);
   }
 }
 
@@ -175,6 +204,15 @@ const NO_PORTS_TEXT = "No printer or COM ports found. Make sure Bluetooth or USB
 
 function pickAutomatic(devices: PrinterDevice[]): PrinterDevice | undefined {
   return devices.find((d) => d.isRecommended) ?? devices.find((d) => d.isLikelyPrinter) ?? devices[0];
+}
+
+// The host's device lists know nothing of the printer's language; what was
+// detected or chosen for the same device is kept.
+function keepPrinterModel(device: PrinterDevice, remembered: PrinterDevice | null): PrinterDevice {
+  if (!remembered || remembered.id !== device.id || remembered.language === undefined) return device;
+  const kept: PrinterDevice = { ...device, language: remembered.language, dotsPerMm: printerModelOf(remembered).dotsPerMm };
+  if (remembered.printerModelByHand) kept.printerModelByHand = true;
+  return kept;
 }
 
 function decodeBase64(text: string): number[] {
@@ -232,6 +270,8 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
       lastError: null,
       lastSuccessMessage: null,
       activeRun: null,
+      isIdentifying: false,
+      identityNote: null,
 
       scanDevices: async () => {
         set({ isScanning: true, lastError: null });
@@ -252,7 +292,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
           } else {
             // A fresh record for the same device replaces the remembered one; one that is gone stays connected.
             const fresh = devices.find((d) => d.id === connected.id);
-            if (fresh) set({ connectedDevice: fresh });
+            if (fresh) set({ connectedDevice: keepPrinterModel(fresh, connected) });
           }
         } catch (error) {
           set({ lastError: `Failed to scan devices: ${errorText(error)}` });
@@ -294,11 +334,51 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         }
       },
 
-      connectToDevice: (device) => {
-        set({ connectedDevice: device, lastError: null, diagnostic: null, printerStatus: null });
+      connectToDevice: (chosen) => {
+        const device = keepPrinterModel(chosen, get().connectedDevice);
+        set({ connectedDevice: device, lastError: null, diagnostic: null, printerStatus: null, identityNote: null });
         deviceWrite = writeJson(STORAGE_KEYS.lastDevice, device);
         void get().probeDevice(device);
         if (device.deviceType === "spooler") void get().fetchQueue(device.printerName || device.name);
+        if (needsDetection(device) && !deps.isPreview()) void get().detectPrinterModel(false);
+      },
+
+      setPrinterModel: (model) => {
+        const device = get().connectedDevice;
+        if (!device) return;
+        const current = printerModelOf(device);
+        const next: PrinterDevice = {
+          ...device,
+          language: model.language ?? current.language,
+          dotsPerMm: model.dotsPerMm ?? current.dotsPerMm,
+          printerModelByHand: true,
+        };
+        set({ connectedDevice: next });
+        deviceWrite = writeJson(STORAGE_KEYS.lastDevice, next);
+      },
+
+      detectPrinterModel: async (byHand = true) => {
+        const device = get().connectedDevice;
+        if (!device || deps.isPreview()) return null;
+        set({ isIdentifying: true });
+        try {
+          const identity = await deps.call<PrinterIdentity>("identify_printer", {
+            target: buildPrintTarget(device, "first-word", get().baudRate),
+          });
+          const now = get().connectedDevice;
+          // Another printer was chosen meanwhile, or the user chose by hand while it was asked.
+          if (!now || now.id !== device.id || (!byHand && now.printerModelByHand)) return identity;
+          const next = withIdentity(now, identity);
+          if (byHand) delete next.printerModelByHand;
+          set({ connectedDevice: next, identityNote: identityText(identity) });
+          deviceWrite = writeJson(STORAGE_KEYS.lastDevice, next);
+          return identity;
+        } catch (error) {
+          set({ identityNote: `Detection failed: ${errorText(error)}` });
+          return null;
+        } finally {
+          set({ isIdentifying: false });
+        }
       },
 
       addTcpPrinter: async (address, port = DEFAULT_TCP_PORT, displayName) => {
@@ -356,7 +436,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         const target = buildPrintTarget(device, "first-word", get().baudRate);
         if (target.type === "spooler") return null;
         try {
-          return await deps.call<PrinterStatus>("query_printer_status", { target });
+          return await deps.call<PrinterStatus>("query_printer_status", { target, ...printerArgument(device) });
         } catch {
           // The probe's own result already tells why a printer cannot be reached.
           return null;
@@ -397,7 +477,10 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         }
         set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
         try {
-          await deps.call("test_print", { target: buildPrintTarget(device, "whole-name", get().baudRate) });
+          await deps.call("test_print", {
+            target: buildPrintTarget(device, "whole-name", get().baudRate),
+            ...printerArgument(device),
+          });
           set({ lastSuccessMessage: `Test label sent successfully to ${device.name}!` });
         } catch (error) {
           set({ lastError: `Test print failed: ${errorText(error)}` });
@@ -414,7 +497,10 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         }
         set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
         try {
-          await deps.call("feed_label", { target: buildPrintTarget(device, "first-word", get().baudRate) });
+          await deps.call("feed_label", {
+            target: buildPrintTarget(device, "first-word", get().baudRate),
+            ...printerArgument(device),
+          });
           set({ lastSuccessMessage: `Fed 1 label / calibrated gap sensor on ${device.name}` });
         } catch (error) {
           set({ lastError: `Feed failed: ${errorText(error)}` });
@@ -453,6 +539,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
               options: options ?? null,
               ...(values && Object.keys(values).length ? { values } : {}),
               jobId,
+              ...printerArgument(device),
             });
           } catch (error) {
             const text = errorText(error);
@@ -497,6 +584,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
               quantityColumn: batch.quantityColumn,
               ...(batch.values && Object.keys(batch.values).length ? { values: batch.values } : {}),
               jobId,
+              ...printerArgument(device),
             });
           } catch (error) {
             const text = errorText(error);
@@ -517,7 +605,11 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
 
       renderDocument: async (document, options) => {
         if (deps.isPreview()) return null;
-        return deps.call<RenderedLabel>("render_document", { document, options: options ?? null });
+        return deps.call<RenderedLabel>("render_document", {
+          document,
+          options: options ?? null,
+          ...printerArgument(get().connectedDevice),
+        });
       },
 
       previewImage: async (element) => {

@@ -91,6 +91,26 @@ std::vector<SpoolerPrinterInfo> WinspoolSpooler::enumerate_printers() {
   return out;
 }
 
+// The driver's name carries the language and resolution on Windows
+// ("ZDesigner ZD420-300dpi ZPL"); only level 2 of the printer's record holds it.
+std::optional<std::string> WinspoolSpooler::driver_name(const std::string& printer_name) {
+  std::wstring wide = widen(printer_name);
+  HANDLE handle = nullptr;
+  if (!OpenPrinterW(wide.data(), &handle, nullptr) || !handle) return std::nullopt;
+  DWORD needed = 0;
+  GetPrinterW(handle, 2, nullptr, 0, &needed);
+  std::optional<std::string> driver;
+  if (needed > 0) {
+    std::vector<BYTE> buffer(needed, 0);
+    if (GetPrinterW(handle, 2, buffer.data(), needed, &needed)) {
+      const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+      if (info->pDriverName) driver = narrow(info->pDriverName);
+    }
+  }
+  ClosePrinter(handle);
+  return driver;
+}
+
 std::unique_ptr<SpoolerPrinter> WinspoolSpooler::open_printer(const std::string& name) {
   std::wstring wide = widen(name);
   HANDLE handle = nullptr;

@@ -46,6 +46,7 @@ class WinspoolSpooler final : public Spooler {
   std::vector<SpoolerPrinterInfo> enumerate_printers() override;
   std::unique_ptr<SpoolerPrinter> open_printer(const std::string& name) override;
   QueueClearOutcome clear_queue(const std::string& printer_name) override;
+  std::optional<std::string> driver_name(const std::string& printer_name) override;
 };
 
 class WinsockNetwork final : public Network {

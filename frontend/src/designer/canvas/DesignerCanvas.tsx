@@ -12,6 +12,7 @@ import { showGroupFrame } from "../selection/groupFrame";
 import { useWheelZoom } from "../zoom/useWheelZoom";
 import { isTypingTarget } from "../keyboard/designerKeys";
 import { pxPerMm, roundHalfUp } from "../units";
+import { useDrawingDpi } from "./drawingDpi";
 import { type ElementGestures, ElementNode } from "./ElementNode";
 import { elementView } from "./elementView";
 import { Layer, Stage, Transformer } from "./konva";
@@ -216,6 +217,7 @@ export function DesignerCanvas() {
 
   const keys = elementKeys(elements);
   const percent = roundHalfUp(zoom * 100);
+  const drawingDpi = useDrawingDpi();
 
   return (
     <div className="designer-workspace" ref={scrollerRef}>
@@ -292,7 +294,7 @@ export function DesignerCanvas() {
             </div>
           </div>
         </div>
-        <p className="dimension-badge">{`${String(labelSize.width)} × ${String(labelSize.height)} mm (203 DPI) • ${percent}% view`}</p>
+        <p className="dimension-badge">{`${String(labelSize.width)} × ${String(labelSize.height)} mm (${String(drawingDpi)} DPI) • ${percent}% view`}</p>
       </div>
     </div>
   );

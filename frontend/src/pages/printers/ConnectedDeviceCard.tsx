@@ -1,4 +1,5 @@
 import { Printer } from "lucide-react";
+import { PrinterModelPicker } from "../../connection/PrinterModelPicker";
 import { DeviceIcon, connectedTypeBadgeText } from "../../connection/devicePresentation";
 import { usePrinterStore } from "../../stores/printerStore";
 import { Badge } from "../../widgets/Badge";
@@ -30,6 +31,7 @@ export function ConnectedDeviceCard({ showNotice }: { showNotice: (text: string)
             ? `${device.detail} • Ready for thermal printing`
             : "Connect a thermal label printer via USB, Bluetooth, or Network IP."}
         </p>
+        <PrinterModelPicker />
       </div>
       <div className="connected-actions">
         {device ? (
