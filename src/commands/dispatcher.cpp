@@ -28,6 +28,7 @@ const std::vector<Command>& command_table() {
       {"print_batch", print_batch},
       {"render_document", render_document},
       {"preview_image", preview_image},
+      {"render_elements", render_elements},
       {"query_printer_status", query_printer_status},
       {"read_stored_data", read_stored_data},
       {"write_stored_key", write_stored_key},
