@@ -1,0 +1,81 @@
+import type { LabelElement } from "../../labels/types";
+import { missingCharactersText } from "../print/printWarnings";
+import { type ElementGestures, ElementGroup, UnreadablePicture, WarningMark } from "./ElementNode";
+import type { ElementView } from "./elementView";
+import { Group, Rect, Shape as KonvaShape } from "./konva";
+import type { PrintedPicture } from "./printedDots";
+import { inkRect, inkShortOfFrame, printedFrame } from "./printedFrame";
+
+const SELECTION = "#7C3AED";
+const FAINT_FRAME = "#CBD5E1";
+/** Something empty (a text of spaces) can still be grabbed. */
+const MIN_GRAB_PX = 8;
+
+interface Props {
+  element: LabelElement;
+  view: ElementView;
+  picture: PrintedPicture<HTMLImageElement>;
+  p: number;
+  selected: boolean;
+  gestures: ElementGestures;
+  warning?: string;
+}
+
+/**
+ * An element drawn from the dots the host prints for it, at its position. Its frame (in
+ * the element's own millimetres, turned as it prints) takes the pointer and the handles.
+ */
+export function PrintedElement({ element, view, picture, p, selected, gestures, warning }: Props) {
+  const frame = printedFrame(element, view);
+  const ink = inkRect(picture, p);
+  const faint = inkShortOfFrame(view.kind, frame, picture, p);
+  const image = picture.image;
+  const empty = !frame && !image;
+  return (
+    <ElementGroup view={view} gestures={gestures} turn={0}>
+      {frame ? (
+        <Rect
+          name="element-frame"
+          width={frame.width}
+          height={frame.height}
+          rotation={frame.rotation}
+          fill="rgba(0,0,0,0)"
+          stroke={selected && (view.kind === "barcode" || view.kind === "qrcode") ? SELECTION : faint ? FAINT_FRAME : undefined}
+          strokeWidth={selected ? 1.5 : 1}
+          strokeScaleEnabled={false}
+          perfectDrawEnabled={false}
+        />
+      ) : null}
+      {picture.leftOut && frame ? (
+        <UnreadablePicture width={frame.width} height={frame.height} reason={picture.leftOut} selected={selected} />
+      ) : null}
+      {image ? (
+        <KonvaShape
+          name="printed-dots"
+          x={ink.x}
+          y={ink.y}
+          width={ink.width}
+          height={ink.height}
+          perfectDrawEnabled={false}
+          sceneFunc={(ctx) => {
+            ctx.setAttr("imageSmoothingEnabled", false);
+            ctx.drawImage(image, 0, 0, ink.width, ink.height);
+          }}
+          hitFunc={(ctx, shape) => {
+            ctx.beginPath();
+            ctx.rect(0, 0, shape.width(), shape.height());
+            ctx.closePath();
+            ctx.fillStrokeShape(shape);
+          }}
+        />
+      ) : null}
+      {empty ? <Rect name="element-frame" width={MIN_GRAB_PX} height={MIN_GRAB_PX} fill="rgba(0,0,0,0)" /> : null}
+      {picture.missingCharacters.length > 0 ? (
+        <Group x={ink.x} y={ink.y} listening={false}>
+          <WarningMark text={missingCharactersText(picture.missingCharacters)} width={ink.width} height={ink.height} />
+        </Group>
+      ) : null}
+      {warning && frame ? <WarningMark text={warning} width={frame.width} height={frame.height} /> : null}
+    </ElementGroup>
+  );
+}

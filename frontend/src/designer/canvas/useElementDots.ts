@@ -1,0 +1,48 @@
+import { useEffect, useMemo, useRef, useState } from "react";
+import type { LabelElement, LabelSize } from "../../labels/types";
+import { usePrinterStore } from "../../stores/printerStore";
+import { useDesignerStore } from "../designerStore";
+import { type LatestOnly, latestOnly } from "../preview/latestOnly";
+import { type PrintedPicture, dotsCache, dotsKey } from "./printedDots";
+
+function decodePng(png: string): Promise<HTMLImageElement> {
+  const img = new Image();
+  img.src = `data:image/png;base64,${png}`;
+  return img.decode().then(() => img);
+}
+
+/** One cache for the canvas: the same element anywhere, or again after an undo, asks nothing. */
+export const canvasDots = dotsCache<HTMLImageElement>({
+  render: (document) => usePrinterStore.getState().renderElements(document),
+  decode: decodePng,
+});
+
+/**
+ * The element's printed picture, or null while there is none (no host, the first answer
+ * not in yet, or the host could not draw it): the canvas then draws its own. The previous
+ * picture stays until the new one is ready, and only the newest answer counts.
+ */
+export function useElementDots(element: LabelElement): PrintedPicture<HTMLImageElement> | null {
+  const size = useDesignerStore((s) => s.labelSize) as LabelSize;
+  const key = useMemo(() => dotsKey(element, size), [element, size]);
+  const [picture, setPicture] = useState<PrintedPicture<HTMLImageElement> | null>(null);
+  const runner = useRef<LatestOnly<PrintedPicture<HTMLImageElement> | null> | null>(null);
+  const latest = useRef({ element, size });
+  latest.current = { element, size };
+
+  useEffect(() => {
+    const r = latestOnly<PrintedPicture<HTMLImageElement> | null>((p) => setPicture(p ?? null));
+    runner.current = r;
+    return () => {
+      r.dispose();
+      runner.current = null;
+    };
+  }, []);
+
+  useEffect(() => {
+    const { element: el, size: s } = latest.current;
+    runner.current?.run(() => canvasDots.picture(el, s));
+  }, [key]);
+
+  return picture;
+}
