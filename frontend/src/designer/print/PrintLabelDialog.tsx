@@ -6,7 +6,8 @@ import { useSettingsStore } from "../../stores/settingsStore";
 import { Button } from "../../widgets/Button";
 import { Modal } from "../../widgets/Modal";
 import { useDesignerStore } from "../designerStore";
-import { PrintPreview, printPreviewScale, scaleBadgeText } from "../printPreview/PrintPreview";
+import { printPreviewScale, scaleBadgeText } from "../printPreview/PrintPreview";
+import { PrintedPaper } from "./PrintedPaper";
 import { CopiesField } from "./CopiesField";
 import { PrinterOutput } from "./PrinterOutput";
 import { PrintWarnings } from "./PrintWarnings";
@@ -47,7 +48,8 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   const [copies, setCopies] = useState(() => useDesignerStore.getState().copies);
   const [status, setStatus] = useState<Status>(null);
   const [dataRun, setDataRun] = useState<DataRun | null>(null);
-  const [view, setView] = useState<"preview" | "output">("preview");
+  // Opens on what prints; without a host there is only the simplified drawing.
+  const [view, setView] = useState<"preview" | "output">("output");
   const closeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   const size = useDesignerStore((s) => s.labelSize);
@@ -170,7 +172,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
                 scale={scale}
               />
             ) : (
-              <PrintPreview size={size} elements={shownElements} />
+              <PrintedPaper document={{ size, elements: shownElements }} />
             )}
           </div>
         </div>
