@@ -220,7 +220,7 @@ describe("designer output and the template library", () => {
         assert.equal(await page.getByRole("button", { name: "Undo", exact: true }).isDisabled(), true);
         await page.getByLabel("Label page").screenshot({ path: path.join(artifactsDir, `template-${t.id}-canvas.png`) });
         await page.getByRole("button", { name: `Print Label (${t.elements.length})` }).click();
-        await page.getByTestId("print-preview-paper").screenshot({ path: path.join(artifactsDir, `template-${t.id}-preview.png`) });
+        await page.getByRole("img", { name: "Printer output" }).screenshot({ path: path.join(artifactsDir, `template-${t.id}-preview.png`) });
         const { job, entry } = await printNow(page, 1);
         assert.deepEqual(entry.document, { size: t.size, elements: t.elements }, `${t.id} opened as an exact copy`);
         const expected = await invokedJob(t, { copies: 1, density: 10, speed: 4, paperType: "gap", autoCut: false });
@@ -402,7 +402,7 @@ describe("designer output and the template library", () => {
 
       const dialogStart = Date.now();
       await page.getByRole("button", { name: "Print Label (1000)" }).click();
-      await page.getByRole("dialog", { name: "Print Label" }).getByTestId("print-preview-paper").waitFor();
+      await page.getByRole("dialog", { name: "Print Label" }).getByRole("img", { name: "Printer output" }).waitFor();
       const dialogMs = Date.now() - dialogStart;
       await page.keyboard.press("Escape");
       await page.getByRole("dialog", { name: "Print Label" }).waitFor({ state: "hidden" });
