@@ -14,12 +14,25 @@ namespace {
 constexpr int max_reach = max_label_width / 2;
 // Room for what a frame does not hold: a barcode's line of text, its bars when it has no width.
 constexpr int frame_margin = 64;
-// No printer-font character steps further than this (the widest cell at its multiplier,
-// and a dot of bold): nearer the edge than this, there may be more beyond.
-constexpr int widest_step = 80;
+// Typeface text may reach further than its frame: ink nearer the stage's edge than this
+// may have more beyond.
+constexpr int typeface_slack = 80;
 
-// How far a text's lines may reach, taking each byte as the widest character.
-int text_reach(const TextElement& e) {
+// The furthest one character of a printer-font text steps, in dots: its cell's longer side
+// at its multiplier, a dot more for bold (a line beyond ASCII draws glyphs in the same cell).
+int printer_font_step(const TextElement& e) {
+  const std::string size = e.font_size.value_or("2");
+  if (size == "1") return 13;
+  if (size == "2") return 21;
+  if (size == "4") return 49;
+  if (size == "5") return 65;
+  return 25;
+}
+
+bool in_typeface(const TextElement& e) { return e.font_family && *e.font_family != "printer"; }
+
+// How far a text's lines may reach: every byte taken as the widest character.
+int text_reach(const TextElement& e, int step) {
   std::size_t longest = 0, lines = 1, run = 0;
   for (char c : e.content) {
     if (c == '\n') {
@@ -29,7 +42,7 @@ int text_reach(const TextElement& e) {
       longest = std::max(longest, ++run);
     }
   }
-  const std::size_t reach = std::max(longest, lines) * widest_step;
+  const std::size_t reach = std::max(longest, lines) * static_cast<std::size_t>(step);
   return static_cast<int>(std::min<std::size_t>(reach, max_reach));
 }
 
@@ -92,7 +105,14 @@ ElementDots element_dots(const LabelElement& element, int reach, TextDrawer& tex
   const int limit = std::clamp(reach, 1, max_reach);
   const double frame = frame_mm(element);
   int r = std::isfinite(frame) && frame > 0 ? static_cast<int>(std::min<std::uint32_t>(dots(frame), max_reach)) : 0;
-  if (const auto* text_element = std::get_if<TextElement>(&element)) r = std::max(r, text_reach(*text_element));
+  // Ink this near the stage's edge may go on beyond it.
+  int slack = 1;
+  if (const auto* text_element = std::get_if<TextElement>(&element)) {
+    const bool typeface = in_typeface(*text_element);
+    const int step = typeface ? typeface_slack : printer_font_step(*text_element);
+    r = std::max(r, text_reach(*text_element, step));
+    slack = typeface ? typeface_slack : 1;
+  }
   r += frame_margin;
   r = std::clamp(r, 8, limit);
   for (;;) {
@@ -113,8 +133,8 @@ ElementDots element_dots(const LabelElement& element, int reach, TextDrawer& tex
     const auto& image = rendered.labels.front().image;
     const Box box = ink_box(image);
     if (box.left >= box.right) return out;
-    const bool touches = box.left < widest_step || box.top < widest_step || box.right > image.width - widest_step ||
-                         box.bottom > image.height - widest_step;
+    const bool touches =
+        box.left < slack || box.top < slack || box.right > image.width - slack || box.bottom > image.height - slack;
     if (touches && r < limit) {
       r *= 2;
       continue;
