@@ -8,7 +8,9 @@ import os from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
-import { canvasInk, inkAgreement, pngInk } from "./support/inkAgreement.mjs";
+import { canvasInk, inkAgreement, pageAgreement, pngInk, readCanvasInk, readPngInk } from "./support/inkAgreement.mjs";
+import { loadCatalogue } from "./support/templates.mjs";
+import { PAGE_HELPERS, runWindow, startXvfb } from "./support/window.mjs";
 import { repoDir, tarvikPrint } from "./support/paths.mjs";
 import { openStudio, goTo } from "./support/studio.mjs";
 import { clearStored } from "./support/storedData.mjs";
@@ -81,15 +83,9 @@ describe("the canvas shows the printed dots", () => {
       if (same && i > 0) break;
     }
     const { stdout } = await run(tarvikPrint, ["invoke", "render_document", JSON.stringify({ document })], { maxBuffer: 64 << 20 });
-    const printed = await pngInk(page, JSON.parse(stdout).png);
-    const width = Math.min(drawn.width, printed.width);
-    const height = Math.min(drawn.height, printed.height);
-    const crop = (p) => {
-      const out = new Array(width * height);
-      for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) out[y * width + x] = p.ink[y * p.width + x];
-      return out;
-    };
-    const a = inkAgreement(crop(drawn), crop(printed), width, height);
+    const a = await page.evaluate(
+      `(async () => { ${readCanvasInk}; ${readPngInk}; ${inkAgreement}; return (${pageAgreement})(${JSON.stringify(JSON.parse(stdout).png)}); })()`,
+    );
     figures.push(`${name}: F1 ${a.f1.toFixed(3)} (precision ${a.precision.toFixed(3)}, recall ${a.recall.toFixed(3)}; ${a.printedInk} dots printed)`);
     return a;
   }
@@ -131,6 +127,61 @@ describe("the canvas shows the printed dots", () => {
       assert.ok(a.f1 >= MIN_F1, `F1 ${a.f1.toFixed(3)} below ${MIN_F1}`);
     } finally {
       await page.context().close();
+    }
+  });
+
+  test("a template in the studio window (WebKitGTK)", async () => {
+    // Small enough to be seen whole at 200 % in the window's 1200 x 800.
+    const t = (await loadCatalogue()).find((x) => x.name === "Compact Price Tag");
+    const file = path.join(dir, "retail.json");
+    await fs.writeFile(file, JSON.stringify({ name: t.name, size: t.size, elements: t.elements }));
+    const xvfb = await startXvfb();
+    try {
+      const home = path.join(dir, "window-home");
+      await fs.mkdir(home, { recursive: true });
+      const result = await runWindow({
+        display: xvfb.display,
+        env: { HOME: home },
+        args: [file],
+        timeoutMs: 120000,
+        script: `
+          ${PAGE_HELPERS}
+          ${readCanvasInk}
+          ${readPngInk}
+          ${inkAgreement}
+          const button = (name) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === name || b.title === name);
+          await until(() => button("Print Label (${t.elements.length})"), "the label handed over");
+          const zoom = () => document.querySelector(".ribbon-zoom").textContent;
+          while (zoom() !== "200%") {
+            button(Number(zoom().replace("%", "")) < 200 ? "Zoom In" : "Zoom Out").click();
+            await frame();
+          }
+          const grid = button("Toggle Millimeter Drafting Grid");
+          if (grid.getAttribute("aria-pressed") === "true") grid.click();
+          const stage = window.Konva.stages.find((s) => s.container().closest(".label-page"));
+          document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+          await until(() => stage.find(".printed-dots").length >= ${t.elements.length}, "every element drawn from its dots");
+          for (let i = 0; i < 10; i++) await frame();
+          // The label as the designer holds it (opening snaps positions): what the print dialog renders.
+          let held = null;
+          const hostInvoke = window.invoke;
+          window.invoke = (command, args) => {
+            if (command === "render_document" && args.options) held = args.document;
+            return hostInvoke(command, args);
+          };
+          button("Print Preview").click();
+          await until(() => held, "the print dialog's rendering");
+          window.invoke = hostInvoke;
+          const rendered = await invoke("render_document", { document: held });
+          return await (${pageAgreement})(rendered.png);`,
+      });
+      assert.equal(result.failure, null, result.stdout + result.stderr);
+      const a = result.result;
+      figures.push(`${t.name}, studio window: F1 ${a.f1.toFixed(3)} (precision ${a.precision.toFixed(3)}, recall ${a.recall.toFixed(3)}; ${a.printedInk} dots printed)`);
+      assert.ok(a.printedInk > 0);
+      assert.ok(a.f1 >= MIN_F1, `F1 ${a.f1.toFixed(3)} below ${MIN_F1}`);
+    } finally {
+      await xvfb.stop();
     }
   });
 

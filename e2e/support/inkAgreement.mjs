@@ -33,9 +33,9 @@ export function inkAgreement(drawn, printed, width, height) {
   return { precision, recall, f1, drawnInk, printedInk };
 }
 
-// The label page's canvas as ink (1 where dark), one entry per canvas pixel.
-export function canvasInk(page) {
-  return page.evaluate(() => {
+// The label page's canvas as ink (1 where dark), one entry per canvas pixel; runs in the page.
+export function readCanvasInk() {
+  {
     const pageEl = document.querySelector(".label-page");
     const surface = document.querySelector(".label-surface");
     const layers = [...pageEl.querySelectorAll("canvas")];
@@ -54,12 +54,12 @@ export function canvasInk(page) {
     const ink = new Array(width * height);
     for (let i = 0; i < ink.length; i++) ink[i] = data[i * 4] < 128 && data[i * 4 + 1] < 128 && data[i * 4 + 2] < 128 ? 1 : 0;
     return { width, height, ink };
-  });
+  }
 }
 
-// A PNG (base64) as ink, decoded by the page.
-export function pngInk(page, png) {
-  return page.evaluate(async (b64) => {
+// A PNG (base64) as ink, decoded by the page; runs in the page.
+export async function readPngInk(b64) {
+  {
     const img = new Image();
     img.src = `data:image/png;base64,${b64}`;
     await img.decode();
@@ -72,5 +72,23 @@ export function pngInk(page, png) {
     const ink = new Array(c.width * c.height);
     for (let i = 0; i < ink.length; i++) ink[i] = data[i * 4] < 128 ? 1 : 0;
     return { width: c.width, height: c.height, ink };
-  }, png);
+  }
+}
+
+export const canvasInk = (page) => page.evaluate(readCanvasInk);
+export const pngInk = (page, png) => page.evaluate(readPngInk, png);
+
+// The agreement of the canvas with a printed PNG over the area both cover; runs in the page
+// with the three functions above defined.
+export async function pageAgreement(png) {
+  const drawn = readCanvasInk();
+  const printed = await readPngInk(png);
+  const width = Math.min(drawn.width, printed.width);
+  const height = Math.min(drawn.height, printed.height);
+  const crop = (p) => {
+    const out = new Array(width * height);
+    for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) out[y * width + x] = p.ink[y * p.width + x];
+    return out;
+  };
+  return inkAgreement(crop(drawn), crop(printed), width, height);
 }
