@@ -430,6 +430,7 @@ describe("designer canvas", () => {
     await page.context().close();
   });
 
+  // Drawn from the host's dots, a zoom change asks for nothing: each picture is drawn at the new size.
   test("figures: previews redrawn after a zoom change, palette click to drawn element (50 previews)", async () => {
     const page = await openDesigner(studio);
     await page.getByRole("combobox", { name: "Label size", exact: true }).selectOption("100×75mm (Large Product)");
@@ -449,7 +450,11 @@ describe("designer canvas", () => {
           (title) =>
             new Promise((resolve) => {
               const groups = () => window.Konva.stages[0].find(".element-barcode, .element-qrcode");
-              const before = new Set(groups().map((g) => g.findOne(".preview-image")?.image()));
+              const drawnAs = (g) => {
+                const shown = g.findOne(".preview-image");
+                return shown?.image?.() ?? shown?.width();
+              };
+              const before = new Set(groups().map(drawnAs));
               const t0 = performance.now();
               document.querySelector(`.designer-ribbon button[title="${title}"]`).click();
               const poll = () => {
@@ -457,7 +462,7 @@ describe("designer canvas", () => {
                 const done =
                   all.length === 50 &&
                   all.every((g) => {
-                    const img = g.findOne(".preview-image")?.image();
+                    const img = drawnAs(g);
                     return img && !before.has(img);
                   });
                 // Drawn on the frame after the last image arrived.

@@ -1,3 +1,4 @@
+import { memo } from "react";
 import type { LabelElement } from "../../labels/types";
 import { missingCharactersText } from "../print/printWarnings";
 import { type ElementGestures, ElementGroup, UnreadablePicture, WarningMark } from "./ElementNode";
@@ -8,6 +9,7 @@ import { inkRect, inkShortOfFrame, printedFrame } from "./printedFrame";
 
 const SELECTION = "#7C3AED";
 const FAINT_FRAME = "#CBD5E1";
+const PLACEHOLDER_FILL = "#f8fafc";
 /** Something empty (a text of spaces) can still be grabbed. */
 const MIN_GRAB_PX = 8;
 
@@ -25,9 +27,9 @@ interface Props {
  * An element drawn from the dots the host prints for it, at its position. Its frame (in
  * the element's own millimetres, turned as it prints) takes the pointer and the handles.
  */
-export function PrintedElement({ element, view, picture, p, selected, gestures, warning }: Props) {
-  const frame = printedFrame(element, view);
+export const PrintedElement = memo(function PrintedElement({ element, view, picture, p, selected, gestures, warning }: Props) {
   const ink = inkRect(picture, p);
+  const frame = printedFrame(element, view, { right: ink.x + ink.width, bottom: ink.y + ink.height });
   const faint = inkShortOfFrame(view.kind, frame, picture, p);
   const image = picture.image;
   const empty = !frame && !image;
@@ -51,7 +53,7 @@ export function PrintedElement({ element, view, picture, p, selected, gestures, 
       ) : null}
       {image ? (
         <KonvaShape
-          name="printed-dots"
+          name="preview-image printed-dots"
           x={ink.x}
           y={ink.y}
           width={ink.width}
@@ -69,6 +71,20 @@ export function PrintedElement({ element, view, picture, p, selected, gestures, 
           }}
         />
       ) : null}
+      {!image && frame && (view.kind === "barcode" || view.kind === "qrcode") ? (
+        // Nothing prints (content the symbology cannot encode): the placeholder, as before the host answers.
+        <Rect
+          name="preview-placeholder"
+          width={frame.width}
+          height={frame.height}
+          rotation={frame.rotation}
+          fill={PLACEHOLDER_FILL}
+          stroke={selected ? SELECTION : FAINT_FRAME}
+          strokeWidth={selected ? 1.5 : 1}
+          strokeScaleEnabled={false}
+          perfectDrawEnabled={false}
+        />
+      ) : null}
       {empty ? <Rect name="element-frame" width={MIN_GRAB_PX} height={MIN_GRAB_PX} fill="rgba(0,0,0,0)" /> : null}
       {picture.missingCharacters.length > 0 ? (
         <Group x={ink.x} y={ink.y} listening={false}>
@@ -78,4 +94,18 @@ export function PrintedElement({ element, view, picture, p, selected, gestures, 
       {warning && frame ? <WarningMark text={warning} width={frame.width} height={frame.height} /> : null}
     </ElementGroup>
   );
+}, sameDrawing);
+
+/**
+ * Whether the drawing stays as it is: a changed content keeps showing the previous dots until
+ * the new ones come, so the layer of every other element is not redrawn for it.
+ */
+function sameDrawing(a: Props, b: Props): boolean {
+  if (a.picture !== b.picture || a.p !== b.p || a.selected !== b.selected || a.gestures !== b.gestures || a.warning !== b.warning) {
+    return false;
+  }
+  if (a.view.id !== b.view.id || a.view.kind !== b.view.kind || a.view.x !== b.view.x || a.view.y !== b.view.y) return false;
+  const fa = printedFrame(a.element, a.view, { right: 0, bottom: 0 });
+  const fb = printedFrame(b.element, b.view, { right: 0, bottom: 0 });
+  return fa === fb || (fa !== null && fb !== null && fa.width === fb.width && fa.height === fb.height && fa.rotation === fb.rotation);
 }

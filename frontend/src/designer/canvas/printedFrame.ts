@@ -9,7 +9,14 @@ export interface PrintedFrame {
   rotation: number;
 }
 
-export function printedFrame(element: LabelElement, view: ElementView): PrintedFrame | null {
+/** A typeface text without a box of its own is framed by its lines, never smaller than this. */
+const MIN_TEXT_FRAME_PX = 8;
+
+export function printedFrame(
+  element: LabelElement,
+  view: ElementView,
+  ink: { right: number; bottom: number } = { right: 0, bottom: 0 },
+): PrintedFrame | null {
   const r = Number((element as { rotation?: unknown }).rotation);
   const rotation = r === 90 || r === 180 || r === 270 ? r : 0;
   switch (view.kind) {
@@ -20,9 +27,13 @@ export function printedFrame(element: LabelElement, view: ElementView): PrintedF
     case "qrcode":
       return { width: view.sizePx, height: view.sizePx, rotation };
     case "text":
-      return view.typeface && view.typeface.widthPx > 0 && view.typeface.heightPx > 0
-        ? { width: view.typeface.widthPx, height: view.typeface.heightPx, rotation }
-        : null;
+      // A typeface's frame is the box its lines wrap in (the handles resize it), as without a host.
+      if (!view.typeface) return null;
+      return {
+        width: view.typeface.widthPx > 0 ? view.typeface.widthPx : Math.max(MIN_TEXT_FRAME_PX, ink.right),
+        height: view.typeface.heightPx > 0 ? view.typeface.heightPx : Math.max(MIN_TEXT_FRAME_PX, ink.bottom),
+        rotation,
+      };
     default:
       return null;
   }
