@@ -109,7 +109,11 @@ describe("designer canvas", () => {
     // The barcode's box shows real bars, not the placeholder.
     const bars = await at(page, 4, 16);
     const p = 4;
-    await frameUntil(page, "barcode drawn", () => window.Konva?.stages[0]?.find(".preview-image").length >= 2);
+    await frameUntil(
+      page,
+      "barcode drawn",
+      () => window.Konva?.stages[0]?.find(".element-barcode, .element-qrcode").filter((g) => g.findOne(".preview-image")).length >= 2,
+    );
     const box = await page.locator(".label-page").boundingBox();
     const region = { x: bars.x - box.x + 4, y: bars.y - box.y + 4, w: 48 * p - 8, h: 12 * p - 8 };
     const drawn = summarise(await canvasPixels(page, region));

@@ -1,3 +1,4 @@
+import type { Group as KonvaGroup } from "konva/lib/Group";
 import type { KonvaEventObject } from "konva/lib/Node";
 import { memo, useMemo } from "react";
 import type { BarcodeElement, ImageElement, LabelElement, QrCodeElement } from "../../labels/types";
@@ -78,15 +79,18 @@ export function ElementGroup({
   gestures,
   children,
   turn,
+  groupRef,
 }: {
   view: ElementView;
   gestures: ElementGestures;
   children: React.ReactNode;
   /** Overrides the turn of the drawing (the host's dots come turned already). */
   turn?: number;
+  groupRef?: React.Ref<KonvaGroup>;
 }) {
   return (
     <Group
+      ref={groupRef}
       id={view.id}
       name={`element element-${view.kind}`}
       x={view.x}

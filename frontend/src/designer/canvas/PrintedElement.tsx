@@ -1,4 +1,6 @@
-import { memo } from "react";
+import type { Group as KonvaGroup } from "konva/lib/Group";
+import type { Transformer as KonvaTransformer } from "konva/lib/shapes/Transformer";
+import { memo, useLayoutEffect, useRef } from "react";
 import type { LabelElement } from "../../labels/types";
 import { missingCharactersText } from "../print/printWarnings";
 import { type ElementGestures, ElementGroup, UnreadablePicture, WarningMark } from "./ElementNode";
@@ -16,7 +18,7 @@ const MIN_GRAB_PX = 8;
 interface Props {
   element: LabelElement;
   view: ElementView;
-  picture: PrintedPicture<HTMLImageElement>;
+  picture: PrintedPicture<HTMLCanvasElement>;
   p: number;
   selected: boolean;
   gestures: ElementGestures;
@@ -33,8 +35,20 @@ export const PrintedElement = memo(function PrintedElement({ element, view, pict
   const faint = inkShortOfFrame(view.kind, frame, picture, p);
   const image = picture.image;
   const empty = !frame && !image;
+  const group = useRef<KonvaGroup>(null);
+  // The printed drawing replaces the stand-in's node: a selection frame on that one moves to this one.
+  useLayoutEffect(() => {
+    const node = group.current;
+    const tr = node?.getStage()?.findOne<KonvaTransformer>("Transformer");
+    if (!node || !tr) return;
+    const held = tr.nodes();
+    if (held.length === 1 && held[0] !== node && held[0].id() === node.id()) {
+      tr.nodes([node]);
+      tr.getLayer()?.batchDraw();
+    }
+  }, []);
   return (
-    <ElementGroup view={view} gestures={gestures} turn={0}>
+    <ElementGroup view={view} gestures={gestures} turn={0} groupRef={group}>
       {frame ? (
         <Rect
           name="element-frame"
