@@ -36,16 +36,17 @@ export const PrintedElement = memo(function PrintedElement({ element, view, pict
   const image = picture.image;
   const empty = !frame && !image;
   const group = useRef<KonvaGroup>(null);
-  // The printed drawing replaces the stand-in's node: a selection frame on that one moves to this one.
+  // The printed drawing replaces the stand-in's node, which took the selection frame with it.
   useLayoutEffect(() => {
     const node = group.current;
     const tr = node?.getStage()?.findOne<KonvaTransformer>("Transformer");
-    if (!node || !tr) return;
+    if (!node || !tr || !selected) return;
     const held = tr.nodes();
-    if (held.length === 1 && held[0] !== node && held[0].id() === node.id()) {
-      tr.nodes([node]);
-      tr.getLayer()?.batchDraw();
-    }
+    if (held.includes(node)) return;
+    tr.nodes([...held.filter((n) => n.getStage() && n.id() !== node.id()), node]);
+    tr.getLayer()?.batchDraw();
+    // Only when this node first stands in; later selections are the canvas's.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
   return (
     <ElementGroup view={view} gestures={gestures} turn={0} groupRef={group}>
