@@ -3,7 +3,8 @@
 // rendering) under Xvfb:
 //   node bench/canvas_window.mjs [RUNS]     (TARVIK_PRINT names the executable)
 // Per run, with a 1 000-element 4 x 6 label handed to the window as a file:
-// - open: from the label being on the page to every element drawn from its printed dots;
+// - open: from the label being on the page to every element drawn from its printed dots, and
+//   the host's share of it (first render_elements call to its last answer);
 // - keystroke: a character typed into a text's content field until the canvas shows that
 //   text's new printed dots (30 keystrokes);
 // - drag: frame times while one element is dragged across the 999 others (120 pointer moves).
@@ -32,6 +33,21 @@ function bigLabel() {
 
 const script = `
   ${PAGE_HELPERS}
+  // The host's share: from the first render_elements call to its last answer.
+  const host = { first: null, last: null, calls: 0 };
+  const hostInvoke = window.invoke;
+  window.invoke = async (command, args) => {
+    if (command !== "render_elements") return hostInvoke(command, args);
+    host.first ??= performance.now();
+    host.calls++;
+    const began = performance.now();
+    try {
+      return await hostInvoke(command, args);
+    } finally {
+      host.last = performance.now();
+      (host.each ??= []).push([Math.round(began - host.first), Math.round(host.last - began), args.document.elements.length]);
+    }
+  };
   const stage = () => window.Konva?.stages?.find((s) => s.container().closest(".label-page"));
   const printed = () => stage()?.find(".printed-dots").length ?? 0;
   const button = (name) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === name);
@@ -40,6 +56,8 @@ const script = `
   // Every element that prints something: all of them here.
   await until(() => printed() >= 1000, "every element drawn from its dots");
   const openMs = performance.now() - opened;
+  const hostMs = host.last - host.first;
+  const hostCalls = host.each;
 
   // Keystrokes: the text t0 selected, a character added each time.
   // Ids may be renewed on opening: the first element is the first text, the last the box.
@@ -80,7 +98,7 @@ const script = `
   }
   fire(window, "pointerup");
   const gaps = frames.slice(1).map((f, i) => f - frames[i]);
-  return { openMs, keys, gaps, moved: box.x() > at.x };
+  return { openMs, hostMs, hostCalls, keys, gaps, moved: box.x() > at.x };
 `;
 
 const pct = (values, q) => {
@@ -103,6 +121,8 @@ try {
     const r = run.result;
     const figures = {
       openMs: Math.round(r.openMs),
+      openHostMs: Math.round(r.hostMs),
+      openHostCalls: r.hostCalls.length,
       keystrokeMedianMs: Number(median(r.keys).toFixed(1)),
       keystrokeP95Ms: Number(pct(r.keys, 0.95).toFixed(1)),
       dragFrameMedianMs: Number(median(r.gaps).toFixed(1)),

@@ -108,7 +108,7 @@ CommandResult render_elements(const Json& args, platform::Platform& platform) {
     entry["width"] = drawn.ink.width;
     entry["height"] = drawn.ink.height;
     if (drawn.ink.width > 0) {
-      std::string png = tspl::render::encode_png(drawn.ink);
+      std::string png = tspl::render::encode_png(drawn.ink, tspl::render::Paper::clear);
       if (png.empty()) return fail("The label could not be rendered");
       entry["png"] = base64_encode(png);
     }

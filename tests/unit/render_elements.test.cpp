@@ -57,6 +57,9 @@ TEST_P(RenderElements, DotsPlacedAtThePositionAreThePrintedLabel) {
   EXPECT_EQ(ink.height, entry["height"]);
   EXPECT_EQ(placed(ink, x + entry["left"].get<int>(), y + entry["top"].get<int>(), printed.width, printed.height),
             printed);
+  // Clear paper: a PNG with a transparent grey level.
+  const std::string bytes = base64_decode(entry["png"].get<std::string>()).value_or("");
+  EXPECT_NE(bytes.find("tRNS"), std::string::npos);
   // Cropped to its ink: every edge holds a black dot.
   auto row_black = [&](int j) { return std::any_of(ink.dots.begin() + j * ink.width, ink.dots.begin() + (j + 1) * ink.width, [](auto d) { return d != 0; }); };
   EXPECT_TRUE(row_black(0));

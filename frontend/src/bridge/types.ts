@@ -73,7 +73,7 @@ export interface RenderedElement {
   /** The ink's size in dots; 0 when nothing prints. */
   width: number;
   height: number;
-  /** A 1-bit PNG, base64; absent when nothing prints. */
+  /** A 1-bit PNG, base64, black dots on clear paper; absent when nothing prints. */
   png?: string;
   /** Characters no font could draw (printed as boxes). */
   missingCharacters: string[];

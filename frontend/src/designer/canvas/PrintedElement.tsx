@@ -18,7 +18,7 @@ const MIN_GRAB_PX = 8;
 interface Props {
   element: LabelElement;
   view: ElementView;
-  picture: PrintedPicture<HTMLCanvasElement>;
+  picture: PrintedPicture<HTMLImageElement>;
   p: number;
   selected: boolean;
   gestures: ElementGestures;
@@ -39,8 +39,9 @@ export const PrintedElement = memo(function PrintedElement({ element, view, pict
   // The printed drawing replaces the stand-in's node, which took the selection frame with it.
   useLayoutEffect(() => {
     const node = group.current;
-    const tr = node?.getStage()?.findOne<KonvaTransformer>("Transformer");
-    if (!node || !tr || !selected) return;
+    if (!node || !selected) return;
+    const tr = node.getStage()?.findOne<KonvaTransformer>("Transformer");
+    if (!tr) return;
     const held = tr.nodes();
     if (held.includes(node)) return;
     tr.nodes([...held.filter((n) => n.getStage() && n.id() !== node.id()), node]);
