@@ -18,6 +18,22 @@ export const canvasDots = dotsCache<HTMLImageElement>({
   decode: decodePng,
 });
 
+// While a pointer is held (a drag, a handle pulled) no element changes between its stand-in and
+// its printed drawing: that puts a new node in the old one's place and the gesture would lose it.
+let pointerHeld = false;
+const afterRelease = new Set<() => void>();
+if (typeof document !== "undefined") {
+  document.addEventListener("pointerdown", () => (pointerHeld = true), true);
+  const release = () => {
+    pointerHeld = false;
+    const waiting = [...afterRelease];
+    afterRelease.clear();
+    for (const run of waiting) run();
+  };
+  document.addEventListener("pointerup", release, true);
+  document.addEventListener("pointercancel", release, true);
+}
+
 /**
  * The element's printed picture, or null while there is none (no host, the first answer
  * not in yet, or the host could not draw it): the canvas then draws its own. The previous
@@ -27,15 +43,32 @@ export function useElementDots(element: LabelElement): PrintedPicture<HTMLImageE
   const size = useDesignerStore((s) => s.labelSize) as LabelSize;
   const key = useMemo(() => dotsKey(element, size), [element, size]);
   const [picture, setPicture] = useState<PrintedPicture<HTMLImageElement> | null>(null);
+  const shown = useRef<PrintedPicture<HTMLImageElement> | null>(null);
   const runner = useRef<LatestOnly<PrintedPicture<HTMLImageElement> | null> | null>(null);
   const latest = useRef({ element, size });
   latest.current = { element, size };
 
   useEffect(() => {
-    const r = latestOnly<PrintedPicture<HTMLImageElement> | null>((p) => setPicture(p ?? null));
+    let pending: (() => void) | null = null;
+    const r = latestOnly<PrintedPicture<HTMLImageElement> | null>((p) => {
+      const next = p ?? null;
+      const show = () => {
+        shown.current = next;
+        setPicture(next);
+      };
+      if (pending) afterRelease.delete(pending);
+      pending = null;
+      if (pointerHeld && (shown.current === null) !== (next === null)) {
+        pending = show;
+        afterRelease.add(show);
+      } else {
+        show();
+      }
+    });
     runner.current = r;
     return () => {
       r.dispose();
+      if (pending) afterRelease.delete(pending);
       runner.current = null;
     };
   }, []);
