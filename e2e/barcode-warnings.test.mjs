@@ -84,7 +84,8 @@ describe("a barcode the printer would skip", () => {
       const job = (await nextJob(printer, before)).toString("latin1");
       const barcodes = job.split("\r\n").filter((line) => line.startsWith("BARCODE "));
       assert.equal(barcodes.length, 3, job);
-      assert.match(barcodes[2], /^BARCODE 32,208,"EAN13",80,1,0,2,4,"12345"$/);
+      // In its 48 x 10 mm frame: the line takes 22 of the 80 dots, centred; the bars keep 2 and 4 dots, as nothing encodes.
+      assert.match(barcodes[2], /^BARCODE 32,208,"EAN13",58,2,0,2,4,"12345"$/);
 
       // Mended, the mark and the warning go.
       await page.keyboard.press("Escape");

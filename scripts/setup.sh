@@ -25,6 +25,9 @@ TARVIK_TEST_PACKAGES=(
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )
 
+# Only for scripts/tools/generate-printer-font.py: the Terminus console fonts it
+# reads. Not needed to build or test.
+TARVIK_TOOL_PACKAGES=(console-setup-linux)
 # Only for scripts/fuzz.sh: clang with libFuzzer and the sanitizers. Not needed to
 # build or test.
 TARVIK_FUZZ_PACKAGES=(clang libclang-rt-dev)

@@ -180,6 +180,9 @@ TEST_F(InvokeTransports, APrintLoadsOnlyWhatItsTransportNeeds) {
   const std::string script_label =
       R"({"size":{"name":"","width":20,"height":10},"elements":[{"type":"text","id":"t","x":1,"y":1,)"
       R"("content":"Größe"}]})";
+  const std::string cjk_label =
+      R"({"size":{"name":"","width":20,"height":10},"elements":[{"type":"text","id":"t","x":1,"y":1,)"
+      R"("content":"東京"}]})";
   struct DocumentCase {
     std::string name;
     std::string label;
@@ -187,7 +190,8 @@ TEST_F(InvokeTransports, APrintLoadsOnlyWhatItsTransportNeeds) {
   };
   const DocumentCase documents[] = {{"a PNG logo", logo_label, false},
                                     {"printer text", plain_label, false},
-                                    {"text in another script", script_label, true}};
+                                    {"printer text beyond ASCII, from the printer font's glyphs", script_label, false},
+                                    {"text in another script", cjk_label, true}};
   for (const auto& d : documents) {
     std::string loaded = loaded_objects(
         {TARVIK_PRINT_EXE, "invoke", "print_document", R"({"target":)" + tcp + R"(,"document":)" + d.label + "}"});
@@ -197,7 +201,7 @@ TEST_F(InvokeTransports, APrintLoadsOnlyWhatItsTransportNeeds) {
       EXPECT_EQ(loaded.find(lib) != std::string::npos, d.loads_text) << d.name << ": " << lib << "\n" << loaded;
   }
   EXPECT_EQ(pty.read_peer(2, 5s), "A\n");
-  ASSERT_TRUE(printer.wait_for_jobs(4, 5s));
+  ASSERT_TRUE(printer.wait_for_jobs(5, 5s));
 }
 
 TEST_F(InvokeTransports, PrintRawThroughCupsArrivesUnchanged) {

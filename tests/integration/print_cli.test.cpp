@@ -137,7 +137,11 @@ TEST_F(PrintCli, ANonAsciiValueIsDrawnAsPrintDocumentDrawsIt) {
   ASSERT_TRUE(single.wait_for_jobs(1, 5s));
   const std::string expected = single.jobs().front();
   EXPECT_NE(expected.find("BITMAP 24,24,"), std::string::npos);
-  EXPECT_NE(expected.find("BARCODE 24,160,\"128\",96,1,0,2,4,\"Łódź-7\""), std::string::npos)
+  // In its 50 x 12 mm frame: bars of 96 less the line's 22 dots, the line centred.
+  const auto barcode = expected.find("BARCODE 24,160,\"128\",74,2,0,");
+  ASSERT_NE(barcode, std::string::npos) << expected;
+  const std::string content = ",\"Łódź-7\"\r\n";
+  EXPECT_EQ(expected.substr(expected.find(",\"", barcode + 30), content.size()), content)
       << "a barcode keeps its bytes";
 
   CapturePrinter printer;

@@ -113,11 +113,11 @@ TEST(TextInAnyScript, ReadsBackFromTheRenderedLabel) {
   EXPECT_EQ(answer.json["missingCharacters"], Json::array()) << "a Chinese/Japanese font (fonts-wqy-microhei)";
 
   // Lines at 3, 13, 23, 33 and 40 mm; fonts "4" (48 dots) and "3" (24 dots).
-  // Polish Ł and ź are not in the German data: they may read as their nearest
-  // letters, nothing more.
+  // Polish Ł, ó and ź are not in the German data: they may read as their
+  // nearest letters (Ł in the printer font as two), nothing more.
   std::string latin = ocr(answer.image, 24, 48, "deu");
   EXPECT_TRUE(latin.starts_with("Grüße aus ")) << latin;
-  EXPECT_LE(edit_distance(characters(latin), U"Grüße aus Łódź"), 3u) << latin;
+  EXPECT_LE(edit_distance(characters(latin), U"Grüße aus Łódź"), 4u) << latin;
   EXPECT_EQ(ocr(answer.image, 104, 48, "rus"), "Привет");
   EXPECT_GT(ink(answer.image, 184, 48), 200) << "東京 is drawn";
   std::string mixed_latin = ocr(answer.image, 264, 24, "deu");

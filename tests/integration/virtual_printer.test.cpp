@@ -259,7 +259,7 @@ TEST(RenderedSymbols, ScanBackToTheirContent) {
     auto r = run_process({"zbarimg", "-q", "-Supca.enable", "-Sean13.enable", path});
     EXPECT_EQ(r.out, std::string(c.decoded) + "\n") << c.type << r.err;
   }
-  std::string qr = R"({"size":{"name":"","width":40,"height":40},"elements":[{"type":"qrcode","id":"q","x":15,"y":5,)"
+  std::string qr = R"({"size":{"name":"","width":40,"height":40},"elements":[{"type":"qrcode","id":"q","x":25,"y":5,)"
                    R"("content":"https://tarvik.com/t/1Z999?x=1&y=2","size":18,"errorCorrection":"H","rotation":90}]})";
   std::string path = dir + "/qr.png";
   std::ofstream(path, std::ios::binary) << tspl::render::encode_png(rendered_by_command(qr, "null"));

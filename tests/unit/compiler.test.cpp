@@ -217,8 +217,21 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"rotation_moves_no_line", text("A\nB", R"(,"rotation":90)"),
                     {R"(TEXT 32,32,"2",90,1,1,"A")", R"(TEXT 32,56,"2",90,1,1,"B")"}},
         ElementCase{"rotation_null", text("R", R"(,"rotation":null)"), {R"(TEXT 32,32,"2",0,1,1,"R")"}},
-        ElementCase{"bold_width_height_have_no_effect", text("B", R"(,"bold":true,"width":30,"height":9)"),
+        ElementCase{"width_height_have_no_effect", text("B", R"(,"width":30,"height":9)"),
                     {R"(TEXT 32,32,"2",0,1,1,"B")"}},
+        // Bold: each line again one dot further along it.
+        ElementCase{"bold", text("A\nB", R"(,"bold":true,"width":30,"height":9)"),
+                    {R"(TEXT 32,32,"2",0,1,1,"A")", R"(TEXT 33,32,"2",0,1,1,"A")", R"(TEXT 32,56,"2",0,1,1,"B")",
+                     R"(TEXT 33,56,"2",0,1,1,"B")"}},
+        ElementCase{"bold_false", text("B", R"(,"bold":false)"), {R"(TEXT 32,32,"2",0,1,1,"B")"}},
+        ElementCase{"bold_90", text("B", R"(,"bold":true,"rotation":90)"),
+                    {R"(TEXT 32,32,"2",90,1,1,"B")", R"(TEXT 32,33,"2",90,1,1,"B")"}},
+        ElementCase{"bold_180", text("B", R"(,"bold":true,"rotation":180)"),
+                    {R"(TEXT 32,32,"2",180,1,1,"B")", R"(TEXT 31,32,"2",180,1,1,"B")"}},
+        ElementCase{"bold_270", text("B", R"(,"bold":true,"rotation":270)"),
+                    {R"(TEXT 32,32,"2",270,1,1,"B")", R"(TEXT 32,31,"2",270,1,1,"B")"}},
+        ElementCase{"bold_180_at_the_edge", R"({"type":"text","id":"t","x":0,"y":0,"content":"B","bold":true,"rotation":180})",
+                    {R"(TEXT 0,0,"2",180,1,1,"B")", R"(TEXT 1,0,"2",180,1,1,"B")"}},
         ElementCase{"punctuation_unchanged", text("Total: $1,299.00 (50% off!) 'x' & <y> #1; a\\b"),
                     {R"(TEXT 32,32,"2",0,1,1,"Total: $1,299.00 (50% off!) 'x' & <y> #1; a\b")"}},
         // A quote would end the string and let the rest run as commands.
@@ -275,7 +288,19 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"show_text_true", barcode("128", R"(,"height":10,"showText":true)"),
                     {barcode_line("128", "80,1,0")}},
         ElementCase{"rotation", barcode("128", R"(,"height":10,"rotation":270)"), {barcode_line("128", "80,1,270")}},
-        ElementCase{"width_has_no_effect", barcode("128", R"(,"height":10,"width":80)"), {barcode_line("128")}},
+        // With a width the bars fit the frame (Code 128 "123456" is 68 modules,
+        // Code 39 103 narrow bars) and the line takes 22 of the height's dots.
+        ElementCase{"width_30_fits_the_bars", barcode("128", R"(,"height":10,"width":30)"),
+                    {R"(BARCODE 16,24,"128",58,2,0,3,3,"123456")"}},
+        ElementCase{"width_30_without_line", barcode("128", R"(,"height":10,"width":30,"showText":false)"),
+                    {R"(BARCODE 16,24,"128",80,0,0,3,3,"123456")"}},
+        ElementCase{"width_too_small_prints_at_1", barcode("128", R"(,"height":10,"width":5)"),
+                    {R"(BARCODE 16,24,"128",58,2,0,1,1,"123456")"}},
+        ElementCase{"width_two_widths_keep_their_ratio", barcode("39", R"(,"height":10,"width":60)"),
+                    {R"(BARCODE 16,24,"39",58,2,0,4,8,"123456")"}},
+        ElementCase{"width_rotated", barcode("128", R"(,"height":10,"width":30,"rotation":90)"),
+                    {R"(BARCODE 16,24,"128",58,2,90,3,3,"123456")"}},
+        ElementCase{"width_null_keeps_2_and_4", barcode("128", R"(,"height":10,"width":null)"), {barcode_line("128")}},
         ElementCase{"content_quote_escaped",
                     R"({"type":"barcode","id":"b","x":0,"y":0,"content":"12\"34","barcodeType":"128","height":10})",
                     {R"(BARCODE 0,0,"128",80,1,0,2,4,"12\["]34")"}}),
@@ -292,27 +317,26 @@ std::string qr_line(const std::string& level, const std::string& cell, const std
 INSTANTIATE_TEST_SUITE_P(
     QrCode, Element,
     ::testing::Values(
-        ElementCase{"size_18", qr("18"), {qr_line("M", "2")}},
-        ElementCase{"size_24", qr("24"), {qr_line("M", "2")}},
-        ElementCase{"size_49_9", qr("49.9"), {qr_line("M", "2")}},
-        ElementCase{"size_50_rounds_half_up", qr("50"), {qr_line("M", "3")}},
-        ElementCase{"size_70_rounds_half_up", qr("70"), {qr_line("M", "4")}},
-        ElementCase{"size_189", qr("189"), {qr_line("M", "9")}},
-        ElementCase{"size_190", qr("190"), {qr_line("M", "10")}},
-        ElementCase{"size_1000", qr("1000"), {qr_line("M", "10")}},
-        ElementCase{"size_negative", qr("-100"), {qr_line("M", "2")}},
-        ElementCase{"level_l", qr("18", R"(,"errorCorrection":"L")"), {qr_line("L", "2")}},
-        ElementCase{"level_q", qr("18", R"(,"errorCorrection":"Q")"), {qr_line("Q", "2")}},
-        ElementCase{"level_h", qr("18", R"(,"errorCorrection":"H")"), {qr_line("H", "2")}},
-        ElementCase{"level_lower_case_q", qr("18", R"(,"errorCorrection":"q")"), {qr_line("M", "2")}},
-        ElementCase{"level_two_letters", qr("18", R"(,"errorCorrection":"HQ")"), {qr_line("M", "2")}},
-        ElementCase{"level_null", qr("18", R"(,"errorCorrection":null)"), {qr_line("M", "2")}},
+        ElementCase{"size_18", qr("18"), {qr_line("M", "5")}},
+        ElementCase{"size_24", qr("24"), {qr_line("M", "7")}},
+        ElementCase{"size_8", qr("8"), {qr_line("M", "2")}},
+        ElementCase{"size_3_does_not_fit_and_prints_at_1", qr("3"), {qr_line("M", "1")}},
+        ElementCase{"size_31_largest_cell", qr("31.25"), {qr_line("M", "10")}},
+        ElementCase{"size_31_just_short_of_largest_cell", qr("31.1"), {qr_line("M", "9")}},
+                        ElementCase{"size_1000", qr("1000"), {qr_line("M", "10")}},
+        ElementCase{"size_negative", qr("-100"), {qr_line("M", "1")}},
+        ElementCase{"level_l", qr("18", R"(,"errorCorrection":"L")"), {qr_line("L", "5")}},
+        ElementCase{"level_q", qr("18", R"(,"errorCorrection":"Q")"), {qr_line("Q", "5")}},
+        ElementCase{"level_h_has_more_modules", qr("18", R"(,"errorCorrection":"H")"), {qr_line("H", "4")}},
+        ElementCase{"level_lower_case_q", qr("18", R"(,"errorCorrection":"q")"), {qr_line("M", "5")}},
+        ElementCase{"level_two_letters", qr("18", R"(,"errorCorrection":"HQ")"), {qr_line("M", "5")}},
+        ElementCase{"level_null", qr("18", R"(,"errorCorrection":null)"), {qr_line("M", "5")}},
         ElementCase{"level_cannot_inject", qr("18", R"(,"errorCorrection":"H,9,A,0,\"x\"\r\nCUT\r\nQRCODE 0,0,H")"),
-                    {qr_line("M", "2")}},
-        ElementCase{"rotation", qr("18", R"(,"rotation":180)"), {qr_line("M", "2", "180")}},
+                    {qr_line("M", "5")}},
+        ElementCase{"rotation", qr("18", R"(,"rotation":180)"), {qr_line("M", "5", "180")}},
         ElementCase{"content_quote_and_breaks",
                     R"({"type":"qrcode","id":"q","x":0,"y":0,"size":20,"content":"BEGIN:VCARD\r\nN:\"Ann\"\r\nEND:VCARD"})",
-                    {R"(QRCODE 0,0,M,2,A,0,M2,"BEGIN:VCARDN:\["]Ann\["]END:VCARD")"}}),
+                    {R"(QRCODE 0,0,M,6,A,0,M2,"BEGIN:VCARDN:\["]Ann\["]END:VCARD")"}}),
     case_name<ElementCase>);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -375,7 +399,7 @@ TEST(Compiler, DrawsElementsInListOrderBetweenClsAndPrint) {
   EXPECT_EQ(compile(document, R"({"copies":2,"speed":4,"density":9,"paperType":"gap","autoCut":true})"),
             lines({"SIZE 58 mm,40 mm", "GAP 2 mm,0 mm", "DIRECTION 0,0", "REFERENCE 0,0", "SPEED 4", "DENSITY 9",
                    "CLS", "BOX 8,8,456,312,4", R"(TEXT 16,16,"3",0,1,1,"Item")",
-                   R"(BARCODE 16,80,"EAN13",96,1,0,2,4,"4006381333931")", R"(QRCODE 320,80,H,3,A,0,M2,"SKU-1")",
+                   R"(BARCODE 16,80,"EAN13",96,1,0,2,4,"4006381333931")", R"(QRCODE 320,80,H,10,A,0,M2,"SKU-1")",
                    "BAR 16,240,432,2", "PRINT 1,2", "CUT"}));
 }
 
@@ -393,7 +417,7 @@ TEST(Compiler, NotANumberGeometryCompilesToZeroDots) {
   document.elements.push_back(code);
   EXPECT_EQ(compile_tspl_job(document, std::nullopt),
             lines({"SIZE 58 mm,40 mm", "GAP 2 mm,0 mm", "DIRECTION 0,0", "REFERENCE 0,0", "CLS", "BAR 0,8,0,4",
-                   R"(QRCODE 0,0,M,2,A,0,M2,"x")", "PRINT 1,1"}));
+                   R"(QRCODE 0,0,M,1,A,0,M2,"x")", "PRINT 1,1"}));
 }
 
 }  // namespace

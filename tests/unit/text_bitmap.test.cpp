@@ -105,10 +105,9 @@ TEST(TextBitmap, OnlyLinesOutsidePrintableAsciiBecomeBitmapsAndKeepTheirPlace) {
   };
   const Case cases[] = {
       {"ascii_unchanged", "Total: $1,299.00 'x' & a\\b", {R"(TEXT 32,32,"2",0,1,1,"Total: $1,299.00 'x' & a\b")"}},
-      {"mixed_lines", "A\nÄ\nB",
+      {"mixed_lines", "A\n東\nB",
        {R"(TEXT 32,32,"2",0,1,1,"A")", bitmap_line("32,56,1,2,1", {0x3F, 0x7F}), R"(TEXT 32,80,"2",0,1,1,"B")"}},
-      {"one_character_is_enough", "Order 42 – ok", {bitmap_line("32,32,1,2,1", {0x3F, 0x7F})}},
-      {"quote_and_controls_in_a_bitmap_line", "Ä\"\t\x01" "B", {bitmap_line("32,32,1,2,1", {0x3F, 0x7F})}},
+      {"controls_left_out_of_a_bitmap_line", "東\t\x01" "京", {bitmap_line("32,32,1,2,1", {0x3F, 0x7F})}},
       {"control_characters_alone_stay_text", "A\x7f" "B", {R"(TEXT 32,32,"2",0,1,1,"AB")"}},
   };
   for (const auto& c : cases) {
@@ -118,11 +117,21 @@ TEST(TextBitmap, OnlyLinesOutsidePrintableAsciiBecomeBitmapsAndKeepTheirPlace) {
   }
   // The drawer gets the line without the control characters, for the font's cell.
   PatternDrawer drawer;
-  compile_tspl_job(document(text("Ä\"\t\x01" "B\r\nü", R"(,"fontSize":"5")")), std::nullopt, drawer);
+  compile_tspl_job(document(text("東\t\x01" "京\r\n本", R"(,"fontSize":"5")")), std::nullopt, drawer);
   ASSERT_EQ(drawer.calls.size(), 2u);
-  EXPECT_EQ(drawer.calls[0].text, "Ä\"B");
+  EXPECT_EQ(drawer.calls[0].text, "東京");
   EXPECT_EQ(drawer.calls[0].cell_height, 64);
-  EXPECT_EQ(drawer.calls[1].text, "ü");
+  EXPECT_EQ(drawer.calls[1].text, "本");
+  // One character beyond ASCII is enough: the whole line is drawn, in the
+  // printer font's cells (13 of 12 dots), and the drawer draws nothing of it.
+  PatternDrawer unused;
+  auto lines = drawing_lines(compile_tspl_job(document(text("Order 42 – ok")), std::nullopt, unused));
+  ASSERT_EQ(lines.size(), 1u);
+  auto header = render::read_bitmap_header(lines[0]);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->width_bytes, (13u * 12u + 7u) / 8u);
+  EXPECT_EQ(header->height, 20u);
+  EXPECT_TRUE(unused.calls.empty());
 }
 
 TEST(TextBitmap, CellHeightFollowsTheFontSize) {
@@ -130,7 +139,7 @@ TEST(TextBitmap, CellHeightFollowsTheFontSize) {
                                                {"\"5\"", 64}, {"\"9\"", 24}, {"\"x\"", 20}, {"null", 20}};
   for (const auto& [font_size, cell] : cases) {
     PatternDrawer drawer;
-    compile_tspl_job(document(text("é", R"(,"fontSize":)" + std::string(font_size))), std::nullopt, drawer);
+    compile_tspl_job(document(text("東", R"(,"fontSize":)" + std::string(font_size))), std::nullopt, drawer);
     ASSERT_EQ(drawer.calls.size(), 1u);
     EXPECT_EQ(drawer.calls[0].cell_height, cell) << font_size;
   }
@@ -155,7 +164,7 @@ TEST(TextBitmap, EachRotationTurnsAboutThePoint) {
   pattern.set(0, 0), pattern.set(1, 0), pattern.set(0, 1);
   for (const auto& c : cases) {
     PatternDrawer drawer;
-    std::string job = compile_tspl_job(document(text("é", R"(,"rotation":)" + std::to_string(c.rotation))),
+    std::string job = compile_tspl_job(document(text("東", R"(,"rotation":)" + std::to_string(c.rotation))),
                                        std::nullopt, drawer);
     EXPECT_EQ(drawing_lines(job), std::vector<std::string>{c.line}) << c.rotation;
 
@@ -176,12 +185,12 @@ TEST(TextBitmap, ClippedToTheLabel) {
     int window_left, window_width;
   };
   const Case cases[] = {
-      {"one_column_left", text_at("57.875", "4", "é"), {bitmap_line("463,32,1,2,1", {0x7F, 0x7F})}, 0, 1},
-      {"beyond_the_right_edge", text_at("58", "4", "é"), {}, 0, 0},
-      {"turned_180_at_the_left_edge", text_at("0", "4", "é", R"(,"rotation":180)"), {}, 0, 0},
-      {"turned_90_reaching_the_bottom", text_at("4", "39.875", "é", R"(,"rotation":90)"),
+      {"one_column_left", text_at("57.875", "4", "東"), {bitmap_line("463,32,1,2,1", {0x7F, 0x7F})}, 0, 1},
+      {"beyond_the_right_edge", text_at("58", "4", "東"), {}, 0, 0},
+      {"turned_180_at_the_left_edge", text_at("0", "4", "東", R"(,"rotation":180)"), {}, 0, 0},
+      {"turned_90_reaching_the_bottom", text_at("4", "39.875", "東", R"(,"rotation":90)"),
        {bitmap_line("30,319,1,1,1", {0x3F})}, 0, 1},
-      {"below_the_label", text_at("4", "41", "é"), {}, 0, 464 - 32},
+      {"below_the_label", text_at("4", "41", "東"), {}, 0, 464 - 32},
   };
   for (const auto& c : cases) {
     PatternDrawer drawer;
@@ -239,8 +248,9 @@ TEST(TextBitmap, BytesMatchADrawingMadeWithFreeTypeAlone) {
     const char* font_size;
     int cell;
   };
-  const Case cases[] = {{"Ä", U'Ä', "3", 24}, {"Ж", U'Ж', "2", 20}, {"ß", U'ß', "5", 64}, {"é", U'é', "1", 12},
-                        {"Ä", U'Ä', "5", 64}, {"ß", U'ß', "1", 12}};
+  // Characters the printer font's glyphs lack (Armenian, Georgian): the bundled face draws them.
+  const Case cases[] = {{"Ֆ", U'Ֆ', "3", 24}, {"ა", U'ა', "2", 20}, {"Ֆ", U'Ֆ', "5", 64}, {"ა", U'ა', "1", 12},
+                        {"ა", U'ა', "5", 64}, {"Ֆ", U'Ֆ', "1", 12}};
   // The second pass draws every glyph from the drawer's cache, sizes interleaved.
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& c : cases) {

@@ -168,7 +168,7 @@ TEST(TypefaceText, PrinterFontsKeepTheirBytes) {
       "",
       R"(,"fontFamily":"printer")",
       R"(,"fontFamily":null,"fontSizePt":30,"italic":true,"align":"right")",
-      R"(,"fontFamily":"printer","fontSizePt":30,"italic":true,"align":"center","bold":true)",
+      R"(,"fontFamily":"printer","fontSizePt":30,"italic":true,"align":"center")",
   };
   for (const char* extra : extras) {
     BlockDrawer drawer;

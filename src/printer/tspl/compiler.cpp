@@ -8,10 +8,11 @@
 #include <variant>
 
 #include "printer/tspl/picture.h"
+#include "printer/tspl/printer_font_line.h"
+#include "printer/tspl/symbol_layout.h"
 #include "printer/tspl/text_bitmap.h"
 #include "printer/tspl/text_layout.h"
 #include "printer/tspl/tspl_string.h"
-#include "util/unicode.h"
 
 namespace tarvik::tspl {
 
@@ -74,6 +75,7 @@ struct Font {
   std::uint32_t line_step;
   std::uint32_t multiplier;
   int cell_height;  // dots: the printer font's cell height times the multiplier
+  render::BuiltInFont cell() const { return *render::built_in_font(name); }
 };
 
 Font font_for(const std::optional<std::string>& font_size) {
@@ -129,43 +131,8 @@ std::string without_controls_but_breaks(std::string_view text) {
   return out;
 }
 
-std::string_view barcode_type_name(std::string_view requested) {
-  bool ascii = true;
-  for (unsigned char c : requested) ascii = ascii && c < 0x80;
-  // Plain ASCII needs no case tables.
-  std::string upper;
-  if (ascii) {
-    upper.assign(requested);
-    for (char& c : upper) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-  } else {
-    upper = to_upper(requested);
-  }
-  if (upper == "CODE128" || upper == "128") return "128";
-  if (upper == "CODE39" || upper == "39") return "39";
-  if (upper == "EAN13") return "EAN13";
-  if (upper == "EAN8") return "EAN8";
-  if (upper == "UPC-A" || upper == "UPCA") return "UPCA";
-  if (upper == "ITF" || upper == "ITF25") return "25";
-  if (upper == "CODABAR") return "CODA";
-  return "128";
-}
-
 // A label's side in dots, within what any printer (and the renderer) takes.
 int label_dots(double mm, int limit) { return static_cast<int>(std::min<std::uint32_t>(dots(mm), static_cast<std::uint32_t>(limit))); }
-
-std::uint32_t qr_cell_width(double size_mm) {
-  double cell = std::round(size_mm / 20.0);
-  if (!(cell >= 2)) return 2;
-  if (cell > 10) return 10;
-  return static_cast<std::uint32_t>(cell);
-}
-
-std::string_view qr_level(const std::optional<std::string>& level) {
-  if (level && (*level == "L" || *level == "M" || *level == "Q" || *level == "H")) return *level;
-  return "M";
-}
 
 // "x,y," with the element's position in dots.
 void append_position(std::string& out, const ElementBase& e) {
@@ -208,6 +175,25 @@ void draw_in_typeface(std::string& out, const Context& context, const TextElemen
   }
 }
 
+void append_text_line(std::string& out, std::uint32_t x, std::uint32_t y, const Font& font, std::uint32_t rotation,
+                      std::string_view line) {
+  out.append("TEXT ");
+  append_uint(out, x);
+  out.push_back(',');
+  append_uint(out, y);
+  out.push_back(',');
+  append_quoted(out, font.name);
+  out.push_back(',');
+  append_uint(out, rotation);
+  out.push_back(',');
+  append_uint(out, font.multiplier);
+  out.push_back(',');
+  append_uint(out, font.multiplier);
+  out.push_back(',');
+  append_quoted(out, line);
+  out.append(kEol);
+}
+
 void draw(std::string& out, const Context& context, const TextElement& e) {
   if (e.font_family && *e.font_family != "printer") {
     draw_in_typeface(out, context, e);
@@ -217,60 +203,68 @@ void draw(std::string& out, const Context& context, const TextElement& e) {
   const std::uint32_t x = dots(e.x);
   const std::uint32_t y = dots(e.y);
   const std::uint32_t rotation = e.rotation.value_or(0);
+  const bool bold = e.bold.value_or(false);
   std::string_view rest = e.content;
   std::uint32_t offset = 0;
   // One TEXT line per line of content.
   while (!rest.empty()) {
     const std::string_view line = take_content_line(rest);
     if (!printable_ascii(line)) {
-      // Printer fonts hold one code page: such a line is drawn here, as dots.
+      // Printer fonts hold one code page: such a line is drawn here, as dots
+      // in the printer font's cells.
       TextPlacement place{x, static_cast<std::int64_t>(std::uint64_t{y} + offset), rotation, font.cell_height, context.label_width,
                           context.label_height};
-      append_text_bitmap(out, context.text, without_controls(line), place,
-                         context.notes ? &context.notes->missing_characters : nullptr);
+      const std::string text = without_controls(line);
+      DrawLineWindow drawn = [&](int left, int window) {
+        return draw_printer_font_line(text, font.cell(), static_cast<int>(font.multiplier), context.text, left, window);
+      };
+      if (bold) drawn = emboldened(std::move(drawn));
+      append_line_bitmap(out, drawn, place, context.notes ? &context.notes->missing_characters : nullptr);
       offset += font.line_step;
       continue;
     }
-    out.append("TEXT ");
-    append_uint(out, x);
-    out.push_back(',');
-    append_uint(out, y + offset);
-    out.push_back(',');
-    append_quoted(out, font.name);
-    out.push_back(',');
-    append_uint(out, rotation);
-    out.push_back(',');
-    append_uint(out, font.multiplier);
-    out.push_back(',');
-    append_uint(out, font.multiplier);
-    out.push_back(',');
-    append_quoted(out, line);
-    out.append(kEol);
+    append_text_line(out, x, y + offset, font, rotation, line);
+    if (bold) {
+      // Bold is the line once more, one dot further along it.
+      const std::uint32_t line_y = y + offset;
+      switch (rotation) {
+        case 90: append_text_line(out, x, line_y + 1, font, rotation, line); break;
+        case 180: append_text_line(out, x > 0 ? x - 1 : x + 1, line_y, font, rotation, line); break;
+        case 270: append_text_line(out, x, line_y > 0 ? line_y - 1 : line_y + 1, font, rotation, line); break;
+        default: append_text_line(out, x + 1, line_y, font, rotation, line); break;
+      }
+    }
     offset += font.line_step;
   }
 }
 
 void draw(std::string& out, const Context&, const BarcodeElement& e) {
-  std::uint32_t height = dots(e.height);
-  if (height < 21) height = 20;
+  const BarcodeLayout layout = barcode_layout(e);
   out.append("BARCODE ");
   append_position(out, e);
-  append_quoted(out, barcode_type_name(e.barcode_type));
+  append_quoted(out, layout.type);
   out.push_back(',');
-  append_uint(out, height);
-  out.append(e.show_text.value_or(true) ? ",1," : ",0,");
+  append_uint(out, layout.height);
+  out.push_back(',');
+  append_uint(out, layout.readable);
+  out.push_back(',');
   append_uint(out, e.rotation.value_or(0));
-  out.append(",2,4,");
+  out.push_back(',');
+  append_uint(out, layout.narrow);
+  out.push_back(',');
+  append_uint(out, layout.wide);
+  out.push_back(',');
   append_quoted(out, e.content);
   out.append(kEol);
 }
 
 void draw(std::string& out, const Context&, const QrCodeElement& e) {
+  const QrLayout layout = qr_layout(e);
   out.append("QRCODE ");
   append_position(out, e);
-  out.append(qr_level(e.error_correction));
+  out.append(layout.level);
   out.push_back(',');
-  append_uint(out, qr_cell_width(e.size));
+  append_uint(out, layout.fit.cell);
   out.append(",A,");
   append_uint(out, e.rotation.value_or(0));
   out.append(",M2,");

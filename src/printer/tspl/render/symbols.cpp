@@ -77,18 +77,28 @@ std::optional<std::string> unencodable(std::string_view type, std::string_view c
   return std::nullopt;
 }
 
-Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& part) {
-  const Symbology* symbology = find_symbology(barcode.type);
+namespace {
+
+// The symbol's runs of modules, bar or space, left to right, and the
+// human-readable line zint makes of the content.
+struct Encoded {
+  const Symbology* symbology = nullptr;
+  std::vector<std::pair<bool, int>> runs;
+  std::string text;
+};
+
+Result<Encoded> encode_barcode(std::string_view type, std::string_view requested) {
+  const Symbology* symbology = find_symbology(type);
   if (!symbology) return fail("unknown barcode type");
-  if (auto why = unencodable(barcode.type, barcode.content)) return fail(*why);
+  if (auto why = unencodable(type, requested)) return fail(*why);
   // A printer computes the check digit; the one given, if any, is not checked.
-  std::string_view content = barcode.content;
-  if (barcode.type == "EAN13" || barcode.type == "EAN8" || barcode.type == "UPCA") {
-    std::size_t data_digits = barcode.type == "EAN13" ? 12 : barcode.type == "EAN8" ? 7 : 11;
+  std::string_view content = requested;
+  if (type == "EAN13" || type == "EAN8" || type == "UPCA") {
+    std::size_t data_digits = type == "EAN13" ? 12 : type == "EAN8" ? 7 : 11;
     content = content.substr(0, data_digits);
   }
   std::string codabar;
-  if (barcode.type == "CODA") {
+  if (type == "CODA") {
     // zint wants the start and stop letters, in upper case.
     bool letters = codabar_start_stop(content.front());
     codabar = letters ? std::string(content) : "A" + std::string(content) + "A";
@@ -104,15 +114,46 @@ Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& par
   int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(content.data()),
                            static_cast<int>(content.size()));
   if (rc >= ZINT_ERROR) return fail(symbol->errtxt);
-
-  // Runs of modules become elements: one module is `narrow` dots; in the
-  // two-width symbologies any longer run is one wide element of `wide` dots.
-  std::vector<std::pair<bool, int>> elements;
+  Encoded out;
+  out.symbology = symbology;
   for (int column = 0; column < symbol->width;) {
     bool black = module_set(*symbol, 0, column);
     int run = 0;
     while (column < symbol->width && module_set(*symbol, 0, column) == black) ++run, ++column;
-    if (symbology->narrow_and_wide) {
+    out.runs.emplace_back(black, run);
+  }
+  out.text = reinterpret_cast<const char*>(symbol->text);
+  return out;
+}
+
+const BuiltInFont& readable_font() {
+  static const BuiltInFont font = *built_in_font("2");
+  return font;
+}
+
+}  // namespace
+
+Result<BarcodeMeasure> measure_barcode(std::string_view type, std::string_view content) {
+  auto encoded = encode_barcode(type, content);
+  if (!encoded) return fail(encoded.error());
+  BarcodeMeasure out;
+  out.narrow_and_wide = encoded->symbology->narrow_and_wide;
+  for (const auto& run : encoded->runs) {
+    out.modules += run.second;
+    (run.second == 1 ? out.narrow_elements : out.wide_elements) += 1;
+  }
+  out.text_width = static_cast<int>(encoded->text.size()) * readable_font().cell_width;
+  return out;
+}
+
+Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& part) {
+  auto encoded = encode_barcode(barcode.type, barcode.content);
+  if (!encoded) return fail(encoded.error());
+  // Runs of modules become elements: one module is `narrow` dots; in the
+  // two-width symbologies any longer run is one wide element of `wide` dots.
+  std::vector<std::pair<bool, int>> elements;
+  for (const auto& [black, run] : encoded->runs) {
+    if (encoded->symbology->narrow_and_wide) {
       elements.emplace_back(black, run == 1 ? barcode.narrow : barcode.wide);
     } else {
       elements.emplace_back(black, run * barcode.narrow);
@@ -122,10 +163,10 @@ Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& par
   for (const auto& e : elements) bars_width += e.second;
 
   TextImage text;
-  constexpr int kTextGap = 2;
-  if (barcode.readable > 0) text = draw_text(reinterpret_cast<const char*>(symbol->text), *built_in_font("2"), 1, 1);
+  const int text_gap = human_readable_height - readable_font().cell_height;
+  if (barcode.readable > 0) text = draw_text(encoded->text, readable_font(), 1, 1);
   int width = std::max(bars_width, text.image.width);
-  int height = barcode.height + (barcode.readable > 0 ? kTextGap + text.image.height : 0);
+  int height = barcode.height + (barcode.readable > 0 ? text_gap + text.image.height : 0);
   SymbolPart out;
   out.width = width;
   out.height = height;
@@ -146,12 +187,14 @@ Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& par
     int left = 0;
     if (barcode.readable == 2) left = (width - text.image.width) / 2;
     if (barcode.readable == 3) left = width - text.image.width;
-    stamp(out.image, text.image, left - out.left, barcode.height + kTextGap - out.top, 0);
+    stamp(out.image, text.image, left - out.left, barcode.height + text_gap - out.top, 0);
   }
   return out;
 }
 
-Result<Bitmap> draw_qr_code(std::string_view content, char level, int cell) {
+namespace {
+
+Result<std::unique_ptr<QRcode, QrDeleter>> encode_qr(std::string_view content, char level) {
   QRecLevel qr_level = QR_ECLEVEL_M;
   switch (level) {
     case 'L': qr_level = QR_ECLEVEL_L; break;
@@ -164,6 +207,21 @@ Result<Bitmap> draw_qr_code(std::string_view content, char level, int cell) {
   if (text.find('\0') != std::string::npos) return fail("content with a NUL byte");
   std::unique_ptr<QRcode, QrDeleter> code(QRcode_encodeString(text.c_str(), 0, qr_level, QR_MODE_8, 1));
   if (!code) return fail("content too long for a QR symbol");
+  return code;
+}
+
+}  // namespace
+
+Result<int> qr_modules(std::string_view content, char level) {
+  auto code = encode_qr(content, level);
+  if (!code) return fail(code.error());
+  return (*code)->width;
+}
+
+Result<Bitmap> draw_qr_code(std::string_view content, char level, int cell) {
+  auto encoded = encode_qr(content, level);
+  if (!encoded) return fail(encoded.error());
+  const QRcode* code = encoded->get();
   Bitmap out(code->width * cell, code->width * cell);
   for (int y = 0; y < code->width; ++y) {
     for (int x = 0; x < code->width; ++x) {

@@ -22,6 +22,22 @@ struct BarcodeRequest {
 // Whether the renderer draws this TSPL barcode type.
 bool known_barcode_type(std::string_view type);
 
+// The rows the human-readable line takes under the bars: a gap of two dots and
+// a line of font "2".
+inline constexpr int human_readable_height = 22;
+
+// A symbol's widths at one dot per module, as draw_barcode encodes it.
+struct BarcodeMeasure {
+  bool narrow_and_wide = false;  // built of narrow and wide elements, not of modules
+  int modules = 0;               // all runs, in modules
+  int narrow_elements = 0;       // runs of one module
+  int wide_elements = 0;         // longer runs
+  int text_width = 0;            // the human-readable line, dots
+};
+
+// Fails as draw_barcode would.
+Result<BarcodeMeasure> measure_barcode(std::string_view type, std::string_view content);
+
 // Why a printer cannot encode `content` as `type`, or nullopt when it can.
 std::optional<std::string> unencodable(std::string_view type, std::string_view content);
 
@@ -47,5 +63,8 @@ Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& par
 // The unturned QR symbol without quiet zone, `cell` dots per module. `level`
 // is one of 'L', 'M', 'Q', 'H'.
 Result<Bitmap> draw_qr_code(std::string_view content, char level, int cell);
+
+// The modules on a side of that symbol; fails as draw_qr_code would.
+Result<int> qr_modules(std::string_view content, char level);
 
 }  // namespace tarvik::tspl::render

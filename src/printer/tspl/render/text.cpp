@@ -1,5 +1,9 @@
 #include "printer/tspl/render/text.h"
 
+#include <algorithm>
+#include <bit>
+#include <iterator>
+
 #include "printer/tspl/render/font_data.h"
 
 namespace tarvik::tspl::render {
@@ -31,9 +35,24 @@ const FontFace* face_of(const BuiltInFont& font) {
   return nullptr;
 }
 
-void draw_glyph(Bitmap& out, const FontFace& face, unsigned char c, int cell_x, int xm, int ym) {
+int glyph_index(char32_t c) {
+  const auto* end = std::end(glyph_code_points);
+  const auto* at = std::lower_bound(std::begin(glyph_code_points), end, c);
+  return at != end && *at == c ? static_cast<int>(at - std::begin(glyph_code_points)) : -1;
+}
+
+// One dot of a glyph, `xm` x `ym` dots of the image (which holds it).
+inline void dot(Bitmap& out, int x, int y, int xm, int ym) {
+  for (int dy = 0; dy < ym; ++dy) {
+    std::uint8_t* row = out.dots.data() + static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(out.width) + x;
+    for (int dx = 0; dx < xm; ++dx) row[dx] = 1;
+  }
+}
+
+// `index` into the glyph sets, or -1 for a hollow box.
+void draw_glyph(Bitmap& out, const FontFace& face, int index, int cell_x, int xm, int ym) {
   const BuiltInFont& cell = face.cell;
-  if (c < 0x20 || c > 0x7E) {
+  if (index < 0) {
     // A hollow box where the printer's code page would decide the glyph.
     for (int y = 1; y < cell.cell_height - 1; ++y) {
       for (int x = 1; x < cell.cell_width - 1; ++x) {
@@ -44,16 +63,26 @@ void draw_glyph(Bitmap& out, const FontFace& face, unsigned char c, int cell_x, 
     return;
   }
   const GlyphSet& set = glyph_sets[face.glyph_set];
-  const std::uint16_t* rows = set.rows + (c - 0x20) * set.height;
+  const std::uint16_t* rows = set.rows + index * set.height;
   int glyph_w = set.width * face.scale_num / face.scale_den;
   int glyph_h = set.height * face.scale_num / face.scale_den;
   int left = (cell.cell_width - glyph_w) / 2;
   int top = (cell.cell_height - glyph_h) / 2;
+  if (face.scale_num == face.scale_den) {
+    for (int gy = 0; gy < glyph_h; ++gy) {
+      for (std::uint16_t row = rows[gy]; row;) {
+        const int bit = std::bit_width(row) - 1;  // the leftmost dot still to draw
+        row = static_cast<std::uint16_t>(row & ~(1u << bit));
+        dot(out, cell_x + (left + set.width - 1 - bit) * xm, (top + gy) * ym, xm, ym);
+      }
+    }
+    return;
+  }
   for (int gy = 0; gy < glyph_h; ++gy) {
     std::uint16_t row = rows[gy * face.scale_den / face.scale_num];
     for (int gx = 0; gx < glyph_w; ++gx) {
       int sx = gx * face.scale_den / face.scale_num;
-      if (row >> (set.width - 1 - sx) & 1) fill_rect(out, cell_x + (left + gx) * xm, (top + gy) * ym, xm, ym);
+      if (row >> (set.width - 1 - sx) & 1) dot(out, cell_x + (left + gx) * xm, (top + gy) * ym, xm, ym);
     }
   }
 }
@@ -73,8 +102,25 @@ TextImage draw_text(std::string_view text, const BuiltInFont& font, int x_multip
   out.image = Bitmap(static_cast<int>(text.size()) * step, font.cell_height * y_multiplier);
   for (size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c > 0x7E) out.unknown_characters = true;
-    draw_glyph(out.image, *face, c, static_cast<int>(i) * step, x_multiplier, y_multiplier);
+    const bool known = c >= 0x20 && c <= 0x7E;
+    if (!known) out.unknown_characters = true;
+    draw_glyph(out.image, *face, known ? c - 0x20 : -1, static_cast<int>(i) * step, x_multiplier, y_multiplier);
+  }
+  return out;
+}
+
+bool has_glyph(char32_t c) { return glyph_index(c) >= 0; }
+
+TextImage draw_characters(std::u32string_view text, const BuiltInFont& font, int x_multiplier, int y_multiplier) {
+  TextImage out;
+  const FontFace* face = face_of(font);
+  if (!face) return out;
+  const int step = font.cell_width * x_multiplier;
+  out.image = Bitmap(static_cast<int>(text.size()) * step, font.cell_height * y_multiplier);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int index = glyph_index(text[i]);
+    if (index < 0) out.unknown_characters = true;
+    draw_glyph(out.image, *face, index, static_cast<int>(i) * step, x_multiplier, y_multiplier);
   }
   return out;
 }

@@ -25,4 +25,12 @@ struct TextImage {
 // by `y_multiplier`, unturned.
 TextImage draw_text(std::string_view text, const BuiltInFont& font, int x_multiplier, int y_multiplier);
 
+// Whether the glyphs the fonts are drawn from hold `c` (Latin, Greek, Cyrillic
+// and symbols, beyond ASCII too).
+bool has_glyph(char32_t c);
+
+// The same for characters, each from its own glyph of those, one cell each;
+// a character without one is a hollow box.
+TextImage draw_characters(std::u32string_view text, const BuiltInFont& font, int x_multiplier, int y_multiplier);
+
 }  // namespace tarvik::tspl::render
