@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"text_turned", R"({"id":"t","type":"text","x":30,"y":10,"rotation":90,"content":"Turned","fontSize":"2"})"},
         Case{"text_beyond_ascii", R"({"id":"t","type":"text","x":2,"y":2,"content":"Łódź","fontSize":"2"})"},
         Case{"text_off_the_label", R"({"id":"t","type":"text","x":40,"y":2,"content":"A line far wider than the label","fontSize":"4"})"},
+        Case{"text_bold_off_the_label", R"({"id":"t","type":"text","x":20,"y":30,"content":"BOLD ÅÄÖ line","fontSize":"5","bold":true})"},
         Case{"typeface", R"({"id":"t","type":"text","x":5,"y":20,"content":"Sans","fontFamily":"DejaVu Sans","fontSizePt":14})"},
         Case{"barcode", R"({"id":"b","type":"barcode","x":2,"y":10,"content":"12345","barcodeType":"CODE128","width":40,"height":12,"showText":true})"},
         Case{"barcode_turned", R"({"id":"b","type":"barcode","x":40,"y":5,"rotation":90,"content":"ABC","barcodeType":"CODE39","width":30,"height":10})"},
