@@ -24,12 +24,14 @@ let pointerHeld = false;
 const afterRelease = new Set<() => void>();
 if (typeof document !== "undefined") {
   document.addEventListener("pointerdown", () => (pointerHeld = true), true);
-  const release = () => {
-    pointerHeld = false;
-    const waiting = [...afterRelease];
-    afterRelease.clear();
-    for (const run of waiting) run();
-  };
+  // After the gesture's own handlers of this release (its drag or transform end) have run.
+  const release = () =>
+    setTimeout(() => {
+      pointerHeld = false;
+      const waiting = [...afterRelease];
+      afterRelease.clear();
+      for (const run of waiting) run();
+    }, 0);
   document.addEventListener("pointerup", release, true);
   document.addEventListener("pointercancel", release, true);
 }
