@@ -30,12 +30,14 @@ describe("the frame around the printed dots", () => {
     expect(inkRect(picture(80, 40, -80, 4), 4)).toEqual({ x: -40, y: 2, width: 40, height: 20 });
   });
 
-  it("frames a typeface text by its box, or by its lines when it has none; a printer-font text by its ink alone", () => {
+  it("frames a typeface text by its box, or by its lines when it has none; a printer-font text from its corner to its ink", () => {
     const text = { id: "t", type: "text", x: 0, y: 0, content: "Hi", fontSize: "2", fontFamily: "DejaVu Sans", fontSizePt: 12 } as unknown as LabelElement;
     const boxed = { ...text, width: 20, height: 5 } as LabelElement;
     expect(printedFrame(boxed, elementView(boxed, P)!)).toEqual({ width: 160, height: 40, rotation: 0 });
     expect(printedFrame(text, elementView(text, P)!, { right: 30, bottom: 3 })).toEqual({ width: 30, height: 8, rotation: 0 });
     const plain = { ...text, fontFamily: undefined } as unknown as LabelElement;
-    expect(printedFrame(plain, elementView(plain, P)!)).toBeNull();
+    expect(printedFrame(plain, elementView(plain, P)!, { right: 40, bottom: 18 })).toEqual({ width: 40, height: 18, rotation: 0 });
+    const turned = { ...plain, rotation: 90 } as unknown as LabelElement;
+    expect(printedFrame(turned, elementView(turned, P)!, { right: 0, bottom: 40 })).toBeNull();
   });
 });

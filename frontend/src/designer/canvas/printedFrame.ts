@@ -28,7 +28,12 @@ export function printedFrame(
       return { width: view.sizePx, height: view.sizePx, rotation };
     case "text":
       // A typeface's frame is the box its lines wrap in (the handles resize it), as without a host.
-      if (!view.typeface) return null;
+      // A printer-font text is framed from its position (the corner the handles pull) to its ink.
+      if (!view.typeface) {
+        return rotation === 0
+          ? { width: Math.max(MIN_TEXT_FRAME_PX, ink.right), height: Math.max(MIN_TEXT_FRAME_PX, ink.bottom), rotation }
+          : null;
+      }
       return {
         width: view.typeface.widthPx > 0 ? view.typeface.widthPx : Math.max(MIN_TEXT_FRAME_PX, ink.right),
         height: view.typeface.heightPx > 0 ? view.typeface.heightPx : Math.max(MIN_TEXT_FRAME_PX, ink.bottom),
