@@ -74,7 +74,7 @@ describe("a run of labels from a CSV file", () => {
       await dialog.getByLabel("Serial start").fill("41");
       await dialog.getByLabel("Digits").fill("5");
       await dialog.getByRole("button", { name: "Next row" }).click();
-      await dialog.getByTestId("print-preview-paper").getByText("Zone Z1 · #00042").waitFor();
+      await dialog.getByTestId("data-preview-row").getByText(/^Row 2 of /).waitFor();
 
       // Counted in printed jobs: the start-up probe and status query may still arrive meanwhile.
       const before = printedJobs(printer).length;

@@ -10,29 +10,12 @@ import { after, before, describe, test } from "node:test";
 import { closedPort, nextJob, printedJobs, startCapturePrinter, tcpDevice } from "./support/capture.mjs";
 import { artifactsDir, repoDir, tarvikPrint } from "./support/paths.mjs";
 import { goTo, openStudio } from "./support/studio.mjs";
+import { loadCatalogue } from "./support/templates.mjs";
 import { runWindow, startXvfb } from "./support/window.mjs";
 import { clearStored, readStored, seedStored } from "./support/storedData.mjs";
 
 const run = promisify(execFile);
 const SITE_URL = "https://tarvik.com";
-
-// The built-in catalogue, read from its source: the array is plain builder calls.
-async function loadCatalogue() {
-  const source = await fs.readFile(path.join(repoDir, "frontend", "src", "templates", "catalogue.ts"), "utf8");
-  const start = source.indexOf("export const LABEL_TEMPLATES");
-  const body = source.slice(source.indexOf("[", source.indexOf("=", start)), source.lastIndexOf("];") + 1);
-  const sizes = {};
-  for (const m of source.matchAll(/const (SIZE_\w+): LabelSize = (\{[^}]*\});/g)) sizes[m[1]] = m[2];
-  const prelude = `
-    const text = (id, x, y, content, fontSize, bold, width, height) => ({ id, type: "text", x, y, rotation: 0, content, fontSize, bold, width, height });
-    const barcode = (id, x, y, content, width, height, showText) => ({ id, type: "barcode", x, y, rotation: 0, content, barcodeType: "CODE128", width, height, showText });
-    const qr = (id, x, y, content, size) => ({ id, type: "qrcode", x, y, rotation: 0, content, size, errorCorrection: "M" });
-    const line = (id, x, y, width, thickness) => ({ id, type: "line", x, y, rotation: 0, width, thickness });
-    const box = (id, x, y, width, height, thickness) => ({ id, type: "box", x, y, rotation: 0, width, height, thickness });
-    ${Object.entries(sizes).map(([k, v]) => `const ${k} = ${v};`).join("\n")}
-    return ${body};`;
-  return new Function("SITE_URL", prelude)(SITE_URL);
-}
 
 const history = async (page) => JSON.parse((await readStored(page, "tarvik_print_job_history")) ?? "[]");
 const library = async (page) => JSON.parse((await readStored(page, "tarvik_saved_custom_labels")) ?? "[]");
@@ -220,7 +203,7 @@ describe("designer output and the template library", () => {
         assert.equal(await page.getByRole("button", { name: "Undo", exact: true }).isDisabled(), true);
         await page.getByLabel("Label page").screenshot({ path: path.join(artifactsDir, `template-${t.id}-canvas.png`) });
         await page.getByRole("button", { name: `Print Label (${t.elements.length})` }).click();
-        await page.getByTestId("print-preview-paper").screenshot({ path: path.join(artifactsDir, `template-${t.id}-preview.png`) });
+        await page.getByRole("img", { name: "Printer output" }).screenshot({ path: path.join(artifactsDir, `template-${t.id}-preview.png`) });
         const { job, entry } = await printNow(page, 1);
         assert.deepEqual(entry.document, { size: t.size, elements: t.elements }, `${t.id} opened as an exact copy`);
         const expected = await invokedJob(t, { copies: 1, density: 10, speed: 4, paperType: "gap", autoCut: false });
@@ -402,7 +385,7 @@ describe("designer output and the template library", () => {
 
       const dialogStart = Date.now();
       await page.getByRole("button", { name: "Print Label (1000)" }).click();
-      await page.getByRole("dialog", { name: "Print Label" }).getByTestId("print-preview-paper").waitFor();
+      await page.getByRole("dialog", { name: "Print Label" }).getByRole("img", { name: "Printer output" }).waitFor();
       const dialogMs = Date.now() - dialogStart;
       await page.keyboard.press("Escape");
       await page.getByRole("dialog", { name: "Print Label" }).waitFor({ state: "hidden" });

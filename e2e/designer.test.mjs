@@ -109,7 +109,11 @@ describe("designer canvas", () => {
     // The barcode's box shows real bars, not the placeholder.
     const bars = await at(page, 4, 16);
     const p = 4;
-    await frameUntil(page, "barcode drawn", () => window.Konva?.stages[0]?.find(".preview-image").length >= 2);
+    await frameUntil(
+      page,
+      "barcode drawn",
+      () => window.Konva?.stages[0]?.find(".element-barcode, .element-qrcode").filter((g) => g.findOne(".preview-image")).length >= 2,
+    );
     const box = await page.locator(".label-page").boundingBox();
     const region = { x: bars.x - box.x + 4, y: bars.y - box.y + 4, w: 48 * p - 8, h: 12 * p - 8 };
     const drawn = summarise(await canvasPixels(page, region));
@@ -434,6 +438,7 @@ describe("designer canvas", () => {
     await page.context().close();
   });
 
+  // Drawn from the host's dots, a zoom change asks for nothing: each picture is drawn at the new size.
   test("figures: previews redrawn after a zoom change, palette click to drawn element (50 previews)", async () => {
     const page = await openDesigner(studio);
     await page.getByRole("combobox", { name: "Label size", exact: true }).selectOption("100×75mm (Large Product)");
@@ -453,7 +458,11 @@ describe("designer canvas", () => {
           (title) =>
             new Promise((resolve) => {
               const groups = () => window.Konva.stages[0].find(".element-barcode, .element-qrcode");
-              const before = new Set(groups().map((g) => g.findOne(".preview-image")?.image()));
+              const drawnAs = (g) => {
+                const shown = g.findOne(".preview-image");
+                return shown?.image?.() ?? shown?.width();
+              };
+              const before = new Set(groups().map(drawnAs));
               const t0 = performance.now();
               document.querySelector(`.designer-ribbon button[title="${title}"]`).click();
               const poll = () => {
@@ -461,7 +470,7 @@ describe("designer canvas", () => {
                 const done =
                   all.length === 50 &&
                   all.every((g) => {
-                    const img = g.findOne(".preview-image")?.image();
+                    const img = drawnAs(g);
                     return img && !before.has(img);
                   });
                 // Drawn on the frame after the last image arrived.

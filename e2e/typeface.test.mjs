@@ -297,8 +297,12 @@ describe("text in a typeface", () => {
       assert.ok(Math.abs(width - 50) <= 1, `stored width ${width}`);
 
       await page.getByLabel("Label page").click({ position: { x: 55 * p, y: 38 * p } });
-      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
-      const after = await canvasLines(page, band);
+      // The canvas draws the host's dots for the new box once they come.
+      let after = await canvasLines(page, band);
+      for (let i = 0; i < 50 && after.length !== 1; i++) {
+        await page.waitForTimeout(100);
+        after = await canvasLines(page, band);
+      }
       assert.equal(after.length, 1, JSON.stringify(after));
       // The host wraps the stored box the same way.
       const host = await hostLines(page, { size: SIZE, elements: [{ ...element, width }] });

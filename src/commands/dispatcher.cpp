@@ -29,6 +29,7 @@ const std::vector<Command>& command_table() {
       {"read_data_file", read_data_file},
       {"render_document", render_document},
       {"preview_image", preview_image},
+      {"render_elements", render_elements},
       {"query_printer_status", query_printer_status},
       {"identify_printer", identify_printer},
       {"read_stored_data", read_stored_data},

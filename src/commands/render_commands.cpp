@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "commands/args.h"
 #include "printer/job_writer.h"
 #include "printer/tspl/compiler.h"
 #include "printer/tspl/document.h"
+#include "printer/tspl/element_dots.h"
 #include "printer/tspl/picture.h"
 #include "printer/tspl/render/png.h"
 #include "printer/tspl/render/renderer.h"
@@ -120,6 +123,38 @@ CommandResult preview_image(const Json& args, platform::Platform& platform) {
   out["png"] = base64_encode(png);
   out["width"] = width;
   out["height"] = height;
+  return out;
+}
+
+CommandResult render_elements(const Json& args, platform::Platform& platform) {
+  Args a("render_elements", args);
+  auto document = a.required("document", tspl::read_label_document);
+  if (!document) return std::move(document).take_error();
+  // The label's longer side: ink beyond it is cut by the label wherever the element stands.
+  const int reach = static_cast<int>(std::min<std::uint32_t>(
+      std::max(tspl::dots(document->size.width), tspl::dots(document->size.height)), tspl::max_label_height));
+
+  auto& text = tspl::shared_text_drawer(platform.fonts);
+  Json elements = Json::array();
+  for (const auto& element : document->elements) {
+    auto drawn = tspl::element_dots(element, reach, text, &platform.svg);
+    Json entry = Json::object();
+    entry["id"] = std::visit([](const auto& e) { return e.id; }, element);
+    entry["left"] = drawn.left;
+    entry["top"] = drawn.top;
+    entry["width"] = drawn.ink.width;
+    entry["height"] = drawn.ink.height;
+    if (drawn.ink.width > 0) {
+      std::string png = tspl::render::encode_png(drawn.ink, tspl::render::Paper::clear);
+      if (png.empty()) return fail("The label could not be rendered");
+      entry["png"] = base64_encode(png);
+    }
+    entry["missingCharacters"] = drawn.missing_characters;
+    if (drawn.left_out) entry["leftOut"] = *drawn.left_out;
+    elements.push_back(std::move(entry));
+  }
+  Json out = Json::object();
+  out["elements"] = std::move(elements);
   return out;
 }
 

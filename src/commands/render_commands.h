@@ -13,4 +13,10 @@ CommandResult render_document(const Json& args, platform::Platform& platform);
 // {png (base64), width, height (dots)}, or why its picture cannot be printed.
 CommandResult preview_image(const Json& args, platform::Platform& platform);
 
+// Each element's printed dots on its own, in the document's order:
+// {elements: [{id, left, top (dots from the element's position), width, height
+// (the ink's, dots), png (base64, absent when nothing prints),
+// missingCharacters, leftOut (absent unless the element is left off)}]}.
+CommandResult render_elements(const Json& args, platform::Platform& platform);
+
 }  // namespace tarvik::commands

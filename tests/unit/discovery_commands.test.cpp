@@ -20,7 +20,7 @@ TEST(CommandTable, TheCommandsInTheirOrder) {
                                                   "test_print", "feed_label", "clear_printer_jobs",
                                                   "probe_printer_connection", "get_printer_queue",
                                                   "install_printer_driver", "print_batch", "read_data_file", "render_document", "preview_image",
-                                                  "query_printer_status", "identify_printer", "read_stored_data",
+                                                  "render_elements", "query_printer_status", "identify_printer", "read_stored_data",
                                                   "write_stored_key", "get_print_progress",
                                                   "cancel_print", "list_fonts"}));
 }

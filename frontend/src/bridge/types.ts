@@ -85,6 +85,28 @@ export interface RenderedLabel {
   missingFonts?: string[];
 }
 
+/** One element of `render_elements`: its printed dots on their own. */
+export interface RenderedElement {
+  id: string;
+  /** The ink's top-left corner in dots from the element's printed position. */
+  left: number;
+  top: number;
+  /** The ink's size in dots; 0 when nothing prints. */
+  width: number;
+  height: number;
+  /** A 1-bit PNG, base64, black dots on clear paper; absent when nothing prints. */
+  png?: string;
+  /** Characters no font could draw (printed as boxes). */
+  missingCharacters: string[];
+  /** Why the element is left off the label (a picture that cannot be read). */
+  leftOut?: string;
+}
+
+/** `render_elements`: each element's dots, in the document's order. */
+export interface RenderedElements {
+  elements: RenderedElement[];
+}
+
 /** `preview_image`: an image element's dots, unturned, black on white. */
 export interface PreviewedImage {
   /** PNG, base64. */

@@ -11,6 +11,7 @@ import type {
   PrinterStatus,
   QueueJob,
   PreviewedImage,
+  RenderedElements,
   RenderedLabel,
 } from "../bridge/types";
 import type { ImageElement, LabelDocument, PrintOptions } from "../labels/types";
@@ -88,6 +89,8 @@ export interface PrinterState {
   renderDocument: (document: LabelDocument, options?: PrintOptions) => Promise<RenderedLabel | null>;
   /** The dots an image element prints, from the host; null in a browser preview (no host). */
   previewImage: (element: ImageElement) => Promise<PreviewedImage | null>;
+  /** Each element's printed dots on their own; null without a host. */
+  renderElements: (document: LabelDocument) => Promise<RenderedElements | null>;
   /** The typefaces text can be drawn in: the bundled ones first, then the system's; only the bundled ones in web preview. */
   listFonts: () => Promise<FontFamily[]>;
   installPrinterDriver: () => Promise<void>;
@@ -615,6 +618,11 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
       previewImage: async (element) => {
         if (deps.isPreview()) return null;
         return deps.call<PreviewedImage>("preview_image", { element });
+      },
+
+      renderElements: async (document) => {
+        if (deps.isPreview()) return null;
+        return deps.call<RenderedElements>("render_elements", { document });
       },
 
       listFonts: async () => {

@@ -1,3 +1,4 @@
+import type { Group as KonvaGroup } from "konva/lib/Group";
 import type { KonvaEventObject } from "konva/lib/Node";
 import { memo, useMemo } from "react";
 import type { BarcodeElement, ImageElement, LabelElement, QrCodeElement } from "../../labels/types";
@@ -12,7 +13,9 @@ import { CANVAS_FONT_FAMILY, type ElementView, type TypefaceView, elementView } 
 import { graphicFont, graphicLineWidth, useGraphicFont } from "./graphicFont";
 import { Group, Image, Line, Rect, Shape as KonvaShape, Text } from "./konva";
 import type { PrintedLine } from "./printedText";
+import { PrintedElement } from "./PrintedElement";
 import { layoutTypefaceText } from "./typefaceLayout";
+import { useElementDots } from "./useElementDots";
 
 const SELECTION = "#7C3AED";
 const PLACEHOLDER_FILL = "#f8fafc";
@@ -46,7 +49,14 @@ interface Props {
 
 export const ElementNode = memo(function ElementNode({ element, p, selected, gestures, warning }: Props) {
   const view = elementView(element, p);
+  // The host's dots when there are some; the drawings below stand in until then, and without a host.
+  const printed = useElementDots(element);
   if (!view) return null;
+  if (printed) {
+    return (
+      <PrintedElement element={element} view={view} picture={printed} p={p} selected={selected} gestures={gestures} warning={warning} />
+    );
+  }
   switch (view.kind) {
     case "barcode":
       return (
@@ -65,15 +75,29 @@ export const ElementNode = memo(function ElementNode({ element, p, selected, ges
   }
 });
 
-function ElementGroup({ view, gestures, children }: { view: ElementView; gestures: ElementGestures; children: React.ReactNode }) {
+export function ElementGroup({
+  view,
+  gestures,
+  children,
+  turn,
+  groupRef,
+}: {
+  view: ElementView;
+  gestures: ElementGestures;
+  children: React.ReactNode;
+  /** Overrides the turn of the drawing (the host's dots come turned already). */
+  turn?: number;
+  groupRef?: React.Ref<KonvaGroup>;
+}) {
   return (
     <Group
+      ref={groupRef}
       id={view.id}
       name={`element element-${view.kind}`}
       x={view.x}
       y={view.y}
       // Printed lines turn each about its own start, as the printer turns each line.
-      rotation={(view.kind === "text" && !view.printed) || view.kind === "image" ? view.rotation : 0}
+      rotation={turn ?? ((view.kind === "text" && !view.printed) || view.kind === "image" ? view.rotation : 0)}
       draggable
       onClick={(e) => gestures.select(view.id, e.evt)}
       onTap={() => gestures.select(view.id)}
@@ -300,7 +324,7 @@ function BarcodeNode({ element, view, p, selected, gestures, warning }: PictureP
  * A dashed outline and the reason in a band along the top, inside the element's box so
  * that the selection frame keeps to the element.
  */
-function WarningMark({ text, width, height }: { text: string; width: number; height: number }) {
+export function WarningMark({ text, width, height }: { text: string; width: number; height: number }) {
   const fontPx = Math.max(8, Math.min(11, height / 3));
   const band = Math.min(height, fontPx + 4);
   return (
@@ -386,7 +410,7 @@ function DotsImage({ image, width, height }: { image: HTMLCanvasElement; width: 
 }
 
 /** A picture that cannot be read: kept, drawn as a crossed box with the reason. */
-function UnreadablePicture({ width, height, reason, selected }: { width: number; height: number; reason: string; selected: boolean }) {
+export function UnreadablePicture({ width, height, reason, selected }: { width: number; height: number; reason: string; selected: boolean }) {
   const fontPx = Math.max(8, Math.min(11, height / 4));
   return (
     <Group name="image-unreadable">

@@ -5,6 +5,7 @@ import { Button } from "../../widgets/Button";
 import { useDesignerStore } from "../designerStore";
 import { fieldsOf } from "../elementFields";
 import { BarcodeContentNote } from "./BarcodeContentNote";
+import { PrintedSizeNote } from "./PrintedSizeNote";
 import { ImageComparison, ImageThreshold } from "./ImageSettings";
 import { fieldsFor, settingsHeader } from "./fieldTable";
 import { PropertyField } from "./PropertyField";
@@ -54,6 +55,9 @@ export function PropertiesTab({ element }: { element: LabelElement | undefined }
               }}
             />
             {f.type === "barcode" && field.key === "content" ? <BarcodeContentNote id={id} /> : null}
+            {(f.type === "barcode" && field.key === "width") || (f.type === "qrcode" && field.key === "size") ? (
+              <PrintedSizeNote id={id} />
+            ) : null}
             {f.type === "image" && field.key === "dither" ? <ImageThreshold id={id} stored={f.threshold} /> : null}
           </Fragment>
         ))}

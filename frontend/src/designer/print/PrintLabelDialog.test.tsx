@@ -262,6 +262,8 @@ describe("Data: a run of labels from a CSV file", () => {
     useDesignerStore.setState({ elements, copies: 1 });
     render(<Harness />);
     const d = await openDialog();
+    // Without a rendering from the host, the paper view keeps the simplified drawing.
+    fireEvent.click(within(d).getByRole("tab", { name: "Preview" }));
     await loadCsv(d, csv);
 
     expect(within(d).getByText("bins.csv")).toBeInTheDocument();

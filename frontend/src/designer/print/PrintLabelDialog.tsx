@@ -6,7 +6,8 @@ import { useSettingsStore } from "../../stores/settingsStore";
 import { Button } from "../../widgets/Button";
 import { Modal } from "../../widgets/Modal";
 import { useDesignerStore } from "../designerStore";
-import { PrintPreview, printPreviewScale, scaleBadgeText } from "../printPreview/PrintPreview";
+import { printPreviewScale, scaleBadgeText } from "../printPreview/PrintPreview";
+import { PrintedPaper } from "./PrintedPaper";
 import { CopiesField } from "./CopiesField";
 import { PrinterOutput } from "./PrinterOutput";
 import { PrintErrors, PrintWarnings } from "./PrintWarnings";
@@ -51,7 +52,8 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   const [copies, setCopies] = useState(() => useDesignerStore.getState().copies);
   const [status, setStatus] = useState<Status>(null);
   const [dataRun, setDataRun] = useState<DataRun | null>(null);
-  const [view, setView] = useState<"preview" | "output">("preview");
+  // Opens on what prints; without a host there is only the simplified drawing.
+  const [view, setView] = useState<"preview" | "output">("output");
   const [values, setValues] = useState<Record<string, string>>({});
   const [numbering, setNumbering] = useState<Numbering>(NEW_NUMBERING);
   // True while the dialog asks whether fields nothing fills print as typed.
@@ -217,7 +219,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
                 scale={scale}
               />
             ) : (
-              <PrintPreview size={size} elements={shownElements} />
+              <PrintedPaper document={{ size, elements: shownElements }} />
             )}
           </div>
         </div>

@@ -26,6 +26,10 @@ function Harness() {
   );
 }
 
+// The warnings' own renderings: the printer output view, open by default, renders with the options.
+const warningRenders = (host: { argsOf: (command: string) => Record<string, unknown>[] }) =>
+  host.argsOf("render_document").filter((args) => args.options === null);
+
 const openDialog = async () => {
   fireEvent.click(screen.getByText("open print"));
   await act(settle);
@@ -99,7 +103,7 @@ describe("warnings before printing", () => {
     const d = await openDialog();
     await act(() => new Promise((resolve) => setTimeout(resolve, RENDER_DELAY_MS * 2)));
     expect(warnings(d)).toBeNull();
-    expect(host.calls).toEqual([]);
+    expect(warningRenders(host)).toEqual([]);
   });
 
   test("with data, rows are checked filled in; a long list is cut short", async () => {
@@ -135,8 +139,8 @@ describe("warnings before printing", () => {
     useDesignerStore.setState({ elements });
     render(<Harness />);
     const d = await openDialog();
-    await waitFor(() => expect(host.argsOf("render_document")).toHaveLength(1));
-    expect(host.argsOf("render_document")[0]).toEqual({ document: { size: LABEL_SIZE_PRESETS[0], elements }, options: null });
+    await waitFor(() => expect(warningRenders(host)).toHaveLength(1));
+    expect(warningRenders(host)[0]).toEqual({ document: { size: LABEL_SIZE_PRESETS[0], elements }, options: null });
     await act(settle);
     if (shown) expect(warnings(d)).toHaveTextContent(shown);
     else expect(warnings(d)).toBeNull();
@@ -165,8 +169,8 @@ describe("warnings before printing", () => {
     useDesignerStore.setState({ elements });
     render(<Harness />);
     const d = await openDialog();
-    await waitFor(() => expect(host.argsOf("render_document")).toHaveLength(1));
-    expect(host.argsOf("render_document")[0]).toEqual({ document: { size: LABEL_SIZE_PRESETS[0], elements }, options: null });
+    await waitFor(() => expect(warningRenders(host)).toHaveLength(1));
+    expect(warningRenders(host)[0]).toEqual({ document: { size: LABEL_SIZE_PRESETS[0], elements }, options: null });
     await act(settle);
     if (shown) expect(within(warnings(d) as HTMLElement).getAllByRole("listitem").map((li) => li.textContent)).toEqual(shown);
     else expect(warnings(d)).toBeNull();
@@ -183,6 +187,8 @@ describe("warnings before printing", () => {
     const d = await openDialog();
     await act(() => new Promise((resolve) => setTimeout(resolve, RENDER_DELAY_MS * 2)));
     expect(warnings(d)).toBeNull();
+    fireEvent.click(within(d).getByRole("tab", { name: "Preview" }));
+    await act(() => new Promise((resolve) => setTimeout(resolve, RENDER_DELAY_MS * 2)));
     expect(within(d).getByTestId("print-preview-paper")).toHaveTextContent("Привет");
   });
 });

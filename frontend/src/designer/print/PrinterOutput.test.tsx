@@ -56,14 +56,11 @@ describe("Printer output view", () => {
     expect(within(d).queryByRole("img", { name: "Printer output" })).toBeNull();
   });
 
-  test("the preview stays the default; the printer output is the host's rendering of the same document and options", async () => {
+  test("the dialog opens on the printer output: the host's rendering of the same document and options", async () => {
     const host = fakeHost({ render_document: () => label({ png: "QUJD" }) }).install();
     render(<Harness />);
     const d = await openDialog();
-    expect(within(d).getByRole("tab", { name: "Preview" })).toHaveAttribute("aria-selected", "true");
-    expect(host.commands()).not.toContain("render_document");
-
-    fireEvent.click(within(d).getByRole("tab", { name: "Printer output" }));
+    expect(within(d).getByRole("tab", { name: "Printer output" })).toHaveAttribute("aria-selected", "true");
     const image = await within(d).findByRole("img", { name: "Printer output" });
     expect(image).toHaveAttribute("src", "data:image/png;base64,QUJD");
     expect(within(d).getByText("464 × 320 dots")).toBeInTheDocument();
@@ -74,6 +71,12 @@ describe("Printer output view", () => {
       },
     ]);
     expect(host.commands()).not.toContain("print_document");
+
+    // The paper view lays the same dots over the paper.
+    fireEvent.click(within(d).getByRole("tab", { name: "Preview" }));
+    const dots = await within(d).findByRole("img", { name: "The label's printed dots" });
+    expect(dots).toHaveAttribute("src", "data:image/png;base64,QUJD");
+    expect(within(d).getByTestId("print-preview-paper")).toContainElement(dots);
   });
 
   test("changing an option renders again with it, and a late answer to an older request is not shown", async () => {

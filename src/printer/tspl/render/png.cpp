@@ -30,7 +30,7 @@ void read_bytes(png_structp png, png_bytep data, png_size_t size) {
 
 }  // namespace
 
-std::string encode_png(const Bitmap& image) {
+std::string encode_png(const Bitmap& image, Paper paper) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -48,6 +48,11 @@ std::string encode_png(const Bitmap& image) {
                PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // 8 dots per mm = 8000 per metre, so viewers can show the label at its true size.
   png_set_pHYs(png, info, 8000, 8000, PNG_RESOLUTION_METER);
+  if (paper == Paper::clear) {
+    png_color_16 white{};
+    white.gray = 1;
+    png_set_tRNS(png, info, nullptr, 0, &white);
+  }
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
     std::fill(row.begin(), row.end(), 0xFF);

@@ -1,0 +1,149 @@
+#include "printer/tspl/element_dots.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "printer/tspl/compiler.h"
+#include "printer/tspl/render/renderer.h"
+
+namespace tarvik::tspl {
+
+namespace {
+
+// The compiler takes labels up to 4096 dots wide; the element stands in the middle.
+constexpr int max_reach = max_label_width / 2;
+// Room for what a frame does not hold: a barcode's line of text, its bars when it has no width.
+constexpr int frame_margin = 64;
+// Typeface text may reach further than its frame: ink nearer the stage's edge than this
+// may have more beyond.
+constexpr int typeface_slack = 80;
+
+// The furthest one character of a printer-font text steps, in dots: its cell's longer side
+// at its multiplier, a dot more for bold (a line beyond ASCII draws glyphs in the same cell).
+int printer_font_step(const TextElement& e) {
+  const std::string size = e.font_size.value_or("2");
+  if (size == "1") return 13;
+  if (size == "2") return 21;
+  if (size == "4") return 49;
+  if (size == "5") return 65;
+  return 25;
+}
+
+bool in_typeface(const TextElement& e) { return e.font_family && *e.font_family != "printer"; }
+
+// How far a text's lines may reach: every byte taken as the widest character.
+int text_reach(const TextElement& e, int step) {
+  std::size_t longest = 0, lines = 1, run = 0;
+  for (char c : e.content) {
+    if (c == '\n') {
+      ++lines;
+      run = 0;
+    } else {
+      longest = std::max(longest, ++run);
+    }
+  }
+  const std::size_t reach = std::max(longest, lines) * static_cast<std::size_t>(step);
+  return static_cast<int>(std::min<std::size_t>(reach, max_reach));
+}
+
+double frame_mm(const LabelElement& element) {
+  return std::visit(
+      [](const auto& e) -> double {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<E, QrCodeElement>) {
+          return e.size;
+        } else if constexpr (std::is_same_v<E, BarcodeElement>) {
+          return std::max(e.width.value_or(0.0), e.height);
+        } else if constexpr (std::is_same_v<E, TextElement>) {
+          return std::max(e.width.value_or(0.0), e.height.value_or(0.0));
+        } else if constexpr (std::is_same_v<E, LineElement>) {
+          return e.width;
+        } else {
+          return std::max(e.width, e.height);
+        }
+      },
+      element);
+}
+
+ElementBase& base_of(LabelElement& element) {
+  return std::visit([](auto& e) -> ElementBase& { return e; }, element);
+}
+
+struct Box {
+  int left, top, right, bottom;  // right and bottom exclusive; empty when left >= right
+};
+
+Box ink_box(const render::Bitmap& image) {
+  Box box{image.width, image.height, 0, 0};
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* row = image.dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+    int first = 0;
+    while (first < image.width && !row[first]) ++first;
+    if (first == image.width) continue;
+    int last = image.width;
+    while (!row[last - 1]) --last;
+    box.left = std::min(box.left, first);
+    box.right = std::max(box.right, last);
+    box.top = std::min(box.top, y);
+    box.bottom = y + 1;
+  }
+  return box;
+}
+
+render::Bitmap crop(const render::Bitmap& image, const Box& box) {
+  render::Bitmap out(box.right - box.left, box.bottom - box.top);
+  for (int y = 0; y < out.height; ++y) {
+    const auto from = image.dots.begin() + static_cast<std::ptrdiff_t>(y + box.top) * image.width + box.left;
+    std::copy(from, from + out.width, out.dots.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
+  }
+  return out;
+}
+
+}  // namespace
+
+ElementDots element_dots(const LabelElement& element, int reach, TextDrawer& text, platform::SvgRasteriser* svg) {
+  const int limit = std::clamp(reach, 1, max_reach);
+  const double frame = frame_mm(element);
+  int r = std::isfinite(frame) && frame > 0 ? static_cast<int>(std::min<std::uint32_t>(dots(frame), max_reach)) : 0;
+  // Ink this near the stage's edge may go on beyond it.
+  int slack = 1;
+  if (const auto* text_element = std::get_if<TextElement>(&element)) {
+    const bool typeface = in_typeface(*text_element);
+    const int step = typeface ? typeface_slack : printer_font_step(*text_element);
+    r = std::max(r, text_reach(*text_element, step));
+    slack = typeface ? typeface_slack : 1;
+  }
+  r += frame_margin;
+  r = std::clamp(r, 8, limit);
+  for (;;) {
+    // A whole number of millimetres keeps the element's dots where its own position puts them.
+    r = std::min(limit, (r + 7) / 8 * 8);
+    LabelDocument alone;
+    alone.size.width = alone.size.height = 2.0 * r / 8.0;
+    LabelElement moved = element;
+    base_of(moved).x = base_of(moved).y = r / 8.0;
+    alone.elements.push_back(std::move(moved));
+
+    CompileNotes notes;
+    auto rendered = render::render_tspl_job(compile_tspl_job(alone, std::nullopt, text, &notes, svg));
+    ElementDots out;
+    out.missing_characters = std::move(notes.missing_characters);
+    if (!notes.left_out.empty()) out.left_out = notes.left_out.front().message;
+    if (rendered.labels.empty()) return out;
+    const auto& image = rendered.labels.front().image;
+    const Box box = ink_box(image);
+    if (box.left >= box.right) return out;
+    const bool touches =
+        box.left < slack || box.top < slack || box.right > image.width - slack || box.bottom > image.height - slack;
+    if (touches && r < limit) {
+      r *= 2;
+      continue;
+    }
+    out.ink = crop(image, box);
+    out.left = box.left - r;
+    out.top = box.top - r;
+    return out;
+  }
+}
+
+}  // namespace tarvik::tspl
