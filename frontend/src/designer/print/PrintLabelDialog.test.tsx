@@ -310,6 +310,7 @@ describe("Data: a run of labels from a CSV file", () => {
     useDesignerStore.setState({ elements: [text("t1", "{{Name}} {{Price}}")], copies: 1 });
     render(<Harness />);
     const d = await openDialog();
+    fireEvent.click(within(d).getByRole("tab", { name: "Preview" }));
     const bytes = new Uint8Array([...new TextEncoder().encode("Name;Price\nCaf"), 0xe9, 0x3b, 0x80, 0x35, 0x0a]);
     fireEvent.change(within(d).getByLabelText("CSV file"), { target: { files: [new File([bytes], "old.csv", { type: "text/csv" })] } });
     await act(settle);
@@ -342,6 +343,7 @@ describe("fields without data: numbered labels, values asked, fields nothing fil
     useDesignerStore.setState({ elements, copies: 2 });
     render(<Harness />);
     const d = await openDialog();
+    fireEvent.click(within(d).getByRole("tab", { name: "Preview" }));
     expect(within(d).getByRole("alert")).toHaveTextContent("No value given for {{?Room}}.");
     fireEvent.change(within(d).getByLabelText("Room"), { target: { value: "B 12" } });
     fireEvent.click(within(d).getByRole("checkbox", { name: "Number labels" }));
