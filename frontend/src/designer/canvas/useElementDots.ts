@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from "react";
+import { withFieldsShown } from "../../labels/placeholders";
 import type { LabelElement, LabelSize } from "../../labels/types";
 import { usePrinterStore } from "../../stores/printerStore";
 import { useDesignerStore } from "../designerStore";
@@ -41,7 +42,9 @@ if (typeof document !== "undefined") {
  * not in yet, or the host could not draw it): the canvas then draws its own. The previous
  * picture stays until the new one is ready, and only the newest answer counts.
  */
-export function useElementDots(element: LabelElement): PrintedPicture<HTMLImageElement> | null {
+export function useElementDots(typed: LabelElement): PrintedPicture<HTMLImageElement> | null {
+  // Date fields as they would print now; prompts and columns as their names.
+  const element = useMemo(() => withFieldsShown([typed], new Date())[0], [typed]);
   const size = useDesignerStore((s) => s.labelSize) as LabelSize;
   const key = useMemo(() => dotsKey(element, size), [element, size]);
   const [picture, setPicture] = useState<PrintedPicture<HTMLImageElement> | null>(null);
