@@ -148,6 +148,9 @@ class Network {
   // Numeric addresses only ("1.2.3.4:9100", "[::1]:9100"); anything else fails
   // with "invalid socket address syntax".
   virtual Result<SocketAddress> parse_address(const std::string& text) = 0;
+  // The addresses a host name stands for, in the system's order of preference
+  // (getaddrinfo). Fails with the system's reason when the name is unknown.
+  virtual Result<std::vector<SocketAddress>> resolve(const std::string& host, std::uint16_t port) = 0;
   // Fails with the system's error text; a time-out gives "connection timed out".
   virtual Result<std::unique_ptr<Connection>> connect(const SocketAddress& address,
                                                       std::chrono::milliseconds timeout) = 0;

@@ -55,6 +55,8 @@ export interface DesignerState {
   undo: () => void;
   redo: () => void;
   loadTemplate: (label: LabelLike) => void;
+  /** Puts another label in place of the design as one recorded change, ids and positions kept. */
+  replaceDesign: (label: LabelLike) => void;
   clearAll: () => void;
 }
 
@@ -287,6 +289,12 @@ export function createDesignerStore() {
           canUndo: false,
           canRedo: false,
         });
+      },
+
+      replaceDesign: (label) => {
+        const elements = cloneElements(Array.isArray(label.elements) ? label.elements : []);
+        get().setLabelSize(clone(label.size));
+        commit(elements, { selectedElementId: null });
       },
 
       clearAll: () => commit([], { selectedElementId: null }),

@@ -1,4 +1,5 @@
 import { Printer, RotateCcw } from "lucide-react";
+import { clearCanvas } from "../draft/replaceDesign";
 import { usePrinterStore } from "../../stores/printerStore";
 import { Button } from "../../widgets/Button";
 import { useDesignerStore } from "../designerStore";
@@ -50,7 +51,7 @@ export function PrintOutputSection({ onPrint, onConnect }: PrintOutputSectionPro
         className="print-output-wide"
         variant="secondary"
         icon={<RotateCcw size={15} />}
-        onClick={() => useDesignerStore.getState().clearAll()}
+        onClick={() => clearCanvas()}
       >
         Clear Canvas
       </Button>
