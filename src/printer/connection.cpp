@@ -40,7 +40,9 @@ Result<std::unique_ptr<platform::Connection>> connect_first(const std::vector<pl
   auto deadline = std::chrono::steady_clock::now() + timeout;
   std::string last_error = "connection timed out";
   for (const auto& address : addresses) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left = &address == &addresses.front()
+                    ? timeout
+                    : std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     auto connection = platform.network.connect(address, left);
     if (connection) return connection;

@@ -177,9 +177,8 @@ Result<std::vector<platform::SocketAddress>> FakeNetwork::resolve(const std::str
   if (it == names.end()) return fail("Name or service not known");
   std::vector<platform::SocketAddress> out;
   for (const auto& text : it->second) {
-    auto address = parse_address(text);
+    auto address = parse_address(text.substr(0, text.rfind(':') + 1) + std::to_string(port));
     if (!address) return std::move(address).take_error();
-    address->port = port;
     out.push_back(std::move(*address));
   }
   return out;
