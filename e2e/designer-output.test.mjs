@@ -217,7 +217,8 @@ describe("designer output and the template library", () => {
         await page.getByRole("tab", { name: /Preset Templates/ }).click();
         await page.getByRole("article", { name: t.name, exact: true }).getByRole("button", { name: "Use Template" }).click();
         await page.waitForURL(/\/designer$/);
-        assert.equal(await page.getByRole("button", { name: "Undo", exact: true }).isDisabled(), true);
+        // One Undo takes the template back (the ribbon's, as the toast's).
+        assert.equal(await page.locator(".designer-ribbon").getByRole("button", { name: "Undo", exact: true }).isDisabled(), false);
         await page.getByLabel("Label page").screenshot({ path: path.join(artifactsDir, `template-${t.id}-canvas.png`) });
         await page.getByRole("button", { name: `Print Label (${t.elements.length})` }).click();
         await page.getByTestId("print-preview-paper").screenshot({ path: path.join(artifactsDir, `template-${t.id}-preview.png`) });
