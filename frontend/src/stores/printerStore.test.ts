@@ -96,7 +96,7 @@ describe("scanDevices", () => {
     ["the first reachable in order of preference", ["c"], "c"],
     ["a likely printer over a reachable non-printer", ["a", "d"], "d"],
     ["none when no probe reached any", [], undefined],
-  ])("with nothing connected, a first start chooses only among devices the probe reached: %s", async (_name, answering, expectedId) => {
+  ] as [string, string[], string | undefined][])("with nothing connected, a first start chooses only among devices the probe reached: %s", async (_name, answering, expectedId) => {
     const list = [nonPrinter("a"), nonPrinter("b"), likely("c"), likely("d")];
     const { s } = setup({
       list_printer_devices: () => list,

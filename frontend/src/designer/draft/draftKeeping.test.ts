@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import { LABEL_SIZE_PRESETS } from "../../labels/presets";
 import type { LabelElement } from "../../labels/types";
 import { STORAGE_KEYS, loadStoredData, readKey, resetStorageBacking } from "../../stores/storage";
@@ -33,27 +33,23 @@ const draftIn = (files: Record<string, string>) => JSON.parse(files[STORAGE_KEYS
 afterEach(() => {
   resetStorageBacking();
   useDesignOrigin.setState({ labelId: null });
-  vi.useRealTimers();
 });
 
 describe("the designer's draft", () => {
-  it("is written within the delay after a change, several quick changes making one write, and restored on the next start", async () => {
+  it("is written after a change, the changes of one task making one write, and restored on the next start", async () => {
     const files: Record<string, string> = {};
     const host = await hostWith(files);
-    vi.useFakeTimers();
     const store = createDesignerStore();
-    const stop = keepDraft(store, 300, undefined);
+    const stop = keepDraft(store);
     store.getState().setLabelSize(shelf);
     store.getState().addElement(box("a", 4));
     store.getState().addElement(box("b", 20));
-    await vi.advanceTimersByTimeAsync(299);
     expect(host.argsOf("write_stored_key")).toEqual([]);
-    await vi.advanceTimersByTimeAsync(1);
+    await settle();
     expect(host.argsOf("write_stored_key")).toHaveLength(1);
     const kept = draftIn(files);
     expect(kept).toEqual({ size: shelf, elements: store.getState().elements, sourceLabelId: null });
     stop();
-    vi.useRealTimers();
 
     // The next start: a fresh store opens the same label, with a fresh history.
     await hostWith(files);
@@ -66,26 +62,22 @@ describe("the designer's draft", () => {
     const files: Record<string, string> = {};
     await hostWith(files);
     const store = createDesignerStore();
-    const stop = keepDraft(store, 0, undefined);
+    const stop = keepDraft(store);
     openCopy({ size: shelf, elements: [box("a", 4)] }, store, { toast: "x", origin: "saved-7" });
-    await new Promise((r) => setTimeout(r, 5));
     await settle();
     expect(draftIn(files)).toMatchObject({ size: shelf, sourceLabelId: "saved-7" });
     expect(draftIn(files).elements).toHaveLength(1);
 
     clearCanvas(store);
-    await new Promise((r) => setTimeout(r, 5));
     await settle();
     expect(draftIn(files)).toEqual({ size: shelf, elements: [], sourceLabelId: null });
 
     openTemplate({ name: "T", size: LABEL_SIZE_PRESETS[1], elements: [box("t", 1)] }, store);
     openBlank(LABEL_SIZE_PRESETS[2], store);
-    await new Promise((r) => setTimeout(r, 5));
     await settle();
     expect(draftIn(files)).toEqual({ size: LABEL_SIZE_PRESETS[2], elements: [], sourceLabelId: null });
     // Undo of the new label brings the template back, and the draft follows.
     store.getState().undo();
-    await new Promise((r) => setTimeout(r, 5));
     await settle();
     expect(draftIn(files)).toMatchObject({ size: LABEL_SIZE_PRESETS[1], elements: [box("t", 1)] });
     stop();

@@ -5,9 +5,6 @@ import { type DesignerDraft, readDraft } from "./draftRecord";
 
 type DesignerStore = typeof useDesignerStore;
 
-/** A change is on disk within this, well inside the second the studio promises. */
-export const DRAFT_WRITE_DELAY_MS = 300;
-
 export function draftOf(state: Pick<DesignerState, "labelSize" | "elements">, sourceLabelId: string | null): DesignerDraft {
   return { size: state.labelSize, elements: state.elements, sourceLabelId };
 }
@@ -23,37 +20,32 @@ export function restoreDraft(store: DesignerStore = useDesignerStore): boolean {
 }
 
 /**
- * Writes the draft shortly after each change of the label's size, elements or origin
- * (several quick changes make one write, the storage's own queue sends only the newest),
- * and at once when the page goes away. Returns the stop.
+ * Writes the draft after each change of the label's size, elements or origin: the changes
+ * of one task make one write, and while a write is on its way the storage queue sends only
+ * the newest draft after it. No timer: a window the system hides may hold timers back for
+ * seconds, and the draft must be on disk within one. Returns the stop.
  */
-export function keepDraft(
-  store: DesignerStore = useDesignerStore,
-  delayMs: number = DRAFT_WRITE_DELAY_MS,
-  win: Window | undefined = globalThis.window,
-): () => void {
-  let timer: ReturnType<typeof setTimeout> | undefined;
+export function keepDraft(store: DesignerStore = useDesignerStore): () => void {
+  let pending = false;
+  let stopped = false;
   const write = () => {
-    clearTimeout(timer);
-    timer = undefined;
+    pending = false;
+    if (stopped) return;
     void writeJson(STORAGE_KEYS.designerDraft, draftOf(store.getState(), useDesignOrigin.getState().labelId));
   };
   const schedule = () => {
-    if (timer === undefined) timer = setTimeout(write, delayMs);
+    if (pending) return;
+    pending = true;
+    queueMicrotask(write);
   };
   const stopDesign = store.subscribe((state, prev) => {
     if (state.elements !== prev.elements || state.labelSize !== prev.labelSize) schedule();
   });
   const stopOrigin = useDesignOrigin.subscribe(schedule);
-  const flush = () => {
-    if (timer !== undefined) write();
-  };
-  win?.addEventListener("pagehide", flush);
   return () => {
+    stopped = true;
     stopDesign();
     stopOrigin();
-    win?.removeEventListener("pagehide", flush);
-    clearTimeout(timer);
   };
 }
 
