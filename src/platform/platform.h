@@ -329,6 +329,21 @@ class SvgRasteriser {
 
 // ---- the whole ------------------------------------------------------------
 
+// How the messages name this system's own facilities. The Windows words are the
+// ones the studio's messages were first written with; on Linux the spooler is
+// CUPS and the settings and installer are no Windows ones.
+struct SystemWords {
+  const char* spooler_printer;     // "Failed to open {} 'NAME'."
+  const char* bluetooth_settings;  // "Failed to open {}: ..."
+  const char* installer;           // "Failed to find {}: ..."
+  const char* driver_installer;    // "Failed to launch {}: ..."
+};
+
+inline constexpr SystemWords windows_words{"Windows printer", "Windows Bluetooth settings", "Windows installer",
+                                           "Windows driver installer"};
+inline constexpr SystemWords linux_words{"the CUPS queue", "the Bluetooth settings", "the driver installer",
+                                         "the driver installer"};
+
 struct Platform {
   Spooler& spooler;
   Network& network;
@@ -339,6 +354,7 @@ struct Platform {
   std::ostream& warnings;  // standard error in the application
   Fonts& fonts;
   SvgRasteriser& svg;
+  const SystemWords& words = windows_words;
 };
 
 // The real platform of this build, living for the whole process.

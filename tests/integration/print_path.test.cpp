@@ -255,7 +255,7 @@ TEST(SpoolerPrintPath, UnknownQueue) {
   auto r = invoke("feed_label", R"({"target":{"type":"spooler","printerName":"No_Such_Queue"}})");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(json::parse(r.out).get<std::string>(),
-            "Failed to open Windows printer 'No_Such_Queue'. Check if it is plugged in and turned on.");
+            "Failed to open the CUPS queue 'No_Such_Queue'. Check if it is plugged in and turned on.");
 }
 
 }  // namespace

@@ -79,6 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "Failed to write all raw bytes to printer 'Label Printer' (wrote 0/5 bytes). Forbidden"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SpoolerDelivery, TheMessageNamesThisSystemsSpooler) {
+  struct Case {
+    const platform::SystemWords& words;
+    const char* error;
+  };
+  const Case cases[] = {
+      {platform::windows_words, "Failed to open Windows printer 'Gone'. Check if it is plugged in and turned on."},
+      {platform::linux_words, "Failed to open the CUPS queue 'Gone'. Check if it is plugged in and turned on."},
+  };
+  for (const auto& c : cases) {
+    FakePlatform fake;
+    platform::Platform here{fake.spooler, fake.network, fake.serial,   fake.bluetooth, fake.launcher,
+                            fake.data,    fake.warnings, fake.fonts, fake.svg,       c.words};
+    auto status = deliver_raw(SpoolerTarget{"Gone"}, bytes_of("X"), here);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error(), c.error);
+  }
+}
+
 TEST(SpoolerDeliveryEmpty, AnEmptyJobStartsAndEndsAndSucceeds) {
   FakePlatform fake;
   fake.spooler.queues["P"] = {};
