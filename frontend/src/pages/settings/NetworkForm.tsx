@@ -35,7 +35,7 @@ export function NetworkForm({ showNotice }: { showNotice?: (text: string) => voi
       <div className="network-fields">
         <input
           className="text-field network-ip"
-          placeholder="Printer IP or host name (e.g. 192.168.1.100)"
+          placeholder="Printer IP (e.g. 192.168.1.100)"
           aria-label="Printer IP"
           value={address}
           onChange={(e) => setAddress(e.target.value)}

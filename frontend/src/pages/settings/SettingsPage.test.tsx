@@ -40,11 +40,11 @@ describe("network printer form", { timeout: 20_000 }, () => {
   it("is filled from the settings; a blank address keeps Connect disabled", async () => {
     useSettingsStore.getState().updateSettings({ networkPrinterIp: "10.1.2.3", networkPrinterPort: 9101 });
     await renderSettings();
-    expect(screen.getByPlaceholderText("Printer IP or host name (e.g. 192.168.1.100)")).toHaveValue("10.1.2.3");
+    expect(screen.getByPlaceholderText("Printer IP (e.g. 192.168.1.100)")).toHaveValue("10.1.2.3");
     expect(screen.getByPlaceholderText("Port")).toHaveValue("9101");
     expect(screen.getByPlaceholderText("Port")).toHaveAttribute("title", "Default Raw Port is 9100");
-    await userEvent.clear(screen.getByPlaceholderText("Printer IP or host name (e.g. 192.168.1.100)"));
-    await userEvent.type(screen.getByPlaceholderText("Printer IP or host name (e.g. 192.168.1.100)"), "   ");
+    await userEvent.clear(screen.getByPlaceholderText("Printer IP (e.g. 192.168.1.100)"));
+    await userEvent.type(screen.getByPlaceholderText("Printer IP (e.g. 192.168.1.100)"), "   ");
     expect(screen.getByRole("button", { name: "Connect" })).toBeDisabled();
   });
 
@@ -55,7 +55,7 @@ describe("network printer form", { timeout: 20_000 }, () => {
     const host = await renderSettings({
       handlers: { probe_printer_connection: () => ({ reachable, jobCount: 0, statusText: "", error: reachable ? null : "refused" }) },
     });
-    const ip = screen.getByPlaceholderText("Printer IP or host name (e.g. 192.168.1.100)");
+    const ip = screen.getByPlaceholderText("Printer IP (e.g. 192.168.1.100)");
     await userEvent.clear(ip);
     await userEvent.type(ip, "  127.0.0.1 ");
     await userEvent.clear(screen.getByPlaceholderText("Port"));
@@ -72,7 +72,7 @@ describe("network printer form", { timeout: 20_000 }, () => {
   it.each(["999.1.1.1", "10.0.0", "my printer"])("%j is refused at once: nothing is added, stored or asked of the host", async (address) => {
     const host = await renderSettings();
     const before = usePrinterStore.getState().connectedDevice;
-    const ip = screen.getByPlaceholderText("Printer IP or host name (e.g. 192.168.1.100)");
+    const ip = screen.getByPlaceholderText("Printer IP (e.g. 192.168.1.100)");
     await userEvent.clear(ip);
     await userEvent.type(ip, address);
     await userEvent.click(screen.getByRole("button", { name: "Connect" }));
