@@ -354,7 +354,7 @@ struct Platform {
   std::ostream& warnings;  // standard error in the application
   Fonts& fonts;
   SvgRasteriser& svg;
-  const SystemWords& words = windows_words;
+  const SystemWords* words = &windows_words;
 };
 
 // The real platform of this build, living for the whole process.

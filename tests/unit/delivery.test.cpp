@@ -91,7 +91,7 @@ TEST(SpoolerDelivery, TheMessageNamesThisSystemsSpooler) {
   for (const auto& c : cases) {
     FakePlatform fake;
     platform::Platform here{fake.spooler, fake.network, fake.serial,   fake.bluetooth, fake.launcher,
-                            fake.data,    fake.warnings, fake.fonts, fake.svg,       c.words};
+                            fake.data,    fake.warnings, fake.fonts, fake.svg,       &c.words};
     auto status = deliver_raw(SpoolerTarget{"Gone"}, bytes_of("X"), here);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error(), c.error);
