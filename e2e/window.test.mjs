@@ -113,8 +113,16 @@ describe("studio window", () => {
         document.querySelector('button.palette-button[title="Add Text"]').click();
         document.querySelector('button.palette-button[title="Add Rectangle Box"]').click();
         await until(() => ${printButton} === "Print Label (2)", "two elements");
-        // Kept within a second of the change; the window is closed right after.
-        await new Promise((r) => setTimeout(r, 1200));
+        // The host runs commands in arrival order, so this answer comes after the draft's
+        // write (a first start's printer probes may be ahead of both); the window is closed
+        // right after.
+        const deadline = Date.now() + 20000;
+        for (;;) {
+          const text = (await invoke("read_stored_data")).values.tarvik_designer_draft;
+          if (text && JSON.parse(text).elements.length === 2) break;
+          if (Date.now() > deadline) throw new Error("the draft was not written");
+          await new Promise((r) => setTimeout(r, 100));
+        }
         return ${printButton};`,
     });
     assert.equal(first.failure, null, first.stdout + first.stderr);
