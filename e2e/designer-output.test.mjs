@@ -138,17 +138,22 @@ describe("designer output and the template library", () => {
       assert.equal(await dialog.getByRole("checkbox", { name: "Auto-Cut Paper" }).isChecked(), true);
       await dialog.getByRole("button", { name: "Cancel" }).click();
 
-      // Clear Canvas asks nothing; Undo brings the elements back.
+      // Clear Canvas asks nothing; its toast says so and its Undo brings the elements back, as the ribbon's does.
       await page.getByRole("button", { name: "Clear Canvas" }).click();
       await page.getByRole("button", { name: "Print Label (0)" }).waitFor();
-      await page.getByRole("button", { name: "Undo", exact: true }).click();
+      await page.getByTestId("replaced-toast").getByText("Canvas cleared").waitFor();
+      await page.getByTestId("replaced-toast").getByRole("button", { name: "Undo" }).click();
+      await page.getByRole("button", { name: "Print Label (5)" }).waitFor();
+      await page.getByRole("button", { name: "Clear Canvas" }).click();
+      await page.getByRole("button", { name: "Print Label (0)" }).waitFor();
+      await page.locator(".designer-ribbon").getByRole("button", { name: "Undo", exact: true }).click();
       await page.getByRole("button", { name: "Print Label (5)" }).waitFor();
     } finally {
       await page.context().close();
     }
   });
 
-  test("a failed print keeps its error across reopening and is in the history; without a printer the printer dialog opens", async () => {
+  test("a failed print shows its error at the top of the dialog until it opens again, and is in the history; without a printer the printer dialog opens", async () => {
     const port = await closedPort();
     const page = await openPage("/designer", tcpDevice(port, "Gone Printer"));
     try {
@@ -166,7 +171,14 @@ describe("designer output and the template library", () => {
       await dialog.getByRole("button", { name: "Cancel" }).click();
       await dialog.waitFor({ state: "hidden" });
       await page.getByRole("button", { name: "Print Preview" }).click();
-      await dialog.getByText(shown, { exact: true }).waitFor();
+      await dialog.getByRole("button", { name: "Print Now" }).waitFor();
+      assert.equal(await dialog.getByText(shown, { exact: true }).count(), 0, "an old failure is cleared when the dialog opens again");
+      await dialog.getByRole("button", { name: "Print Now" }).click();
+      // Where the eye starts: above the preview, not below the options.
+      const alert = dialog.getByRole("alert");
+      await alert.getByText(shown, { exact: true }).waitFor();
+      const [alertBox, previewBox] = [await alert.boundingBox(), await dialog.getByTestId("label-name-badge").boundingBox()];
+      assert.ok(alertBox.y < previewBox.y, "the failure stands above the preview");
       await page.screenshot({ path: path.join(artifactsDir, "print-dialog-failed.png") });
       await dialog.getByRole("button", { name: "Cancel" }).click();
     } finally {
@@ -200,7 +212,8 @@ describe("designer output and the template library", () => {
         await page.getByRole("tab", { name: /Preset Templates/ }).click();
         await page.getByRole("article", { name: t.name, exact: true }).getByRole("button", { name: "Use Template" }).click();
         await page.waitForURL(/\/designer$/);
-        assert.equal(await page.getByRole("button", { name: "Undo", exact: true }).isDisabled(), true);
+        // One Undo takes the template back (the ribbon's, as the toast's).
+        assert.equal(await page.locator(".designer-ribbon").getByRole("button", { name: "Undo", exact: true }).isDisabled(), false);
         await page.getByLabel("Label page").screenshot({ path: path.join(artifactsDir, `template-${t.id}-canvas.png`) });
         await page.getByRole("button", { name: `Print Label (${t.elements.length})` }).click();
         await page.getByRole("img", { name: "Printer output" }).screenshot({ path: path.join(artifactsDir, `template-${t.id}-preview.png`) });

@@ -55,6 +55,12 @@ describe("palette, inspector and layers", () => {
 
       await palette(page, "Add QR Code").click();
       await waitUntil(() => has(QR_MARK), "QR rasteriser fetched");
+      // The design is kept as a draft on each change; let the last write land before the
+      // next test starts from an empty data folder.
+      await page.waitForFunction(async () => {
+        const text = (await invoke("read_stored_data")).values.tarvik_designer_draft;
+        return text !== undefined && JSON.parse(text).elements.length === 4;
+      });
     } finally {
       await context.close();
     }

@@ -139,8 +139,8 @@ describe("dashboard, print history and settings", () => {
     try {
       const port = await closedPort();
       await connectNetworkPrinter(page, `${port}abc`);
-      await page.getByText(`Printer responded or registered at 127.0.0.1:${port}`).waitFor();
-      await page.getByText(`Network printer added: 127.0.0.1:${port}`).waitFor();
+      await page.getByText(`Could not reach the printer at 127.0.0.1:${port}: Connection refused`).waitFor();
+      await page.getByText(`Added Network Printer (127.0.0.1:${port}); it did not answer`).waitFor();
 
       await page.getByRole("button", { name: "80mm", exact: true }).click();
       await page.getByRole("switch", { name: "Auto-Cut Paper" }).click();

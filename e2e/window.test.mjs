@@ -13,6 +13,7 @@ import { promisify } from "node:util";
 import { startCapturePrinter } from "./support/capture.mjs";
 import { artifactsDir, tarvikPrint } from "./support/paths.mjs";
 import {
+  PAGE_HELPERS,
   answerDialog,
   clickUntilWindowOpens,
   mainWindow,
@@ -100,6 +101,43 @@ describe("studio window", () => {
     const run = await runWindow({ display: xvfb.display, env, script: `return localStorage.getItem("tarvik_window_test");` });
     assert.equal(run.code, 0, run.stdout + run.stderr);
     assert.equal(run.result, "written by the first run");
+  });
+
+  test("the label being designed survives closing the window and opening it again", async () => {
+    const printButton = `[...document.querySelectorAll("button")].map((b) => b.textContent.trim()).find((t) => t.startsWith("Print Label ("))`;
+    const first = await runWindow({
+      display: xvfb.display,
+      env,
+      script: `${PAGE_HELPERS}
+        await openDesigner();
+        document.querySelector('button.palette-button[title="Add Text"]').click();
+        document.querySelector('button.palette-button[title="Add Rectangle Box"]').click();
+        await until(() => ${printButton} === "Print Label (2)", "two elements");
+        // The host runs commands in arrival order, so this answer comes after the draft's
+        // write (a first start's printer probes may be ahead of both); the window is closed
+        // right after.
+        const deadline = Date.now() + 20000;
+        for (;;) {
+          const text = (await invoke("read_stored_data")).values.tarvik_designer_draft;
+          if (text && JSON.parse(text).elements.length === 2) break;
+          if (Date.now() > deadline) throw new Error("the draft was not written");
+          await new Promise((r) => setTimeout(r, 100));
+        }
+        return ${printButton};`,
+    });
+    assert.equal(first.failure, null, first.stdout + first.stderr);
+    assert.equal(first.result, "Print Label (2)");
+    const second = await runWindow({
+      display: xvfb.display,
+      env,
+      script: `${PAGE_HELPERS}
+        await openDesigner();
+        const stored = await invoke("read_stored_data");
+        return { button: ${printButton}, keys: Object.keys(stored.values), broken: stored.broken, draft: JSON.parse(stored.values.tarvik_designer_draft ?? "null") };`,
+    });
+    assert.equal(second.failure, null, second.stdout + second.stderr);
+    assert.equal(second.result.button, "Print Label (2)", JSON.stringify(second.result));
+    assert.deepEqual(second.result.draft.elements.map((e) => e.type), ["text", "box"]);
   });
 
   test("links, new windows and navigations away from the studio", async () => {

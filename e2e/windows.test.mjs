@@ -109,6 +109,15 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       assert.deepEqual([...job], data);
     });
 
+    // Winsock's getaddrinfo; "localhost" may give ::1 first, where nothing listens.
+    test("print_raw to localhost is resolved and reaches the capture printer", async () => {
+      const before = printer.jobs.length;
+      const r = await invoke("print_raw", { target: { type: "tcp", ip: "localhost", port: printer.port }, data: [0x41, 0x0a] });
+      assert.equal(r.out.trim(), "null", r.err);
+      const jobs = await printer.waitForJobs(before + 1);
+      assert.deepEqual([...jobs[before]], [0x41, 0x0a]);
+    });
+
     test("print_document sends the very bytes the Linux build sends", async () => {
       const args = { target: { type: "tcp", ip: "127.0.0.1", port: printer.port }, document: LABEL, options: OPTIONS };
       const before = printer.jobs.length;
@@ -196,10 +205,12 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
       });
       const cases = [
         ["refused port", "print_raw", { target: { type: "tcp", ip: "127.0.0.1", port: closed }, data: [1] }],
-        ["host name", "print_raw", { target: { type: "tcp", ip: "printer.local", port: 9100 }, data: [1] }],
+        // Names under .invalid are answered without asking a name server, so nothing leaves the machine.
+        ["host name that is not found", "print_raw", { target: { type: "tcp", ip: "printer.invalid", port: 9100 }, data: [1] }],
+        ["neither an address nor a name", "print_raw", { target: { type: "tcp", ip: "999.1.1.1", port: 9100 }, data: [1] }],
         ["IPv6 without brackets", "print_raw", { target: { type: "tcp", ip: "::1", port: 9100 }, data: [1] }],
         ["probe of a refused port", "probe_printer_connection", { target: { type: "tcp", ip: "127.0.0.1", port: closed } }],
-        ["probe of a host name", "probe_printer_connection", { target: { type: "tcp", ip: "printer.local", port: 9100 } }],
+        ["probe of a host name that is not found", "probe_printer_connection", { target: { type: "tcp", ip: "printer.invalid", port: 9100 } }],
         ["unknown variant", "print_raw", { target: { type: "Serial", portName: "COM1" }, data: [] }],
       ];
       for (const [name, command, args] of cases) {

@@ -102,6 +102,9 @@ export async function runWindow({ display, script, env = {}, args = [], whileRun
       TARVIK_SELF_CHECK: scriptFile,
       // Its own single-instance socket, unless the test shares one between runs.
       XDG_RUNTIME_DIR: dir,
+      // Its own data folder too, unless the test shares one: the designer's draft of
+      // one run would otherwise open in the next.
+      XDG_DATA_HOME: path.join(dir, "data"),
       ...env,
     },
     stdio: ["ignore", "pipe", "pipe"],

@@ -18,6 +18,9 @@ import "@fontsource/work-sans/latin-700-italic.css";
 // from the host before the first of them is imported.
 async function start() {
   await loadStoredData();
+  // The label being designed comes back before the first page draws.
+  const { startDraftKeeping } = await import("./designer/draft/draftKeeping");
+  startDraftKeeping();
   const { App } = await import("./App");
   createRoot(document.getElementById("root")!).render(
     <StrictMode>

@@ -18,6 +18,7 @@
 #include "printer/batch/data_file.h"
 #include "printer/batch/prompts.h"
 #include "printer/job_writer.h"
+#include "printer/printer_address.h"
 #include "printer/progress/progress_text.h"
 #include "printer/target.h"
 #include "printer/tspl/compiler.h"
@@ -102,7 +103,8 @@ Result<std::uint32_t> number_in(std::string_view option, std::string_view text, 
   return *n;
 }
 
-// "HOST:PORT" with a numeric host, IPv6 in brackets: "192.168.1.50:9100", "[::1]:9100".
+// "HOST:PORT" with a numeric host (IPv6 in brackets) or a host name: "192.168.1.50:9100", "[::1]:9100",
+// "printer.local:9100".
 Result<printer::PrintTarget> tcp_target(std::string_view text) {
   auto colon = text.rfind(':');
   auto usage = [&] { return fail(fmt::format("--tcp takes HOST:PORT, not \"{}\"", text)); };
@@ -111,6 +113,7 @@ Result<printer::PrintTarget> tcp_target(std::string_view text) {
   if (host.find(':') != std::string_view::npos && !(host.starts_with('[') && host.ends_with(']'))) return usage();
   auto port = whole_number(text.substr(colon + 1));
   if (!port || *port > 65535) return usage();
+  if (auto form = printer::check_printer_address(host); !form) return std::move(form).take_error();
   return printer::PrintTarget(printer::TcpTarget{std::string(host), static_cast<std::uint16_t>(*port)});
 }
 
@@ -274,7 +277,7 @@ void print_print_help(std::ostream& out) {
          "                            {{#}} counts from START by STEP (default 1,1), zero-padded to WIDTH\n"
          "  --quantity-column NAME    copies of each row from that column (blank or 0: 1)\n"
          "  --printer QUEUE           a CUPS queue\n"
-         "  --tcp HOST:PORT           a network printer by numeric address, e.g. 192.168.1.50:9100, [::1]:9100\n"
+         "  --tcp HOST:PORT           a network printer by address or host name, e.g. 192.168.1.50:9100, [::1]:9100\n"
          "  --serial-port PATH[,BAUD] a serial or Bluetooth port, 9600 baud unless given\n"
          "  --copies N                copies of each label (without --quantity-column)\n"
          "  --density N               darkness, 1 to 15\n"

@@ -22,7 +22,8 @@ enum class ValueKind { text, json_array, json_object };
 // The keys the stores read as JSON; every other key is plain text to the host.
 ValueKind kind_of(std::string_view key) {
   if (key == "tarvik_print_job_history" || key == "tarvik_saved_custom_labels") return ValueKind::json_array;
-  if (key == "tarvik_desktop_app_settings" || key == "tarvik_printer_last_device") return ValueKind::json_object;
+  if (key == "tarvik_desktop_app_settings" || key == "tarvik_printer_last_device" || key == "tarvik_designer_draft")
+    return ValueKind::json_object;
   return ValueKind::text;
 }
 

@@ -155,6 +155,9 @@ class Network {
   // Numeric addresses only ("1.2.3.4:9100", "[::1]:9100"); anything else fails
   // with "invalid socket address syntax".
   virtual Result<SocketAddress> parse_address(const std::string& text) = 0;
+  // The addresses a host name stands for, in the system's order of preference
+  // (getaddrinfo). Fails with the system's reason when the name is unknown.
+  virtual Result<std::vector<SocketAddress>> resolve(const std::string& host, std::uint16_t port) = 0;
   // Fails with the system's error text; a time-out gives "connection timed out".
   virtual Result<std::unique_ptr<Connection>> connect(const SocketAddress& address,
                                                       std::chrono::milliseconds timeout) = 0;
@@ -333,6 +336,21 @@ class SvgRasteriser {
 
 // ---- the whole ------------------------------------------------------------
 
+// How the messages name this system's own facilities. The Windows words are the
+// ones the studio's messages were first written with; on Linux the spooler is
+// CUPS and the settings and installer are no Windows ones.
+struct SystemWords {
+  const char* spooler_printer;     // "Failed to open {} 'NAME'."
+  const char* bluetooth_settings;  // "Failed to open {}: ..."
+  const char* installer;           // "Failed to find {}: ..."
+  const char* driver_installer;    // "Failed to launch {}: ..."
+};
+
+inline constexpr SystemWords windows_words{"Windows printer", "Windows Bluetooth settings", "Windows installer",
+                                           "Windows driver installer"};
+inline constexpr SystemWords linux_words{"the CUPS queue", "the Bluetooth settings", "the driver installer",
+                                         "the driver installer"};
+
 struct Platform {
   Spooler& spooler;
   Network& network;
@@ -343,6 +361,7 @@ struct Platform {
   std::ostream& warnings;  // standard error in the application
   Fonts& fonts;
   SvgRasteriser& svg;
+  const SystemWords* words = &windows_words;
 };
 
 // The real platform of this build, living for the whole process.

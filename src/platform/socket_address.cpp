@@ -5,8 +5,11 @@
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #endif
+
+#include <algorithm>
 
 #include <charconv>
 #include <cstring>
@@ -87,6 +90,30 @@ Result<SocketAddress> parse_socket_address(const std::string& text) {
   }
   if (!parse_port(port_text, out.port)) return fail(kInvalidAddress);
   out.text = canonical_text(out);
+  return out;
+}
+
+std::vector<SocketAddress> socket_addresses_of(const void* list) {
+  std::vector<SocketAddress> out;
+  for (auto* ai = static_cast<const addrinfo*>(list); ai != nullptr; ai = ai->ai_next) {
+    SocketAddress a;
+    if (ai->ai_family == AF_INET && ai->ai_addrlen >= sizeof(sockaddr_in)) {
+      auto* sa = reinterpret_cast<const sockaddr_in*>(ai->ai_addr);
+      std::memcpy(a.bytes, &sa->sin_addr, 4);
+      a.port = ntohs(sa->sin_port);
+    } else if (ai->ai_family == AF_INET6 && ai->ai_addrlen >= sizeof(sockaddr_in6)) {
+      auto* sa = reinterpret_cast<const sockaddr_in6*>(ai->ai_addr);
+      std::memcpy(a.bytes, &sa->sin6_addr, 16);
+      a.ipv6 = true;
+      a.port = ntohs(sa->sin6_port);
+      a.scope_id = sa->sin6_scope_id;
+    } else {
+      continue;
+    }
+    a.text = canonical_text(a);
+    bool seen = std::any_of(out.begin(), out.end(), [&](const SocketAddress& b) { return b.text == a.text; });
+    if (!seen) out.push_back(std::move(a));
+  }
   return out;
 }
 

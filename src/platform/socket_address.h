@@ -4,6 +4,7 @@
 // Linux and the Windows socket code.
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -12,5 +13,10 @@ namespace tarvik::platform {
 // "a.b.c.d:port" or "[ipv6%zone]:port" (the zone as a number), with its text in
 // canonical form; anything else fails with "invalid socket address syntax".
 Result<SocketAddress> parse_socket_address(const std::string& text);
+
+// The addresses of a name lookup's answer (getaddrinfo's list, IPv4 and IPv6
+// entries only, each once), in its order, with their texts in canonical form.
+// `list` is an addrinfo list; void here so that the header needs no system one.
+std::vector<SocketAddress> socket_addresses_of(const void* list);
 
 }  // namespace tarvik::platform

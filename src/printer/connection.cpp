@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "printer/printer_address.h"
+
 namespace tarvik::printer {
 
 namespace {
@@ -16,14 +18,48 @@ constexpr auto settle_before_write = 50ms;
 
 }  // namespace
 
+Result<std::vector<platform::SocketAddress>> find_tcp_printer(const TcpTarget& target, platform::Platform& platform) {
+  auto form = check_printer_address(target.ip);
+  if (!form) return std::move(form).take_error();
+  if (*form != AddressForm::host_name) {
+    auto address = platform.network.parse_address(tcp_address_text(target));
+    if (!address) return fail(fmt::format("{} is not an IP address or a host name", target.ip));
+    return std::vector<platform::SocketAddress>{std::move(*address)};
+  }
+  if (is_reserved_invalid_name(target.ip)) return fail(printer_not_found_text(target.ip));
+  auto found = platform.network.resolve(target.ip, target.port);
+  if (!found) return fail(printer_not_found_text(target.ip));
+  return found;
+}
+
+Result<std::unique_ptr<platform::Connection>> connect_first(const std::vector<platform::SocketAddress>& addresses,
+                                                            std::chrono::milliseconds timeout,
+                                                            platform::Platform& platform) {
+  // One time-out for the whole list: a name with a dead first address still
+  // answers within the time a numeric address would.
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::string last_error = "connection timed out";
+  for (const auto& address : addresses) {
+    auto left = &address == &addresses.front()
+                    ? timeout
+                    : std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    auto connection = platform.network.connect(address, left);
+    if (connection) return connection;
+    last_error = connection.error();
+  }
+  return fail(std::move(last_error));
+}
+
 Result<std::unique_ptr<platform::Connection>> connect_tcp_printer(const TcpTarget& target,
                                                                   std::chrono::milliseconds timeout,
                                                                   platform::Platform& platform) {
-  auto text = tcp_address_text(target);
-  auto address = platform.network.parse_address(text);
-  if (!address) return fail(fmt::format("Invalid address {}: {}", text, address.error()));
-  auto connection = platform.network.connect(*address, timeout);
-  if (!connection) return fail(fmt::format("Failed to connect to printer at {}: {}", text, connection.error()));
+  auto addresses = find_tcp_printer(target, platform);
+  if (!addresses) return std::move(addresses).take_error();
+  auto connection = connect_first(*addresses, timeout, platform);
+  if (!connection) {
+    return fail(fmt::format("Failed to connect to printer at {}: {}", tcp_address_text(target), connection.error()));
+  }
   return connection;
 }
 

@@ -9,12 +9,24 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "printer/target.h"
 #include "util/result.h"
 
 namespace tarvik::printer {
+
+// The addresses to try for a TCP target: its numeric address, or what its host
+// name resolves to. Fails with the address check's text or "Could not find the
+// printer 'NAME'"; nothing is sent on the network for a refused address.
+Result<std::vector<platform::SocketAddress>> find_tcp_printer(const TcpTarget& target, platform::Platform& platform);
+
+// The first of `addresses` that connects within `timeout` (for all of them);
+// fails with the system text of the last attempt.
+Result<std::unique_ptr<platform::Connection>> connect_first(const std::vector<platform::SocketAddress>& addresses,
+                                                            std::chrono::milliseconds timeout,
+                                                            platform::Platform& platform);
 
 Result<std::unique_ptr<platform::Connection>> connect_tcp_printer(const TcpTarget& target,
                                                                   std::chrono::milliseconds timeout,

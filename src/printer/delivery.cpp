@@ -90,7 +90,7 @@ Result<std::unique_ptr<RawStream>> open_spooler(const SpoolerTarget& target, std
   const auto& name = target.printer_name;
   auto printer = p.spooler.open_printer(name);
   if (!printer) {
-    return fail(fmt::format("Failed to open Windows printer '{}'. Check if it is plugged in and turned on.", name));
+    return fail(fmt::format("Failed to open {} '{}'. Check if it is plugged in and turned on.", p.words->spooler_printer, name));
   }
   if (!printer->start_document(document_name, data_type)) {
     printer->close();

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "printer/connection.h"
+#include "printer/printer_address.h"
 #include "printer/queue.h"
 
 namespace tarvik::printer {
@@ -16,9 +18,11 @@ constexpr std::chrono::milliseconds serial_probe_timeout{2500};
 
 Result<ConnectionDiagnostic> probe(const TcpTarget& target, platform::Platform& platform) {
   std::string text = tcp_address_text(target);
-  auto address = platform.network.parse_address(text);
-  if (!address) return fail(fmt::format("Invalid address: {}", address.error()));
-  auto connection = platform.network.connect(*address, tcp_probe_timeout);
+  // A text that can be no printer's address is the caller's mistake, not the printer's state.
+  if (auto form = check_printer_address(target.ip); !form) return std::move(form).take_error();
+  auto addresses = find_tcp_printer(target, platform);
+  if (!addresses) return ConnectionDiagnostic{false, 0, "TCP Connection Failed", addresses.error()};
+  auto connection = connect_first(*addresses, tcp_probe_timeout, platform);
   if (!connection) return ConnectionDiagnostic{false, 0, "TCP Connection Failed", connection.error()};
   connection->reset();  // close at once, nothing sent
   return ConnectionDiagnostic{true, 0, fmt::format("TCP Printer connected at {}", text), std::nullopt};

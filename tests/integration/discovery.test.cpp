@@ -301,10 +301,10 @@ TEST(ProbeTcp, NothingListeningIsUnreachable) {
             R"j({"reachable":false,"jobCount":0,"statusText":"TCP Connection Failed","error":"Connection refused"})j");
 }
 
-TEST(ProbeTcp, HostNameFailsWithoutTraffic) {
-  auto a = invoke("probe_printer_connection", {{"target", tcp_target("printer.local", 9100)}});
+TEST(ProbeTcp, AnAddressThatNamesNoPrinterFailsWithoutTraffic) {
+  auto a = invoke("probe_printer_connection", {{"target", tcp_target("999.1.1.1", 9100)}});
   EXPECT_EQ(a.exit_code, 1);
-  EXPECT_EQ(a.json, "Invalid address: invalid socket address syntax");
+  EXPECT_EQ(a.json, "999.1.1.1 is not an IP address or a host name");
 }
 
 TEST(ProbeSerial, OpenPortReportsTheFullNameAndBaud) {

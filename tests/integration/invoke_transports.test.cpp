@@ -216,7 +216,7 @@ TEST_F(InvokeTransports, PrintRawThroughCupsArrivesUnchanged) {
   EXPECT_EQ(captured.back().queue, "Raw_Label");
   EXPECT_EQ(captured.back().bytes, job_bytes());
   EXPECT_EQ(invoke("print_raw", R"({"target":{"type":"spooler","printerName":"Raw_Lable"},"data":[1]})"),
-            "\"Failed to open Windows printer 'Raw_Lable'. Check if it is plugged in and turned on.\"\n");
+            "\"Failed to open the CUPS queue 'Raw_Lable'. Check if it is plugged in and turned on.\"\n");
 }
 
 TEST_F(InvokeTransports, StuckJobsAreListedProbedAndCleared) {

@@ -260,6 +260,7 @@ TEST_F(PrintCli, WrongCommandLinesExitTwoAndHelpListsEverything) {
       {{"--tcp", "127.0.0.1:9100"}, "which label file? Give LABEL.json"},
       {{path("label.json"), "--tcp", "printer.local"}, "--tcp takes HOST:PORT, not \"printer.local\""},
       {{path("label.json"), "--tcp", "::1:9100"}, "--tcp takes HOST:PORT, not \"::1:9100\""},
+      {{path("label.json"), "--tcp", "999.1.1.1:9100"}, "999.1.1.1 is not an IP address or a host name"},
       {{path("label.json"), "--printer", "A", "--density", "16"}, "--density takes a whole number from 1 to 15, not \"16\""},
       {{path("label.json"), "--printer", "A", "--copies", "0"}, "--copies takes a whole number from 1 to 4294967295, not \"0\""},
       {{path("label.json"), "--printer", "A", "--paper", "cont"}, "--paper takes gap, continuous or black, not \"cont\""},

@@ -101,6 +101,34 @@ TEST(TcpPrintPath, NothingListening) {
             "Failed to connect to printer at 127.0.0.1:" + std::to_string(port) + ": Connection refused");
 }
 
+// "localhost" may resolve to ::1 before 127.0.0.1; the printer listens on the
+// IPv4 one only, so the job also shows that the first address that connects gets it.
+TEST(TcpPrintPath, HostNamesAreResolvedWhenTheJobConnects) {
+  testing::CapturePrinter printer;
+  ASSERT_TRUE(printer.ok()) << printer.error();
+  auto port = std::to_string(printer.port());
+  auto r = invoke("print_raw", R"({"target":{"type":"tcp","ip":"localhost","port":)" + port + R"(},"data":[65,0,255,10]})");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  ASSERT_TRUE(printer.wait_for_jobs(1, 5s));
+  EXPECT_EQ(printer.jobs().at(0), std::string("A\0\xff\n", 4));
+
+  struct Case {
+    const char* ip;
+    const char* error;
+  };
+  const Case refused[] = {
+      {"printer.invalid", "Could not find the printer 'printer.invalid'"},
+      {"999.1.1.1", "999.1.1.1 is not an IP address or a host name"},
+  };
+  for (const auto& c : refused) {
+    auto f = invoke("print_raw", std::string(R"({"target":{"type":"tcp","ip":")") + c.ip + R"(","port":)" + port +
+                                     R"(},"data":[65]})");
+    EXPECT_EQ(f.exit_code, 1) << c.ip;
+    EXPECT_EQ(json::parse(f.out).get<std::string>(), c.error);
+  }
+  EXPECT_EQ(printer.jobs().size(), 1u);
+}
+
 TEST(TcpPrintPath, LargeInputs) {
   testing::CapturePrinter printer;
   ASSERT_TRUE(printer.ok()) << printer.error();
@@ -227,7 +255,7 @@ TEST(SpoolerPrintPath, UnknownQueue) {
   auto r = invoke("feed_label", R"({"target":{"type":"spooler","printerName":"No_Such_Queue"}})");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(json::parse(r.out).get<std::string>(),
-            "Failed to open Windows printer 'No_Such_Queue'. Check if it is plugged in and turned on.");
+            "Failed to open the CUPS queue 'No_Such_Queue'. Check if it is plugged in and turned on.");
 }
 
 }  // namespace

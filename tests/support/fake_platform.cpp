@@ -177,10 +177,24 @@ Result<platform::SocketAddress> FakeNetwork::parse_address(const std::string& te
   return address;
 }
 
+Result<std::vector<platform::SocketAddress>> FakeNetwork::resolve(const std::string& host, std::uint16_t port) {
+  resolve_calls.push_back(host);
+  auto it = names.find(host);
+  if (it == names.end()) return fail("Name or service not known");
+  std::vector<platform::SocketAddress> out;
+  for (const auto& text : it->second) {
+    auto address = parse_address(text.substr(0, text.rfind(':') + 1) + std::to_string(port));
+    if (!address) return std::move(address).take_error();
+    out.push_back(std::move(*address));
+  }
+  return out;
+}
+
 Result<std::unique_ptr<platform::Connection>> FakeNetwork::connect(const platform::SocketAddress& address,
                                                                    std::chrono::milliseconds timeout) {
   connect_calls.push_back(address.text);
   connect_timeouts.push_back(timeout);
+  if (auto refused = refusing.find(address.text); refused != refusing.end()) return fail(refused->second);
   if (connect_error) return fail(*connect_error);
   last = std::make_shared<FakeConnectionLog>();
   return std::unique_ptr<platform::Connection>(std::make_unique<FakeConnection>(*this, last));

@@ -89,8 +89,16 @@ class FakeNetwork : public platform::Network {
   std::vector<std::chrono::milliseconds> connect_timeouts;
   std::shared_ptr<FakeConnectionLog> last;
 
+  // Host names and the address texts ("a.b.c.d:port") they resolve to; a name
+  // not listed fails as an unknown name does.
+  std::map<std::string, std::vector<std::string>> names;
+  std::vector<std::string> resolve_calls;
+  // Address texts whose connect fails with this text (before connect_error).
+  std::map<std::string, std::string> refusing;
+
   // Accepts "d.d.d.d:port" and "[v6]:port" by shape only.
   Result<platform::SocketAddress> parse_address(const std::string& text) override;
+  Result<std::vector<platform::SocketAddress>> resolve(const std::string& host, std::uint16_t port) override;
   Result<std::unique_ptr<platform::Connection>> connect(const platform::SocketAddress& address,
                                                          std::chrono::milliseconds timeout) override;
 };

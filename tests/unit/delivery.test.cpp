@@ -79,6 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "Failed to write all raw bytes to printer 'Label Printer' (wrote 0/5 bytes). Forbidden"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SpoolerDelivery, TheMessageNamesThisSystemsSpooler) {
+  struct Case {
+    const platform::SystemWords& words;
+    const char* error;
+  };
+  const Case cases[] = {
+      {platform::windows_words, "Failed to open Windows printer 'Gone'. Check if it is plugged in and turned on."},
+      {platform::linux_words, "Failed to open the CUPS queue 'Gone'. Check if it is plugged in and turned on."},
+  };
+  for (const auto& c : cases) {
+    FakePlatform fake;
+    platform::Platform here{fake.spooler, fake.network, fake.serial,   fake.bluetooth, fake.launcher,
+                            fake.data,    fake.warnings, fake.fonts, fake.svg,       &c.words};
+    auto status = deliver_raw(SpoolerTarget{"Gone"}, bytes_of("X"), here);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error(), c.error);
+  }
+}
+
 TEST(SpoolerDeliveryEmpty, AnEmptyJobStartsAndEndsAndSucceeds) {
   FakePlatform fake;
   fake.spooler.queues["P"] = {};
@@ -90,12 +109,67 @@ TEST(SpoolerDeliveryEmpty, AnEmptyJobStartsAndEndsAndSucceeds) {
 
 // ---- tcp -------------------------------------------------------------------
 
-TEST(TcpDelivery, HostNamesFailBeforeAnyConnect) {
+TEST(TcpDelivery, AddressesThatNameNoPrinterFailBeforeAnyLookupOrConnect) {
+  for (const char* ip : {"999.1.1.1", "10.0.0", "printer..local", "-printer", "[zz::1]", "::1"}) {
+    FakePlatform fake;
+    auto status = deliver_raw(TcpTarget{ip, 9100}, bytes_of("X"), fake.platform);
+    ASSERT_FALSE(status.ok()) << ip;
+    std::string expected = std::string(ip) == "::1" ? "An IPv6 address goes in brackets: [::1]"
+                                                     : std::string(ip) + " is not an IP address or a host name";
+    EXPECT_EQ(status.error(), expected);
+    EXPECT_TRUE(fake.network.resolve_calls.empty()) << ip;
+    EXPECT_TRUE(fake.network.connect_calls.empty()) << ip;
+  }
+}
+
+TEST(TcpDelivery, HostNamesAreResolvedAndTheFirstAddressThatConnectsGetsTheJob) {
   FakePlatform fake;
+  fake.network.names["printer.local"] = {"10.0.0.8:0", "10.0.0.9:0"};
+  fake.network.refusing["10.0.0.8:9100"] = "Connection refused";
+  auto status = deliver_raw(TcpTarget{"printer.local", 9100}, bytes_of("JOB"), fake.platform);
+  ASSERT_TRUE(status.ok()) << status.error();
+  EXPECT_THAT(fake.network.resolve_calls, ElementsAre("printer.local"));
+  EXPECT_THAT(fake.network.connect_calls, ElementsAre("10.0.0.8:9100", "10.0.0.9:9100"));
+  EXPECT_EQ(fake.network.last->sent, "JOB");
+}
+
+TEST(TcpDelivery, HostNameFailuresSayWhatWasNotFoundOrReached) {
+  struct Case {
+    const char* name;
+    const char* host;
+    bool resolves;
+    const char* error;
+    bool asked;  // whether the system's lookup was asked
+  };
+  const Case cases[] = {
+      {"unknown name", "zebra-dock-3.example.lan", false, "Could not find the printer 'zebra-dock-3.example.lan'", true},
+      {"reserved .invalid name", "printer.invalid", false, "Could not find the printer 'printer.invalid'", false},
+      {"every address refuses", "printer.local", true,
+       "Failed to connect to printer at printer.local:9100: Connection refused", true},
+  };
+  for (const auto& c : cases) {
+    FakePlatform fake;
+    if (c.resolves) {
+      fake.network.names[c.host] = {"10.0.0.8:0", "[fd00::8]:0"};
+      fake.network.refusing["10.0.0.8:9100"] = "Connection refused";
+      fake.network.refusing["[fd00::8]:9100"] = "Connection refused";
+    }
+    auto status = deliver_raw(TcpTarget{c.host, 9100}, bytes_of("X"), fake.platform);
+    ASSERT_FALSE(status.ok()) << c.name;
+    EXPECT_EQ(status.error(), c.error) << c.name;
+    EXPECT_EQ(fake.network.resolve_calls.size(), c.asked ? 1u : 0u) << c.name;
+  }
+}
+
+TEST(TcpDelivery, AllAddressesOfANameShareOneTimeOut) {
+  FakePlatform fake;
+  fake.network.names["printer.local"] = {"10.0.0.8:0", "10.0.0.9:0"};
+  fake.network.refusing["10.0.0.8:9100"] = "connection timed out";
   auto status = deliver_raw(TcpTarget{"printer.local", 9100}, bytes_of("X"), fake.platform);
-  ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.error(), "Invalid address printer.local:9100: invalid socket address syntax");
-  EXPECT_TRUE(fake.network.connect_calls.empty());
+  ASSERT_TRUE(status.ok()) << status.error();
+  ASSERT_EQ(fake.network.connect_timeouts.size(), 2u);
+  EXPECT_EQ(fake.network.connect_timeouts[0], std::chrono::milliseconds(5000));
+  EXPECT_LE(fake.network.connect_timeouts[1], std::chrono::milliseconds(5000));
 }
 
 TEST(TcpDelivery, ConnectFailureNamesTheAddressAndTheSystemText) {

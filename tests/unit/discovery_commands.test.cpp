@@ -135,9 +135,9 @@ TEST(ProbePrinterConnectionCommand, DiagnosticOrFailure) {
   ASSERT_TRUE(serial) << serial.error();
   EXPECT_EQ((*serial)["statusText"], "Port COM5 remark is OPEN & ready (Baud: 9600)");
 
-  auto host = run(fake, "probe_printer_connection", R"j({"target":{"type":"tcp","ip":"printer.local","port":9100}})j");
+  auto host = run(fake, "probe_printer_connection", R"j({"target":{"type":"tcp","ip":"999.1.1.1","port":9100}})j");
   ASSERT_FALSE(host);
-  EXPECT_EQ(host.error(), "Invalid address: invalid socket address syntax");
+  EXPECT_EQ(host.error(), "999.1.1.1 is not an IP address or a host name");
 
   auto bad = run(fake, "probe_printer_connection", R"j({"target":{"type":"Serial","portName":"COM5"}})j");
   ASSERT_FALSE(bad);

@@ -76,8 +76,8 @@ TEST(PrinterStatusTcp, FailuresReadAsDeliveryTheirs) {
     const char* error;
   };
   const Case cases[] = {
-      {"host name", {"printer.local", 9100}, {}, {},
-       "Invalid address printer.local:9100: invalid socket address syntax"},
+      {"unknown host name", {"printer.local", 9100}, {}, {}, "Could not find the printer 'printer.local'"},
+      {"not an address", {"999.1.1.1", 9100}, {}, {}, "999.1.1.1 is not an IP address or a host name"},
       {"refused", {"10.0.0.9", 9100}, "Connection refused", {},
        "Failed to connect to printer at 10.0.0.9:9100: Connection refused"},
       {"send fails", {"10.0.0.9", 9100}, {}, platform::SendOutcome{0, false, "Broken pipe"},

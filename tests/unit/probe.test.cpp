@@ -36,10 +36,20 @@ TEST(ProbeTcp, ConnectFailureIsADiagnosticNotAnError) {
   }
 }
 
-TEST(ProbeTcp, UnparsableAddressIsTheOnlyFailure) {
+TEST(ProbeTcp, AnAddressThatNamesNoPrinterIsTheOnlyFailure) {
   FakePlatform fake;
-  EXPECT_EQ(probe_json(TcpTarget{"printer.local", 9100}, fake), "failed: Invalid address: invalid socket address syntax");
+  EXPECT_EQ(probe_json(TcpTarget{"999.1.1.1", 9100}, fake), "failed: 999.1.1.1 is not an IP address or a host name");
   EXPECT_TRUE(fake.network.connect_calls.empty());
+}
+
+TEST(ProbeTcp, HostNamesAreLookedUpAndAnUnknownOneIsUnreachable) {
+  FakePlatform fake;
+  fake.network.names["printer.local"] = {"10.0.0.9:0"};
+  EXPECT_EQ(probe_json(TcpTarget{"printer.local", 9100}, fake),
+            R"j({"reachable":true,"jobCount":0,"statusText":"TCP Printer connected at printer.local:9100","error":null})j");
+  EXPECT_EQ(probe_json(TcpTarget{"gone.example.lan", 9100}, fake),
+            R"j({"reachable":false,"jobCount":0,"statusText":"TCP Connection Failed","error":"Could not find the printer 'gone.example.lan'"})j");
+  EXPECT_EQ(fake.network.connect_calls, std::vector<std::string>{"10.0.0.9:9100"});
 }
 
 TEST(ProbeSpooler, OutcomesFollowTheQueue) {

@@ -138,6 +138,8 @@ TEST(ReadStoredData, AFileThatCannotBeItsKeysValueIsKeptAside) {
       {"tarvik_print_job_history", "{\"id\":\"a\"}", "not a JSON array"},
       {"tarvik_desktop_app_settings", "[1]", "not a JSON object"},
       {"tarvik_printer_last_device", "null", "not a JSON object"},
+      {"tarvik_designer_draft", "{\"size\":{\"width\":58", "not JSON"},
+      {"tarvik_designer_draft", "[]", "not a JSON object"},
       {"tarvik_printer_baud_rate", "96\xff" "00", "not UTF-8 text"},
       {"tarvik_saved_custom_labels", "[\"\xc3\"]", "not UTF-8 text"},
   };

@@ -14,7 +14,8 @@ export function HealthPanel({
   clearing: boolean;
   onFlush: () => void;
 }) {
-  const diagnostic = usePrinterStore((s) => s.diagnostic);
+  // A probe of another device says nothing about this one.
+  const diagnostic = usePrinterStore((s) => (s.diagnosticFor === device.id ? s.diagnostic : null));
   const isProbing = usePrinterStore((s) => s.isProbing);
   const queueJobs = usePrinterStore((s) => s.activeQueueJobs);
   const baudRate = usePrinterStore((s) => s.baudRate);

@@ -45,6 +45,33 @@ async function openDialog(list: PrinterDevice[], handlers: Record<string, Handle
 }
 
 describe("PrinterConnectionDialog", () => {
+  it("adds a network printer by host name and port, and refuses what is no address", async () => {
+    const host = await openDialog([], {
+      probe_printer_connection: () => ({ reachable: false, jobCount: 0, statusText: "TCP Connection Failed", error: "Could not find the printer 'dock-3.example.lan'" }),
+    });
+    const form = screen.getByRole("region", { name: "Network printer" });
+    const address = within(form).getByLabelText("Printer IP");
+    await userEvent.clear(address);
+    await userEvent.type(address, "999.1.1.1");
+    await userEvent.click(within(form).getByRole("button", { name: "Connect" }));
+    await act(settle);
+    expect(within(form).getByTestId("network-result")).toHaveTextContent("999.1.1.1 is not an IP address or a host name");
+    expect(usePrinterStore.getState().connectedDevice).toBeNull();
+
+    await userEvent.clear(address);
+    await userEvent.type(address, "dock-3.example.lan");
+    await userEvent.clear(within(form).getByLabelText("Port"));
+    await userEvent.type(within(form).getByLabelText("Port"), "9101");
+    await userEvent.click(within(form).getByRole("button", { name: "Connect" }));
+    await act(settle);
+    expect(within(form).getByTestId("network-result")).toHaveTextContent(
+      "Could not reach the printer at dock-3.example.lan:9101: Could not find the printer 'dock-3.example.lan'",
+    );
+    expect(usePrinterStore.getState().connectedDevice?.id).toBe("tcp-dock-3.example.lan-9101");
+    expect(host.argsOf("probe_printer_connection").at(-1)).toEqual({ target: { type: "tcp", ip: "dock-3.example.lan", port: 9101 } });
+    expect(screen.getByTestId("health-pill")).toHaveTextContent("Device Offline / Unreachable");
+  });
+
   it("scans when it opens and groups one label printer apart from three system printers", async () => {
     const host = await openDialog([others[0], labelPrinter, others[1], others[2]]);
     expect(host.commands()[0]).toBe("list_printer_devices");

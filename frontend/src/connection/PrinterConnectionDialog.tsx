@@ -7,9 +7,11 @@ import {
   Play,
   Printer,
   RefreshCw,
+  Wifi,
   Zap,
 } from "lucide-react";
 import { useEffect, useState } from "react";
+import { NetworkForm } from "../pages/settings/NetworkForm";
 import { usePrinterStore } from "../stores/printerStore";
 import { Button } from "../widgets/Button";
 import { Modal } from "../widgets/Modal";
@@ -172,6 +174,13 @@ export function PrinterConnectionDialog({ open, onClose }: { open: boolean; onCl
             ) : null}
           </section>
         ) : null}
+
+        <section className="device-group" aria-label="Network printer">
+          <h4 className="group-title">
+            <Wifi size={14} /> Network Printer (IP or host name)
+          </h4>
+          <NetworkForm />
+        </section>
 
         {connected ? (
           <HealthPanel

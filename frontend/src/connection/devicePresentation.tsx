@@ -1,5 +1,6 @@
 import { Bluetooth, Cable, Printer, Wifi } from "lucide-react";
 import type { PrinterDevice } from "../bridge/types";
+import { systemTexts } from "../shell/systemTexts";
 
 export const BAUD_RATES = [9600, 19200, 38400, 57600, 115200] as const;
 
@@ -28,7 +29,7 @@ export function connectionCountText(n: number): string {
 }
 
 export function otherPrintersToggleText(n: number, expanded: boolean): string {
-  return expanded ? "Hide other system printers" : `Show ${n} other system printer(s) (PDF, OneNote, etc.)`;
+  return expanded ? "Hide other system printers" : `Show ${n} other system printer(s) (${systemTexts().otherPrintersHint})`;
 }
 
 /** Type badge on the dialog's cards. */

@@ -14,7 +14,7 @@ describe("health pill", () => {
     ["reachable, empty queue", diag(true, 0), false, "success", "Ready to Print"],
     ["reachable, jobs waiting", diag(true, 3), false, "error", "3 Stuck in Spooler"],
     ["unreachable", diag(false, 0), false, "muted", "Device Offline / Unreachable"],
-    ["no diagnostic yet", null, false, "muted", "Device Offline / Unreachable"],
+    ["no diagnostic yet", null, false, "muted", "Not checked yet"],
     ["probing keeps the colour of the last result", diag(true, 2), true, "error", "Testing…"],
     ["probing with no result yet", null, true, "muted", "Testing…"],
   ])("%s", (_name, d, probing, tone, text) => {
@@ -28,7 +28,7 @@ describe("health message line", () => {
     ["error wins", diag(false, 0, "TCP Connection Failed", "Connection refused"), { notice: true, text: "Connection refused" }],
     ["status text", diag(true, 0, "Spooler Ready (0 queued jobs)"), { notice: false, text: "Spooler Ready (0 queued jobs)" }],
     ["nothing to say", diag(true, 0), { notice: false, text: "Connection verified. Device is ready for print commands." }],
-    ["no diagnostic", null, { notice: false, text: "Connection verified. Device is ready for print commands." }],
+    ["no diagnostic", null, { notice: false, text: "No probe has reached this printer yet." }],
   ])("%s", (_name, d, expected) => {
     expect(healthMessage(d)).toEqual(expected);
   });

@@ -11,13 +11,14 @@ export function healthPillTone(diagnostic: ConnectionDiagnostic | null): PillTon
 export function healthPillText(diagnostic: ConnectionDiagnostic | null, isProbing: boolean): string {
   if (isProbing) return "Testing…";
   if (diagnostic?.reachable) return diagnostic.jobCount > 0 ? `${diagnostic.jobCount} Stuck in Spooler` : "Ready to Print";
-  return "Device Offline / Unreachable";
+  return diagnostic ? "Device Offline / Unreachable" : "Not checked yet";
 }
 
 /** The line under the pill: an error notice, else the status text, else the all-clear. */
 export function healthMessage(diagnostic: ConnectionDiagnostic | null): { notice: boolean; text: string } {
   if (diagnostic?.error) return { notice: true, text: diagnostic.error };
   if (diagnostic?.statusText) return { notice: false, text: diagnostic.statusText };
+  if (!diagnostic) return { notice: false, text: "No probe has reached this printer yet." };
   return { notice: false, text: "Connection verified. Device is ready for print commands." };
 }
 

@@ -226,14 +226,19 @@ describe("opening a label", () => {
     elements: [{ id: "title", type: "text", x: 3, y: 9, content: "T", fontSize: "2", bold: true, width: 40, height: 4, rotation: 0 }] as LabelElement[],
   };
 
-  it("openTemplate keeps ids and positions exactly, selects nothing and starts a fresh history", () => {
+  it("openTemplate keeps ids and positions exactly, selects nothing, and is one change that Undo and Redo cross, size and all", () => {
     const store = createDesignerStore();
     store.getState().addElement(text(4, 4));
+    const before = store.getState().elements;
     openTemplate(template, store);
     const s = store.getState();
     expect(s.elements).toEqual(template.elements);
     expect(s.elements).not.toBe(template.elements);
-    expect(s).toMatchObject({ labelSize: template.size, orientation: "landscape", selectedElementId: null, canUndo: false, canRedo: false, history: [template.elements] });
+    expect(s).toMatchObject({ labelSize: template.size, orientation: "landscape", selectedElementId: null, canUndo: true, canRedo: false });
+    s.undo();
+    expect(store.getState()).toMatchObject({ elements: before, labelSize: LABEL_SIZE_PRESETS[0], orientation: "landscape" });
+    store.getState().redo();
+    expect(store.getState()).toMatchObject({ elements: template.elements, labelSize: template.size });
   });
 
   it("openCopy re-adds with new ids, snapped, last selected, recorded", () => {
@@ -246,30 +251,43 @@ describe("opening a label", () => {
     expect(s.canUndo).toBe(true);
   });
 
-  it("openCopy lands as one change, with the history it would have step by step", () => {
+  it("openCopy lands as one change that one Undo takes back whole", () => {
     const store = createDesignerStore();
+    store.getState().addElement(text(4, 4));
+    const before = store.getState().elements;
     const seen = vi.fn();
     store.subscribe(seen);
     const many = Array.from({ length: 240 }, (_, i) => ({ ...template.elements[0], id: `e${i}`, x: i }));
     openCopy({ size: template.size, elements: many }, store);
-    expect(seen).toHaveBeenCalledTimes(1);
     const s = store.getState();
-    expect(s.elements).toHaveLength(240);
-    expect(s.history).toHaveLength(200);
-    expect(s.history[199]).toEqual(s.elements);
-    expect(s.history[0]).toHaveLength(41);
+    expect(s.elements).toHaveLength(40);
+    expect(s.history).toHaveLength(3);
+    expect(seen.mock.calls.length).toBeLessThanOrEqual(3);
     s.undo();
-    expect(store.getState().elements).toHaveLength(239);
+    expect(store.getState().elements).toEqual(before);
+    expect(store.getState().labelSize).toEqual(LABEL_SIZE_PRESETS[0]);
   });
 
-  it("openBlank empties the label of that size; undo brings the elements back on it", () => {
+  it("openBlank empties the label of that size; one Undo brings the elements back on their own size", () => {
     const store = createDesignerStore();
     store.getState().addElement(text(4, 4));
     openBlank(LABEL_SIZE_PRESETS[1], store);
     expect(store.getState()).toMatchObject({ elements: [], labelSize: LABEL_SIZE_PRESETS[1] });
     store.getState().undo();
     expect(store.getState().elements).toHaveLength(1);
-    expect(store.getState().labelSize).toEqual(LABEL_SIZE_PRESETS[1]);
+    expect(store.getState().labelSize).toEqual(LABEL_SIZE_PRESETS[0]);
+  });
+
+  it("Undo after later edits steps back through them first, and the size follows only when it crosses the replacement", () => {
+    const store = createDesignerStore();
+    store.getState().addElement(text(4, 4));
+    openTemplate(template, store);
+    store.getState().addElement(text(8, 8));
+    store.getState().undo();
+    expect(store.getState()).toMatchObject({ elements: template.elements, labelSize: template.size });
+    store.getState().undo();
+    expect(store.getState().elements).toHaveLength(1);
+    expect(store.getState().labelSize).toEqual(LABEL_SIZE_PRESETS[0]);
   });
 });
 

@@ -59,6 +59,8 @@ export interface DesignerState {
   undo: () => void;
   redo: () => void;
   loadTemplate: (label: LabelLike) => void;
+  /** Puts another label in place of the design as one recorded change, ids and positions kept. */
+  replaceDesign: (label: LabelLike) => void;
   clearAll: () => void;
 
   /** Adds several elements as one step (x and y snapped as `addElement` does) and selects them. */
@@ -326,6 +328,12 @@ export function createDesignerStore() {
           canUndo: false,
           canRedo: false,
         });
+      },
+
+      replaceDesign: (label) => {
+        const elements = cloneElements(Array.isArray(label.elements) ? label.elements : []);
+        get().setLabelSize(clone(label.size));
+        commit(elements, selection([]));
       },
 
       clearAll: () => commit([], selection([])),

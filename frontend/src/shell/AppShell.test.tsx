@@ -66,20 +66,24 @@ describe("sidebar", () => {
   });
 
   it.each([
-    ["tcp", "TCP Network • Ready"],
-    ["spooler", "Direct Driver • Ready"],
-    ["serial", "Bluetooth SPP • Ready"],
-    ["bluetooth", "Bluetooth SPP • Ready"],
-    [undefined, "Bluetooth SPP • Ready"],
-  ])("printer card for a %s device, then after a disconnect", async (deviceType, line) => {
-    fakeHost({ probe_printer_connection: () => ({ reachable: true, jobCount: 0, statusText: "", error: null }), get_printer_queue: () => [] }).install();
+    ["tcp", "TCP Network", true],
+    ["spooler", "Direct Driver", true],
+    ["serial", "Bluetooth SPP", true],
+    ["bluetooth", "Bluetooth SPP", true],
+    [undefined, "Bluetooth SPP", true],
+    ["tcp", "TCP Network", false],
+    ["serial", "Bluetooth SPP", false],
+  ])("printer card for a %s device: not checked until the shell's probe answers, then what it found; then after a disconnect", async (deviceType, kind, reachable) => {
+    fakeHost({ probe_printer_connection: () => ({ reachable, jobCount: 0, statusText: "", error: reachable ? null : "Connection refused" }), get_printer_queue: () => [] }).install();
     const connected = device({ id: "d", name: "Dock Printer" });
     if (deviceType === undefined) delete (connected as Partial<typeof connected>).deviceType;
     else connected.deviceType = deviceType;
-    usePrinterStore.setState({ connectedDevice: connected });
+    usePrinterStore.setState({ connectedDevice: connected, diagnostic: null, diagnosticFor: null });
     renderAt("/settings");
     const card = screen.getByTitle("Click to configure thermal printer connection");
-    expect(card).toHaveTextContent(`Dock Printer${line}`);
+    expect(card).toHaveTextContent(`Dock Printer${kind} • Not checked yet`);
+    await act(settle);
+    expect(card).toHaveTextContent(`Dock Printer${kind} • ${reachable ? "Ready" : "Offline"}`);
     act(() => usePrinterStore.getState().disconnect());
     expect(card).toHaveTextContent("No printer connectedClick to connect");
     await act(settle);

@@ -11,8 +11,8 @@ export function AppShell() {
   const [dialogOpen, setDialogOpen] = useState(false);
   const { pathname } = useLocation();
   const navigate = useNavigate();
-  // A label file handed over by the desktop opens in the designer, its toast shown there.
-  useEffect(() => takeHandedLabelFiles((toast) => navigate("/designer", { state: { toast } })), [navigate]);
+  // A label file handed over by the desktop opens in the designer, which shows its toast with "Undo".
+  useEffect(() => takeHandedLabelFiles(() => navigate("/designer")), [navigate]);
   return (
     <div className="app-shell">
       {/* The shell's own parts are guarded too: a failure there must leave "Reload

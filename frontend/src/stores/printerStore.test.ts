@@ -1,3 +1,4 @@
+import { deviceState } from "../connection/deviceState";
 import { describe, expect, it, vi } from "vitest";
 import type { PrinterDevice } from "../bridge/types";
 import type { LabelDocument } from "../labels/types";
@@ -89,6 +90,25 @@ describe("scanDevices", () => {
     expect(JSON.parse(localStorage.getItem(DEVICE_KEY)!).id).toBe(expectedId);
     await settle();
     expect(host.commands()).toContain("probe_printer_connection");
+  });
+
+  it.each([
+    ["the first reachable in order of preference", ["c"], "c"],
+    ["a likely printer over a reachable non-printer", ["a", "d"], "d"],
+    ["none when no probe reached any", [], undefined],
+  ] as [string, string[], string | undefined][])("with nothing connected, a first start chooses only among devices the probe reached: %s", async (_name, answering, expectedId) => {
+    const list = [nonPrinter("a"), nonPrinter("b"), likely("c"), likely("d")];
+    const { s } = setup({
+      list_printer_devices: () => list,
+      probe_printer_connection: (args) => {
+        const target = args.target as { printerName?: string; portName?: string };
+        const id = target.printerName ?? target.portName;
+        return { ...REACHABLE, reachable: answering.includes(id ?? "") };
+      },
+    });
+    await s().scanDevices();
+    expect(s().connectedDevice?.id).toBe(expectedId);
+    if (expectedId === undefined) expect(localStorage.getItem(DEVICE_KEY)).toBeNull();
   });
 
   it("an empty list sets the no-ports message and keeps the connected device", async () => {
@@ -344,6 +364,31 @@ describe("connecting, probing and queues", () => {
       isRecommended: true,
     });
     expect(JSON.parse(localStorage.getItem(DEVICE_KEY)!)).toMatchObject({ ip: "10.0.0.7", port: 9100 });
+  });
+
+  it("addNetworkPrinter refuses what is no address, and otherwise tells what the probe found; the device is Ready only after a probe reached it", async () => {
+    let answer: unknown = REACHABLE;
+    const { s, host } = setup({ probe_printer_connection: () => answer });
+    expect(await s().addNetworkPrinter("999.1.1.1", 9100)).toEqual({ kind: "refused", error: "999.1.1.1 is not an IP address or a host name" });
+    expect(s().connectedDevice).toBeNull();
+    expect(s().discoveredDevices).toEqual([]);
+    expect(host.commands()).toEqual([]);
+
+    const reached = await s().addNetworkPrinter(" printer.local ", 9100);
+    expect(reached).toMatchObject({ kind: "reached", device: { id: "tcp-printer.local-9100", ip: "printer.local" } });
+    expect(deviceState(s().connectedDevice!, s().diagnostic, s().diagnosticFor)).toBe("ready");
+
+    answer = { reachable: false, jobCount: 0, statusText: "TCP Connection Failed", error: "Could not find the printer 'gone.lan'" };
+    const missed = await s().addNetworkPrinter("gone.lan", 9100);
+    expect(missed).toEqual({ kind: "unreached", device: expect.objectContaining({ id: "tcp-gone.lan-9100" }), reason: "Could not find the printer 'gone.lan'" });
+    expect(s().connectedDevice?.id).toBe("tcp-gone.lan-9100");
+    expect(deviceState(s().connectedDevice!, s().diagnostic, s().diagnosticFor)).toBe("offline");
+
+    // An IPv6 literal typed without brackets is stored as the host needs it.
+    answer = REACHABLE;
+    expect(await s().addNetworkPrinter("::1", 9100)).toMatchObject({ kind: "reached", device: { id: "tcp-[::1]-9100", ip: "[::1]" } });
+    expect(await s().addTcpPrinter("10.0.0", 9100)).toBe(false);
+    expect(s().discoveredDevices.map((d) => d.id)).toEqual(["tcp-[::1]-9100", "tcp-gone.lan-9100", "tcp-printer.local-9100"]);
   });
 
   it("names an unnamed TCP entry after its address", async () => {

@@ -21,6 +21,7 @@ import { buildHistoryRecord } from "./historyRecord";
 import { newId } from "./ids";
 import { type NewPrintJob, type PrintBatch, useJobHistoryStore } from "./jobHistoryStore";
 import { PROGRESS_POLL_MS, labelsSentIn } from "./printRun";
+import { checkPrinterAddress } from "../connection/printerAddress";
 import { DEFAULT_TCP_PORT, buildPrintTarget, queuePrinterName } from "./printTarget";
 import {
   identityText,
@@ -39,6 +40,11 @@ const withValues = (record: NewPrintJob, values: Record<string, string> | undefi
 
 export const DEFAULT_BAUD_RATE = 9600;
 
+export type NetworkAddOutcome =
+  | { kind: "refused"; error: string }
+  | { kind: "reached"; device: PrinterDevice }
+  | { kind: "unreached"; device: PrinterDevice; reason: string };
+
 /** A print under way: the id the host knows it by, and its last reported progress. */
 export interface ActiveRun {
   jobId: string;
@@ -55,6 +61,8 @@ export interface PrinterState {
   isPrinting: boolean;
   isProbing: boolean;
   diagnostic: ConnectionDiagnostic | null;
+  /** The id of the device `diagnostic` was found for; null before any probe of it. */
+  diagnosticFor: string | null;
   /** The printer's own status, asked after a probe that reached a TCP or serial printer; null until it answers. */
   printerStatus: PrinterStatus | null;
   activeQueueJobs: QueueJob[];
@@ -72,6 +80,8 @@ export interface PrinterState {
   openBluetoothSettings: () => Promise<void>;
   connectToDevice: (device: PrinterDevice) => void;
   addTcpPrinter: (address: string, port?: number, displayName?: string) => Promise<boolean>;
+  /** Adds and connects a network printer, saying whether a probe reached it; an address that can be no printer's adds nothing. */
+  addNetworkPrinter: (address: string, port?: number) => Promise<NetworkAddOutcome>;
   probeDevice: (device?: PrinterDevice) => Promise<ConnectionDiagnostic | null>;
   /** Asks a TCP or serial printer for its status byte; null for a spooler queue, in web preview or when asking fails. */
   queryPrinterStatus: (device: PrinterDevice) => Promise<PrinterStatus | null>;
@@ -205,8 +215,12 @@ export function parseStoredBaudRate(text: string | null): number {
 
 const NO_PORTS_TEXT = "No printer or COM ports found. Make sure Bluetooth or USB is active.";
 
-function pickAutomatic(devices: PrinterDevice[]): PrinterDevice | undefined {
-  return devices.find((d) => d.isRecommended) ?? devices.find((d) => d.isLikelyPrinter) ?? devices[0];
+/** The order a first start tries devices in: recommended ones, then likely printers, then the rest. */
+export function automaticOrder(devices: PrinterDevice[]): PrinterDevice[] {
+  const recommended = devices.filter((d) => d.isRecommended);
+  const likely = devices.filter((d) => !d.isRecommended && d.isLikelyPrinter);
+  const rest = devices.filter((d) => !d.isRecommended && !d.isLikelyPrinter);
+  return [...recommended, ...likely, ...rest];
 }
 
 // The host's device lists know nothing of the printer's language; what was
@@ -259,6 +273,27 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
       };
     };
 
+    /** The network entry put first in the list and connected, with the probe that was waited for. */
+    const addTcp = async (ip: string, port: number, displayName?: string) => {
+      const name = displayName?.trim() || `Network Printer (${ip}:${port})`;
+      const entry: PrinterDevice = {
+        id: `tcp-${ip}-${port}`,
+        name,
+        detail: `TCP/IP Network Port ${port} • Raw Socket`,
+        deviceType: "tcp",
+        isLikelyPrinter: true,
+        ip,
+        port,
+        status: "ready",
+        category: "thermal",
+        isRecommended: true,
+      };
+      set({ discoveredDevices: [entry, ...get().discoveredDevices.filter((d) => d.id !== entry.id)] });
+      get().connectToDevice(entry);
+      const diagnostic = await get().probeDevice(entry);
+      return { entry, diagnostic };
+    };
+
     return {
       discoveredDevices: [],
       connectedDevice: loadConnectedDevice(),
@@ -268,6 +303,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
       isPrinting: false,
       isProbing: false,
       diagnostic: null,
+      diagnosticFor: null,
       printerStatus: null,
       activeQueueJobs: [],
       lastError: null,
@@ -290,8 +326,23 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
           set({ discoveredDevices: devices, lastError: devices.length === 0 ? NO_PORTS_TEXT : null });
           const connected = get().connectedDevice;
           if (!connected) {
-            const choice = pickAutomatic(devices);
-            if (choice) get().connectToDevice(choice);
+            // Only a device that answered is chosen: a port that merely exists is no printer.
+            for (const candidate of automaticOrder(devices)) {
+              let reached = false;
+              try {
+                const found = await deps.call<ConnectionDiagnostic>("probe_printer_connection", {
+                  target: buildPrintTarget(candidate, "first-word", get().baudRate),
+                });
+                reached = found?.reachable === true;
+              } catch {
+                reached = false;
+              }
+              if (get().connectedDevice) break;
+              if (reached) {
+                get().connectToDevice(candidate);
+                break;
+              }
+            }
           } else {
             // A fresh record for the same device replaces the remembered one; one that is gone stays connected.
             const fresh = devices.find((d) => d.id === connected.id);
@@ -339,7 +390,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
 
       connectToDevice: (chosen) => {
         const device = keepPrinterModel(chosen, get().connectedDevice);
-        set({ connectedDevice: device, lastError: null, diagnostic: null, printerStatus: null, identityNote: null });
+        set({ connectedDevice: device, lastError: null, diagnostic: null, diagnosticFor: null, printerStatus: null, identityNote: null });
         deviceWrite = writeJson(STORAGE_KEYS.lastDevice, device);
         void get().probeDevice(device);
         if (device.deviceType === "spooler") void get().fetchQueue(device.printerName || device.name);
@@ -384,24 +435,18 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         }
       },
 
+      addNetworkPrinter: async (address, port = DEFAULT_TCP_PORT) => {
+        const checked = checkPrinterAddress(address);
+        if (!checked.ok) return { kind: "refused", error: checked.error };
+        const { entry, diagnostic } = await addTcp(checked.address, port);
+        if (diagnostic?.reachable) return { kind: "reached", device: entry };
+        return { kind: "unreached", device: entry, reason: diagnostic?.error || diagnostic?.statusText || "no answer" };
+      },
+
       addTcpPrinter: async (address, port = DEFAULT_TCP_PORT, displayName) => {
-        const ip = address.trim();
-        const name = displayName?.trim() || `Network Printer (${ip}:${port})`;
-        const entry: PrinterDevice = {
-          id: `tcp-${ip}-${port}`,
-          name,
-          detail: `TCP/IP Network Port ${port} • Raw Socket`,
-          deviceType: "tcp",
-          isLikelyPrinter: true,
-          ip,
-          port,
-          status: "ready",
-          category: "thermal",
-          isRecommended: true,
-        };
-        set({ discoveredDevices: [entry, ...get().discoveredDevices.filter((d) => d.id !== entry.id)] });
-        get().connectToDevice(entry);
-        const diagnostic = await get().probeDevice(entry);
+        const checked = checkPrinterAddress(address);
+        if (!checked.ok) return false;
+        const { diagnostic } = await addTcp(checked.address, port, displayName);
         return diagnostic?.reachable === true;
       },
 
@@ -422,7 +467,7 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         } catch (error) {
           diagnostic = { reachable: false, jobCount: 0, statusText: "Health check failed", error: errorText(error) };
         }
-        set({ diagnostic, isProbing: false });
+        set({ diagnostic, diagnosticFor: target.id, isProbing: false });
         // Not waited for: a printer without the status command takes a second to say nothing.
         if (diagnostic.reachable && !deps.isPreview()) {
           void get()

@@ -20,6 +20,20 @@ type Backing =
 
 let backing: Backing = { kind: "local" };
 
+/** The system the host runs on, told by the form of its data folder's path; "unknown" without a host. */
+export type HostSystem = "linux" | "windows" | "unknown";
+let hostSystemSeen: HostSystem = "unknown";
+
+export function hostSystem(): HostSystem {
+  return hostSystemSeen;
+}
+
+export function systemOfFolder(folder: string | undefined): HostSystem {
+  if (!folder) return "unknown";
+  if (folder.includes("\\") || /^[A-Za-z]:/.test(folder)) return "windows";
+  return folder.startsWith("/") ? "linux" : "unknown";
+}
+
 interface StoredData {
   folder: string;
   values: Record<string, string>;
@@ -63,6 +77,7 @@ export async function loadStoredData(call: Call = callHost, preview: boolean = i
   }
   const values = new Map(Object.entries(data.values ?? {}));
   backing = { kind: "host", values, call };
+  hostSystemSeen = systemOfFolder(data.folder);
   const sep = data.folder?.includes("\\") ? "\\" : "/";
   for (const b of data.broken ?? []) {
     reportProblem(`broken:${b.key}`, brokenFileText(b.key, b.reason, `${data.folder}${sep}${b.keptAs}`));
@@ -85,6 +100,7 @@ export async function loadStoredData(call: Call = callHost, preview: boolean = i
 /** Back to local storage, as in a browser preview; for tests. */
 export function resetStorageBacking(): void {
   backing = { kind: "local" };
+  hostSystemSeen = "unknown";
   queues.clear();
 }
 

@@ -4,4 +4,5 @@ export const STORAGE_KEYS = {
   lastDevice: "tarvik_printer_last_device",
   baudRate: "tarvik_printer_baud_rate",
   savedLabels: "tarvik_saved_custom_labels",
+  designerDraft: "tarvik_designer_draft",
 } as const;

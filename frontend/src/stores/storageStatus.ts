@@ -34,6 +34,7 @@ const PART_NAMES: Record<string, { part: string; fallback: string }> = {
   [STORAGE_KEYS.settings]: { part: "the settings", fallback: "the settings are back to their defaults" },
   [STORAGE_KEYS.lastDevice]: { part: "the remembered printer", fallback: "no printer is remembered" },
   [STORAGE_KEYS.baudRate]: { part: "the baud rate", fallback: "the baud rate is back to 9600" },
+  [STORAGE_KEYS.designerDraft]: { part: "the label being designed", fallback: "the designer starts with an empty label" },
 };
 
 export function partName(key: string): string {

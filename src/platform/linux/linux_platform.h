@@ -122,6 +122,7 @@ int file_manager_show_items(const std::string& path, std::string& error);
 class PosixNetwork final : public Network {
  public:
   Result<SocketAddress> parse_address(const std::string& text) override;
+  Result<std::vector<SocketAddress>> resolve(const std::string& host, std::uint16_t port) override;
   Result<std::unique_ptr<Connection>> connect(const SocketAddress& address,
                                               std::chrono::milliseconds timeout) override;
 };

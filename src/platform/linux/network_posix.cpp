@@ -1,5 +1,6 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -65,6 +66,21 @@ class PosixConnection final : public Connection {
 }  // namespace
 
 Result<SocketAddress> PosixNetwork::parse_address(const std::string& text) { return parse_socket_address(text); }
+
+Result<std::vector<SocketAddress>> PosixNetwork::resolve(const std::string& host, std::uint16_t port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* list = nullptr;
+  std::string service = std::to_string(port);
+  int err = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
+  if (err != 0) return fail(err == EAI_SYSTEM ? system_text(errno) : std::string(::gai_strerror(err)));
+  auto addresses = socket_addresses_of(list);
+  ::freeaddrinfo(list);
+  if (addresses.empty()) return fail("no IPv4 or IPv6 address");
+  return addresses;
+}
 
 Result<std::unique_ptr<Connection>> PosixNetwork::connect(const SocketAddress& address,
                                                           std::chrono::milliseconds timeout) {

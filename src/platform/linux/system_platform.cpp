@@ -13,7 +13,7 @@ Platform& system_platform() {
   static linux_impl::PosixDataFolder data;
   static linux_impl::TextModuleFonts fonts;
   static linux_impl::SvgModuleRasteriser svg;
-  static Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr, fonts, svg};
+  static Platform platform{spooler, network, serial, bluetooth, launcher, data, std::cerr, fonts, svg, &linux_words};
   return platform;
 }
 

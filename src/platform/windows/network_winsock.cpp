@@ -86,6 +86,23 @@ Result<SocketAddress> WinsockNetwork::parse_address(const std::string& text) {
   return parse_socket_address(text);
 }
 
+Result<std::vector<SocketAddress>> WinsockNetwork::resolve(const std::string& host, std::uint16_t port) {
+  if (auto started = start_winsock(); !started) return std::move(started).take_error();
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* list = nullptr;
+  std::string service = std::to_string(port);
+  // The ANSI lookup takes the name as given; printer names are plain ASCII host names.
+  int err = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
+  if (err != 0) return fail(socket_error_text(err));
+  auto addresses = socket_addresses_of(list);
+  ::freeaddrinfo(list);
+  if (addresses.empty()) return fail("no IPv4 or IPv6 address");
+  return addresses;
+}
+
 Result<std::unique_ptr<Connection>> WinsockNetwork::connect(const SocketAddress& address,
                                                             std::chrono::milliseconds timeout) {
   if (auto started = start_winsock(); !started) return std::move(started).take_error();

@@ -52,6 +52,7 @@ class WinspoolSpooler final : public Spooler {
 class WinsockNetwork final : public Network {
  public:
   Result<SocketAddress> parse_address(const std::string& text) override;
+  Result<std::vector<SocketAddress>> resolve(const std::string& host, std::uint16_t port) override;
   Result<std::unique_ptr<Connection>> connect(const SocketAddress& address,
                                               std::chrono::milliseconds timeout) override;
 };

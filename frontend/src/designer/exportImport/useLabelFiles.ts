@@ -41,8 +41,7 @@ export function useLabelFiles(saveName: string, toast: (text: string) => void) {
         messageBox(result.message);
         return;
       }
-      openCopy(result);
-      toast(importedToastText(result.name));
+      openCopy(result, useDesignerStore, { toast: importedToastText(result.name), alwaysToast: true });
     } finally {
       // The same file can be chosen again.
       input.value = "";

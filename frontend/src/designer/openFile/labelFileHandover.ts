@@ -1,3 +1,4 @@
+import { useDesignerStore } from "../designerStore";
 import { openCopy } from "../openLabel";
 import { importedToastText, readLabelFile } from "../exportImport/labelFile";
 import { messageBox } from "../../widgets/systemBoxes";
@@ -29,8 +30,9 @@ export function openHandedLabelFile(file: HandedLabelFile, show: (toast: string)
     messageBox(result.message);
     return;
   }
-  openCopy(result);
-  show(importedToastText(result.name));
+  const toast = importedToastText(result.name);
+  openCopy(result, useDesignerStore, { toast, alwaysToast: true });
+  show(toast);
 }
 
 /** Takes every file waiting on the page (and those still to come) until the returned stop is called. */

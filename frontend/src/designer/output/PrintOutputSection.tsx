@@ -1,4 +1,6 @@
 import { Printer, RotateCcw } from "lucide-react";
+import { deviceState, deviceStateWord } from "../../connection/deviceState";
+import { clearCanvas } from "../draft/replaceDesign";
 import { usePrinterStore } from "../../stores/printerStore";
 import { Button } from "../../widgets/Button";
 import { useDesignerStore } from "../designerStore";
@@ -18,6 +20,7 @@ export function PrintOutputSection({ onPrint, onConnect }: PrintOutputSectionPro
   const copies = useDesignerStore((s) => s.copies);
   const count = useDesignerStore((s) => s.elements.length);
   const device = usePrinterStore((s) => s.connectedDevice);
+  const state = usePrinterStore((s) => (s.connectedDevice ? deviceState(s.connectedDevice, s.diagnostic, s.diagnosticFor) : "unchecked"));
 
   return (
     <section className="print-output" aria-label="Print Output">
@@ -33,7 +36,10 @@ export function PrintOutputSection({ onPrint, onConnect }: PrintOutputSectionPro
       </label>
       <div className="print-output-printer">
         {device ? (
-          <span className="print-output-device print-output-device-on" title={device.name}>
+          <span
+            className={`print-output-device${state === "ready" ? " print-output-device-on" : ""}`}
+            title={`${device.name} • ${deviceStateWord(state)}`}
+          >
             ● {device.name}
           </span>
         ) : (
@@ -50,7 +56,7 @@ export function PrintOutputSection({ onPrint, onConnect }: PrintOutputSectionPro
         className="print-output-wide"
         variant="secondary"
         icon={<RotateCcw size={15} />}
-        onClick={() => useDesignerStore.getState().clearAll()}
+        onClick={() => clearCanvas()}
       >
         Clear Canvas
       </Button>

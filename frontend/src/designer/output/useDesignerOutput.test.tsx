@@ -146,10 +146,16 @@ describe("import", () => {
     expect(screen.getByRole("status")).toHaveTextContent('Imported "Bin tag"!');
     expect(input.value).toBe("");
     expect(alert).not.toHaveBeenCalled();
-    // Undo takes the imported elements away one by one, then restores the old ones, on the new size.
-    for (let i = 0; i < 3; i++) useDesignerStore.getState().undo();
+    // One Undo, the toast's, brings the earlier design back whole, size and all; Redo the import again.
+    fireEvent.click(within(screen.getByTestId("replaced-toast")).getByRole("button", { name: "Undo" }));
     expect(useDesignerStore.getState().elements).toEqual([box(5, 5), box(3, 9)]);
+    expect(useDesignerStore.getState().labelSize).toEqual(LABEL_SIZE_PRESETS[0]);
+    useDesignerStore.getState().redo();
     expect(useDesignerStore.getState().labelSize).toEqual(size);
+    expect(useDesignerStore.getState().elements.map((e) => [e.x, e.y])).toEqual([
+      [6, 6],
+      [8, 2],
+    ]);
   });
 
   test.each([

@@ -7,6 +7,7 @@ import { PrintLabelDialog } from "../print/PrintLabelDialog";
 import { SaveLabelDialog } from "../save/SaveLabelDialog";
 import { type SaveFields, freshSaveFields, savedToastText } from "../save/saveRules";
 import { DesignerToast, useDesignerToast } from "../toast/DesignerToast";
+import { ReplacedToast } from "../draft/ReplacedToast";
 
 const NO_SAVE_YET: SaveFields = { name: "", category: "retail", description: "" };
 
@@ -57,6 +58,7 @@ export function useDesignerOutput() {
         <PrinterConnectionDialog open={connectionOpen} onClose={() => setConnectionOpen(false)} />
         <input {...files.inputProps} />
         <DesignerToast text={toastText} />
+        <ReplacedToast />
       </>
     ),
   };

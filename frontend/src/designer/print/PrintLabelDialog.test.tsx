@@ -182,7 +182,7 @@ describe("Print Now", () => {
     expect(host.argsOf("print_document")).toHaveLength(1);
   });
 
-  test("a failure stays, across closing and reopening, until the next Print Now", async () => {
+  test("a failure is shown at the top of the dialog, before the preview, and is gone when the dialog opens again", async () => {
     let fail = true;
     fakeHost({
       print_document: () => {
@@ -195,13 +195,19 @@ describe("Print Now", () => {
     fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
     await act(settle);
     const text = "Failed to print: Could not connect to 127.0.0.1:9100: Connection refused";
-    expect(within(d).getByText(text)).toBeInTheDocument();
+    const alert = within(d).getByRole("alert");
+    expect(alert).toHaveTextContent(text);
+    const preview = within(d).getByTestId("label-name-badge");
+    expect(alert.compareDocumentPosition(preview) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
     expect(useJobHistoryStore.getState().jobs[0]).toMatchObject({ status: "failed" });
     fireEvent.click(within(d).getByRole("button", { name: "Cancel" }));
     await act(settle);
     d = await openDialog();
-    expect(within(d).getByText(text)).toBeInTheDocument();
+    expect(within(d).queryByText(text)).toBeNull();
 
+    fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
+    await act(settle);
+    expect(within(d).getByText(text)).toBeInTheDocument();
     fail = false;
     fireEvent.click(within(d).getByRole("button", { name: "Print Now" }));
     expect(within(d).queryByText(text)).toBeNull();

@@ -44,7 +44,7 @@ export interface PrintLabelDialogProps {
 
 /**
  * "Print Label". Mounted for as long as the designer page is shown: density, speed, paper
- * and auto-cut, and a failure's status, outlive closing and reopening; copies start afresh
+ * and auto-cut outlive closing and reopening; a failure's status is cleared at the next opening; copies start afresh
  * from the sidebar's Default Copies at each opening.
  */
 export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDialogProps) {
@@ -68,7 +68,10 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
   const prompts = promptNames(elements);
   const labelKey = promptLabelKey(size.name, prompts);
   useEffect(() => {
-    if (open) setCopies(useDesignerStore.getState().copies);
+    if (!open) return;
+    setCopies(useDesignerStore.getState().copies);
+    // An earlier failure is old news once the dialog is opened again.
+    setStatus((s) => (s?.kind === "error" ? null : s));
   }, [open]);
   // The values last printed with this label are offered again.
   useEffect(() => {
@@ -180,6 +183,13 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
       maxWidth={780}
       footer={footer}
     >
+      {/* A failure stands where the eye starts, not below the fold of the options. */}
+      {status?.kind === "error" ? (
+        <div className="print-status print-status-error print-status-top" role="alert">
+          <AlertCircle size={16} />
+          <span>{status.text}</span>
+        </div>
+      ) : null}
       <div className="print-columns">
         <div className="print-preview-column">
           <div className="print-preview-header">
@@ -350,9 +360,9 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
 
           <PrintRunProgress />
 
-          {status ? (
-            <div className={`print-status print-status-${status.kind}`} role="status">
-              {status.kind === "success" ? <CheckCircle2 size={16} /> : <AlertCircle size={16} />}
+          {status?.kind === "success" ? (
+            <div className="print-status print-status-success" role="status">
+              <CheckCircle2 size={16} />
               <span>{status.text}</span>
             </div>
           ) : null}

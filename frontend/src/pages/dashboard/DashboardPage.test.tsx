@@ -109,7 +109,8 @@ describe("DashboardPage", { timeout: 20_000 }, () => {
     const designer = useDesignerStore.getState();
     expect(designer.labelSize).toEqual(first.size);
     expect(designer.elements).toEqual(first.elements);
-    expect(designer.canUndo).toBe(false);
+    // One change: Undo takes back the template, as the toast's Undo does.
+    expect(designer.canUndo).toBe(true);
   });
 
   it.each([

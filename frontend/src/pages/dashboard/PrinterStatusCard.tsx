@@ -1,4 +1,5 @@
 import { Bluetooth, Play, Printer, Wifi } from "lucide-react";
+import { deviceState } from "../../connection/deviceState";
 import { usePrinterStore } from "../../stores/printerStore";
 import { Badge } from "../../widgets/Badge";
 import { Button } from "../../widgets/Button";
@@ -18,6 +19,7 @@ export function PrinterStatusCard({ onOpenDialog }: { onOpenDialog: () => void }
   const isPrinting = usePrinterStore((s) => s.isPrinting);
   const { clearPrinterQueue, testPrint, feedLabel, autoDetectPrinter } = usePrinterStore.getState();
   const stuck = stuckJobCount(device);
+  const state = usePrinterStore((s) => (s.connectedDevice ? deviceState(s.connectedDevice, s.diagnostic, s.diagnosticFor) : "unchecked"));
 
   return (
     <section className="card status-card" aria-label="Printer status">
@@ -31,7 +33,7 @@ export function PrinterStatusCard({ onOpenDialog }: { onOpenDialog: () => void }
           {device ? <Badge tone="primary">{connectionBadgeText(device.deviceType, baudRate)}</Badge> : null}
           {device && stuck > 0 ? <Badge tone="error">⚠️ {stuck} Stuck Job(s)</Badge> : null}
         </div>
-        <p className={`status-card-line${stuck > 0 ? " status-card-line-error" : ""}`}>{statusSubLine(device)}</p>
+        <p className={`status-card-line${stuck > 0 ? " status-card-line-error" : ""}`}>{statusSubLine(device, state)}</p>
       </div>
       <div className="status-card-actions">
         {device ? (

@@ -12,15 +12,18 @@ describe("printer status card texts", () => {
   });
 
   it.each([
-    ["nothing connected", null, "Universal support for thermal label & receipt printers via USB or Bluetooth Wireless."],
-    ["connected", device({ id: "a", detail: "USB001" }), "USB001 • Ready to print"],
-    ["no job count", device({ id: "a", detail: "COM4", jobCount: null }), "COM4 • Ready to print"],
+    ["nothing connected", null, "ready", "Universal support for thermal label & receipt printers via USB or Bluetooth Wireless."],
+    ["connected and reached", device({ id: "a", detail: "USB001" }), "ready", "USB001 • Ready to print"],
+    ["no job count", device({ id: "a", detail: "COM4", jobCount: null }), "ready", "COM4 • Ready to print"],
+    ["not reached", device({ id: "a", detail: "COM4" }), "offline", "COM4 • Offline"],
+    ["not probed yet", device({ id: "a", detail: "COM4" }), "unchecked", "COM4 • Not checked yet"],
     [
       "stuck jobs",
       device({ id: "a", detail: "USB001", jobCount: 3 }),
+      "ready",
       "Print spooler is holding 3 stuck job(s). Click 'Clear Queue' or configure ports.",
     ],
-  ])("%s", (_name, d, text) => {
-    expect(statusSubLine(d)).toBe(text);
+  ] as const)("%s", (_name, d, state, text) => {
+    expect(statusSubLine(d, state)).toBe(text);
   });
 });

@@ -1,4 +1,5 @@
 import { CheckCircle2, Clock, Layers, Printer, RefreshCw, Trash2 } from "lucide-react";
+import { systemTexts } from "../../shell/systemTexts";
 import { SearchBox } from "../../widgets/SearchBox";
 import { type ReactNode, useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
@@ -122,7 +123,7 @@ export function HistoryPage() {
               ) : null}
             </>
           }
-          label={queueCount > 0 ? "⚠️ Stuck Queue Jobs" : "Windows Spooler Queue"}
+          label={queueCount > 0 ? "⚠️ Stuck Queue Jobs" : systemTexts().spoolerQueue}
         />
       </div>
 

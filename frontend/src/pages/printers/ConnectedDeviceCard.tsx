@@ -1,6 +1,7 @@
 import { Printer } from "lucide-react";
 import { PrinterModelPicker } from "../../connection/PrinterModelPicker";
 import { DeviceIcon, connectedTypeBadgeText } from "../../connection/devicePresentation";
+import { deviceState, deviceStateWord } from "../../connection/deviceState";
 import { usePrinterStore } from "../../stores/printerStore";
 import { Badge } from "../../widgets/Badge";
 import { Button } from "../../widgets/Button";
@@ -10,6 +11,7 @@ export function ConnectedDeviceCard({ showNotice }: { showNotice: (text: string)
   const baudRate = usePrinterStore((s) => s.baudRate);
   const isPrinting = usePrinterStore((s) => s.isPrinting);
   const isConnecting = usePrinterStore((s) => s.isConnecting);
+  const state = usePrinterStore((s) => (s.connectedDevice ? deviceState(s.connectedDevice, s.diagnostic, s.diagnosticFor) : "unchecked"));
   const { testPrint, feedLabel, clearPrinterQueue, disconnect, autoDetectPrinter } = usePrinterStore.getState();
 
   const autoDetect = async () => {
@@ -28,7 +30,9 @@ export function ConnectedDeviceCard({ showNotice }: { showNotice: (text: string)
         </div>
         <p className="connected-detail">
           {device
-            ? `${device.detail} • Ready for thermal printing`
+            ? state === "ready"
+              ? `${device.detail} • Ready for thermal printing`
+              : `${device.detail} • ${deviceStateWord(state)}`
             : "Connect a thermal label printer via USB, Bluetooth, or Network IP."}
         </p>
         <PrinterModelPicker />

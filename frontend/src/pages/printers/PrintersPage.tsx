@@ -1,4 +1,5 @@
 import { Bluetooth, Download, Loader2, Printer, RefreshCw, Zap } from "lucide-react";
+import { systemTexts } from "../../shell/systemTexts";
 import { type ReactNode, useEffect, useState } from "react";
 import { PrinterConnectionDialog } from "../../connection/PrinterConnectionDialog";
 import { PageHeading } from "../../shell/PageHeading";
@@ -72,14 +73,14 @@ export function PrintersPage() {
           <UtilityCard
             icon={<Bluetooth size={18} />}
             title="Bluetooth Pairing"
-            text="Pair new wireless Bluetooth thermal printers in Windows/macOS Settings before connecting."
+            text={systemTexts().bluetoothPairingText}
             button="Open Bluetooth Settings"
             onClick={() => void openBluetoothSettings()}
           />
           <UtilityCard
             icon={<Download size={18} />}
             title="Printer Driver Installer"
-            text="Run the official high-speed USB thermal driver setup for direct Windows spooler printing."
+            text={systemTexts().driverInstallerText}
             button="Run Driver Installer"
             onClick={() => void installPrinterDriver()}
           />

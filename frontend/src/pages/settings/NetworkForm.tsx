@@ -1,35 +1,30 @@
-import { errorText } from "../../bridge/invoke";
 import { useState } from "react";
-import { usePrinterStore } from "../../stores/printerStore";
+import { connectNetworkPrinter } from "../../connection/networkConnect";
 import { useSettingsStore } from "../../stores/settingsStore";
 import { Button } from "../../widgets/Button";
-import { DEFAULT_NETWORK_IP, DEFAULT_NETWORK_PORT, parsePortText } from "./networkForm";
+import { DEFAULT_NETWORK_IP, DEFAULT_NETWORK_PORT } from "./networkForm";
+import "./settings.css";
 
-/** The network printer form, filled once from the settings when the page opens. */
-export function NetworkForm({ showNotice }: { showNotice: (text: string) => void }) {
+/**
+ * The network printer form, filled once from the settings when it is shown. Settings and
+ * the connection dialog both hold one; only Settings shows notices.
+ */
+export function NetworkForm({ showNotice }: { showNotice?: (text: string) => void }) {
   const [address, setAddress] = useState(() => useSettingsStore.getState().networkPrinterIp || DEFAULT_NETWORK_IP);
   const [portText, setPortText] = useState(() => String(useSettingsStore.getState().networkPrinterPort || DEFAULT_NETWORK_PORT));
   const [connecting, setConnecting] = useState(false);
   const [result, setResult] = useState<string | null>(null);
 
   const connect = async () => {
-    const ip = address.trim();
-    if (!ip) return;
+    if (!address.trim()) return;
     setConnecting(true);
     setResult(null);
     try {
-      const port = parsePortText(portText);
-      useSettingsStore.getState().updateSettings({ networkPrinterIp: ip, networkPrinterPort: port });
-      const reachable = await usePrinterStore.getState().addTcpPrinter(ip, port);
-      if (reachable) {
-        setResult(`Successfully reached printer at ${ip}:${port}!`);
-        showNotice(`Connected to Network Printer at ${ip}:${port}`);
-      } else {
-        setResult(`Printer responded or registered at ${ip}:${port}`);
-        showNotice(`Network printer added: ${ip}:${port}`);
-      }
-    } catch (error) {
-      setResult(`Failed to reach printer: ${errorText(error)}`);
+      const outcome = await connectNetworkPrinter(address, portText, (ip, port) =>
+        useSettingsStore.getState().updateSettings({ networkPrinterIp: ip, networkPrinterPort: port }),
+      );
+      setResult(outcome.result);
+      if (outcome.notice) showNotice?.(outcome.notice);
     } finally {
       setConnecting(false);
     }
@@ -44,6 +39,9 @@ export function NetworkForm({ showNotice }: { showNotice: (text: string) => void
           aria-label="Printer IP"
           value={address}
           onChange={(e) => setAddress(e.target.value)}
+          onKeyDown={(e) => {
+            if (e.key === "Enter") void connect();
+          }}
         />
         <input
           className="text-field network-port"
@@ -58,7 +56,11 @@ export function NetworkForm({ showNotice }: { showNotice: (text: string) => void
         </Button>
       </div>
       <p className="network-hint">Ensure your computer and the printer are on the same local Wi-Fi / Ethernet subnet.</p>
-      {result ? <p className="network-result">{result}</p> : null}
+      {result ? (
+        <p className="network-result" data-testid="network-result">
+          {result}
+        </p>
+      ) : null}
     </div>
   );
 }

@@ -50,7 +50,7 @@ describe("network printer form", { timeout: 20_000 }, () => {
 
   it.each([
     ["a reachable", true, "9101xyz", 9101, "Successfully reached printer at 127.0.0.1:9101!", "Connected to Network Printer at 127.0.0.1:9101"],
-    ["an unreachable", false, "abc", 9100, "Printer responded or registered at 127.0.0.1:9100", "Network printer added: 127.0.0.1:9100"],
+    ["an unreachable", false, "abc", 9100, "Could not reach the printer at 127.0.0.1:9100: refused", "Added Network Printer (127.0.0.1:9100); it did not answer"],
   ])("%s printer: trimmed address, port rule, result line and notice", async (_name, reachable, portText, port, line, text) => {
     const host = await renderSettings({
       handlers: { probe_printer_connection: () => ({ reachable, jobCount: 0, statusText: "", error: reachable ? null : "refused" }) },
@@ -69,9 +69,25 @@ describe("network printer form", { timeout: 20_000 }, () => {
     expect(host.argsOf("probe_printer_connection").at(-1)).toEqual({ target: { type: "tcp", ip: "127.0.0.1", port } });
   });
 
+  it.each(["999.1.1.1", "10.0.0", "my printer"])("%j is refused at once: nothing is added, stored or asked of the host", async (address) => {
+    const host = await renderSettings();
+    const before = usePrinterStore.getState().connectedDevice;
+    const ip = screen.getByPlaceholderText("Printer IP (e.g. 192.168.1.100)");
+    await userEvent.clear(ip);
+    await userEvent.type(ip, address);
+    await userEvent.click(screen.getByRole("button", { name: "Connect" }));
+    await act(settle);
+    expect(screen.getByTestId("network-result")).toHaveTextContent(`${address} is not an IP address or a host name`);
+    expect(notice()).toBeNull();
+    expect(usePrinterStore.getState().connectedDevice).toBe(before);
+    expect(usePrinterStore.getState().discoveredDevices.some((d) => d.deviceType === "tcp")).toBe(false);
+    expect(useSettingsStore.getState().networkPrinterIp).not.toBe(address);
+    expect(host.commands()).not.toContain("probe_printer_connection");
+  });
+
   it("a step that fails outright shows its error in the result line", async () => {
     await renderSettings();
-    usePrinterStore.setState({ addTcpPrinter: () => Promise.reject("storage blocked") });
+    usePrinterStore.setState({ addNetworkPrinter: () => Promise.reject("storage blocked") });
     await userEvent.click(screen.getByRole("button", { name: "Connect" }));
     await act(settle);
     expect(screen.getByText("Failed to reach printer: storage blocked")).toBeInTheDocument();
@@ -201,25 +217,32 @@ describe("backup, restore and reset", { timeout: 20_000 }, () => {
 
   it.each([
     ["a file that is not JSON", "not json at all", "Invalid backup JSON file."],
+    ["a backup holding neither field", JSON.stringify({ version: "1.0.0" }), "This file is not a Tarvik Print backup."],
+    ["an object of other fields", JSON.stringify({ name: "x", foo: 1 }), "This file is not a Tarvik Print backup."],
+    [
+      "a label file",
+      JSON.stringify({ name: "Shelf tag", size: { name: "Custom", width: 50, height: 30 }, elements: [] }),
+      "This file is not a Tarvik Print backup. Open it in the Label Designer with Import instead.",
+    ],
     [
       "labels that are not a list",
       JSON.stringify({ settings: JSON.stringify({ density: 2 }), customLabels: JSON.stringify({ id: "x", name: 5 }) }),
       "Backup restored, except the saved labels: they are not valid in this file and were left unchanged.",
     ],
-  ])("%s is reported in a message box and the library stays as it was", async (_name, text, message) => {
+  ])("%s is reported in a message box and the library and settings stay as they were", async (_name, text, message) => {
     const alert = vi.spyOn(window, "alert").mockImplementation(() => undefined);
     await renderSettings();
     const before = useSavedLabelStore.getState().savedLabels;
+    const settingsBefore = useSettingsStore.getState().exportSettingsJson();
     await restoreFile(text);
     expect(alert).toHaveBeenCalledWith(message);
     expect(useSavedLabelStore.getState().savedLabels).toBe(before);
+    if (!message.startsWith("Backup restored, except")) expect(useSettingsStore.getState().exportSettingsJson()).toBe(settingsBefore);
     expect(notice()).toBeNull();
   });
 
-  it("a backup holding neither field says restored and changes nothing; objects in place of texts restore too", async () => {
+  it("objects in place of texts restore too", async () => {
     await renderSettings();
-    await restoreFile(JSON.stringify({ version: "1.0.0" }));
-    expect(notice()).toBe("Backup restored successfully!");
     expect(useSettingsStore.getState().density).toBe(DEFAULT_SETTINGS.density);
     await restoreFile(JSON.stringify({ settings: { density: 7 }, customLabels: [{ ...savedLabelSeed()[1], name: "Pallet v2" }] }));
     expect(useSettingsStore.getState().density).toBe(7);

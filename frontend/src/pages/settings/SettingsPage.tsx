@@ -1,3 +1,4 @@
+import { systemTexts } from "../../shell/systemTexts";
 import {
   Bluetooth,
   CheckCircle2,
@@ -29,7 +30,7 @@ import { Button } from "../../widgets/Button";
 import { PillGroup } from "../../widgets/PillGroup";
 import { confirmBox, messageBox } from "../../widgets/systemBoxes";
 import { SETTINGS_NOTICE_MS, usePageNotice } from "../../widgets/usePageNotice";
-import { type PartOutcome, backupFileName, backupText, planRestore, restoreMessage } from "./backup";
+import { type PartOutcome, backupFileName, backupText, notABackupText, planRestore, restoreMessage } from "./backup";
 import { downloadText } from "../../widgets/download";
 import { NetworkForm } from "./NetworkForm";
 import { baudSelectOptions, parseBaudChoice, parseDensity } from "./networkForm";
@@ -93,6 +94,11 @@ export function SettingsPage() {
     const plan = planRestore(text);
     if (!plan) {
       messageBox("Invalid backup JSON file.");
+      return;
+    }
+    const refusal = notABackupText(text, plan);
+    if (refusal) {
+      messageBox(refusal);
       return;
     }
     const settingsStore = useSettingsStore.getState();
@@ -162,7 +168,7 @@ export function SettingsPage() {
         <SettingRow
           icon={<Printer size={18} />}
           label="Direct USB Printer Driver"
-          description="Install native Windows/macOS high-speed print driver"
+          description={systemTexts().driverInstallerDescription}
         >
           <Button variant="secondary" size="sm" onClick={() => void usePrinterStore.getState().installPrinterDriver()}>
             Run Installer

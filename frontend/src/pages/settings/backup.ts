@@ -1,3 +1,4 @@
+import { readLabelFile } from "../../designer/exportImport/labelFile";
 import { newId } from "../../stores/ids";
 import { unusableSettingFields } from "../../stores/settingsStore";
 import { isPlainObject, parseJson } from "../../stores/storage";
@@ -99,6 +100,18 @@ export function planRestore(fileText: string): RestorePlan | undefined {
   else customLabels = Array.isArray(labelsValue.value) ? planLabels(labelsValue.value) : "refused";
 
   return { settings, customLabels };
+}
+
+export const NOT_A_BACKUP_TEXT = "This file is not a Tarvik Print backup.";
+export const LABEL_FILE_HINT = "Open it in the Label Designer with Import instead.";
+
+/**
+ * Why a file holding neither settings nor saved labels is refused, naming the designer's
+ * Import for a label file; null for a backup.
+ */
+export function notABackupText(fileText: string, plan: RestorePlan): string | null {
+  if (plan.settings !== "absent" || plan.customLabels !== "absent") return null;
+  return readLabelFile(fileText).ok ? `${NOT_A_BACKUP_TEXT} ${LABEL_FILE_HINT}` : NOT_A_BACKUP_TEXT;
 }
 
 const plural = (n: number, one: string, many: string) => `${String(n)} ${n === 1 ? one : many}`;

@@ -2,6 +2,8 @@ import { fireEvent, waitFor, render, screen, within } from "@testing-library/rea
 import { MemoryRouter, Route, Routes } from "react-router-dom";
 import { beforeEach, describe, expect, test, vi } from "vitest";
 import { useDesignerStore } from "../../designer/designerStore";
+import { useDesignOrigin } from "../../designer/draft/designOrigin";
+import { useReplacedToast } from "../../designer/draft/replaceDesign";
 import { LABEL_SIZE_PRESETS } from "../../labels/presets";
 import { savedLabelSeed } from "../../stores/savedLabelSeed";
 import { type SavedLabel, useSavedLabelStore } from "../../stores/savedLabelStore";
@@ -74,7 +76,9 @@ describe("Template & Label Library", () => {
     expect(cardTitles()).toEqual(["Tarvik Brand Product Tag", "Pallet Tracking Shipping Label"]);
   });
 
-  test("Use Template opens an exact copy, nothing selected, Undo off", () => {
+  test("Use Template opens an exact copy, nothing selected; one Undo brings the earlier design back", () => {
+    const earlier = { name: "Custom", width: 30, height: 20 };
+    useDesignerStore.getState().loadTemplate({ size: earlier, elements: [{ id: "mine", type: "box", x: 1, y: 1, width: 4, height: 4, thickness: 1 }] as never });
     showPage();
     fireEvent.click(templatesTab());
     const card = screen.getByRole("article", { name: "Retail SKU & Barcode" });
@@ -82,7 +86,11 @@ describe("Template & Label Library", () => {
     expect(screen.getByText("designer page")).toBeInTheDocument();
     const loaded = useDesignerStore.getState();
     expect(loaded.elements.map((e) => [e.id, e.x, e.y])[0]).toEqual(["title", 4, 3]);
-    expect(loaded.canUndo).toBe(false);
+    expect(loaded.selectedElementId).toBeNull();
+    expect(useReplacedToast.getState().toast?.text).toBe('Template "Retail SKU & Barcode" replaced your design');
+    loaded.undo();
+    expect(useDesignerStore.getState().elements.map((e) => e.id)).toEqual(["mine"]);
+    expect(useDesignerStore.getState().labelSize).toEqual(earlier);
   });
 
   test("Edit on a saved label gives new ids and snapped positions", () => {
@@ -100,6 +108,8 @@ describe("Template & Label Library", () => {
     expect([el.x, el.y]).toEqual([6, 6]);
     expect(el.id).not.toBe("e");
     expect(useDesignerStore.getState().canUndo).toBe(true);
+    // The draft remembers which saved label the design came from.
+    expect(useDesignOrigin.getState().labelId).toBe("odd");
   });
 
   test("a library holding broken entries still shows and edits the good ones, and counts every entry", async () => {

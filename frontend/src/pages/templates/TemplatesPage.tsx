@@ -5,7 +5,8 @@ import { type ReactNode, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { downloadText } from "../../widgets/download";
 import { savedLabelFileName } from "../../designer/exportImport/labelFile";
-import { openCopy, openTemplate } from "../../designer/openLabel";
+import { useDesignerStore } from "../../designer/designerStore";
+import { libraryToastText, openCopy, openTemplate } from "../../designer/openLabel";
 import { LibraryThumbnail } from "../../designer/thumbnail/LibraryThumbnail";
 import { PageHeading } from "../../shell/PageHeading";
 import { useSavedLabelStore } from "../../stores/savedLabelStore";
@@ -59,7 +60,7 @@ export function TemplatesPage() {
     if (await library.persisted()) showNotice(`Deleted "${l.name}"`);
   };
   const edit = (l: ShownLabel) => {
-    openCopy({ size: l.size, elements: l.elements });
+    openCopy({ size: l.size, elements: l.elements }, useDesignerStore, { toast: libraryToastText(l.name), origin: l.label.id });
     toDesigner();
   };
 
