@@ -260,7 +260,7 @@ describe("opening a label", () => {
     const many = Array.from({ length: 240 }, (_, i) => ({ ...template.elements[0], id: `e${i}`, x: i }));
     openCopy({ size: template.size, elements: many }, store);
     const s = store.getState();
-    expect(s.elements).toHaveLength(40);
+    expect(s.elements).toHaveLength(240);
     expect(s.history).toHaveLength(3);
     expect(seen.mock.calls.length).toBeLessThanOrEqual(3);
     s.undo();
