@@ -158,4 +158,8 @@ CommandResult render_elements(const Json& args, platform::Platform& platform) {
   return out;
 }
 
+bool is_drawing_command(std::string_view name) {
+  return name == "render_elements" || name == "render_document" || name == "preview_image";
+}
+
 }  // namespace tarvik::commands

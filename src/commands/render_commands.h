@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "commands/dispatcher.h"
 
 namespace tarvik::commands {
@@ -18,5 +20,10 @@ CommandResult preview_image(const Json& args, platform::Platform& platform);
 // (the ink's, dots), png (base64, absent when nothing prints),
 // missingCharacters, leftOut (absent unless the element is left off)}]}.
 CommandResult render_elements(const Json& args, platform::Platform& platform);
+
+// The drawing commands above: they touch no printer, port or file, so a bridge
+// may run them apart from the ordered command thread, where a first start's
+// probes would hold the canvas up for seconds.
+bool is_drawing_command(std::string_view name);
 
 }  // namespace tarvik::commands

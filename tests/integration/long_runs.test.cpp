@@ -249,5 +249,24 @@ TEST(LongRun, APrinterThatStopsReadingFailsWithTheLabelsSentAndItsOwnReason) {
                                 " of 1 000 labels. The printer reports: out of paper.");
 }
 
+TEST(LongRun, TheCanvasDrawingDoesNotWaitBehindAStatusQuery) {
+  // The capture printer never answers a status query: the query waits out its time-out.
+  testing::CapturePrinter silent;
+  ASSERT_TRUE(silent.ok());
+  Bridge bridge;
+  auto status = bridge.post("query_printer_status", {{"target", tcp_target(silent)}});
+  std::this_thread::sleep_for(100ms);
+  json document = {{"size", {{"name", "58 x 40"}, {"width", 58}, {"height", 40}}},
+                   {"elements", json::array({{{"type", "text"}, {"id", "t1"}, {"x", 4}, {"y", 4}, {"content", "Hello"}}})}};
+  auto drawn = bridge.post("render_elements", {{"document", document}});
+  ASSERT_EQ(drawn.wait_for(5s), std::future_status::ready);
+  EXPECT_FALSE(ready(status)) << "the status query answered first: nothing was shown to wait behind it";
+  auto answer = drawn.get();
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(answer->at("elements").size(), 1u);
+  ASSERT_EQ(status.wait_for(20s), std::future_status::ready);
+}
+
+
 }  // namespace
 }  // namespace tarvik

@@ -1,6 +1,7 @@
 #include "app/bridge/command_router.h"
 
 #include "commands/print_commands.h"
+#include "commands/render_commands.h"
 #include "printer/progress/print_runs.h"
 
 namespace tarvik::app {
@@ -13,6 +14,7 @@ CommandRouter::~CommandRouter() {
 
 void CommandRouter::post(BridgeCall call, std::function<void(const BridgeCall&)> run) {
   const bool print = commands::is_print_command(call.command);
+  const std::string task_command = call.command;
   std::string lane_key = print ? commands::print_lane_key(call.args) : std::string();
   // Known from the moment it waits for its lane, so it can be cancelled before
   // it starts; forgotten when it ends, whether or not its arguments could be read.
@@ -25,7 +27,7 @@ void CommandRouter::post(BridgeCall call, std::function<void(const BridgeCall&)>
     if (!id.empty()) printer::print_runs().close(id);
   };
   if (!print) {
-    ordered_.post(std::move(task));
+    (commands::is_drawing_command(task_command) ? drawing_ : ordered_).post(std::move(task));
     return;
   }
   std::lock_guard lock(mutex_);

@@ -3,9 +3,11 @@
 // Where a bridge runs each call. Prints (print_document, print_raw, print_batch,
 // test_print, feed_label) run on a lane of their printer: prints to different
 // printers side by side, prints to one printer one after another, never
-// interleaved on the wire. Every other command runs on the one ordered command
-// thread, in arrival order, so a scan, probe or status query never waits
-// behind a print.
+// interleaved on the wire. The drawing commands (render_elements,
+// render_document, preview_image) run in arrival order on a drawing thread of
+// their own, so the canvas never waits behind a scan or a probe. Every other
+// command runs on the one ordered command thread, in arrival order, so a scan,
+// probe or status query never waits behind a print.
 
 #include <functional>
 #include <map>
@@ -37,6 +39,7 @@ class CommandRouter {
   std::mutex mutex_;
   std::map<std::string, std::unique_ptr<CommandQueue>> lanes_;
   CommandQueue ordered_;
+  CommandQueue drawing_;
 };
 
 }  // namespace tarvik::app
