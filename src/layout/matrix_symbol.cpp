@@ -58,7 +58,7 @@ DotGrid modules_of(const zint_symbol& symbol) {
 // Data Matrix square symbol sizes, zint's option_2 1..24.
 constexpr int kDataMatrixSides[] = {10, 12, 14, 16, 18, 20, 22, 24, 26, 32, 36, 40, 44, 48, 52, 64, 72, 80, 88, 96, 104, 120, 132, 144};
 
-// PDF417's security level by how much it carries, as its specification recommends.
+// PDF417's security level by how much it carries, as ISO/IEC 15438 recommends.
 int pdf417_level(std::size_t bytes) {
   if (bytes <= 40) return 2;
   if (bytes <= 160) return 3;

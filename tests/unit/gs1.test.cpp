@@ -7,7 +7,7 @@
 namespace tarvik::label {
 namespace {
 
-// Element strings from the GS1 General Specifications' examples and their faults.
+// Element strings from the examples GS1 publishes with its rules, and their faults.
 struct Gs1Case {
   const char* name;
   const char* text;

@@ -18,18 +18,6 @@ namespace {
 // Rows named one by one in an error; the rest are counted.
 constexpr std::size_t max_rows_named = 5;
 
-std::string* content_of(tspl::LabelElement& element) {
-  return std::visit(
-      [](auto& e) -> std::string* {
-        if constexpr (requires { e.content; }) {
-          return &e.content;
-        } else {
-          return nullptr;
-        }
-      },
-      element);
-}
-
 std::string placeholder(std::string_view name) { return "{{" + std::string(name) + "}}"; }
 
 }  // namespace
@@ -46,7 +34,7 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job, tspl::TextDrawer& text
   // Once for the whole run: a run across midnight keeps the date it started with.
   const LocalTime now = job.clock ? job.clock() : local_now();
   for (std::size_t i = 0; i < run.document_.elements.size(); ++i) {
-    std::string* content = content_of(run.document_.elements[i]);
+    std::string* content = tspl::content_of(run.document_.elements[i]);
     if (!content) continue;
     ContentTemplate parsed = parse_placeholders(*content);
     if (!parsed.changed) continue;
@@ -186,7 +174,7 @@ void CheckedRun::append_row(std::string& out, std::size_t row) {
   std::string serial;
   if (uses_serial_) serial = format_serial(*serial_value(job_->serial, row), job_->serial.width);
   for (const auto& content : contents_) {
-    std::string& text = *content_of(document_.elements[content.element]);
+    std::string& text = *tspl::content_of(document_.elements[content.element]);
     text.clear();
     fill(text, content, row, serial);
   }

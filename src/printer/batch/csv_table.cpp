@@ -8,46 +8,13 @@
 #include <fmt/format.h>
 
 #include "printer/batch/placeholders.h"
+#include "printer/batch/text_encoding.h"
 
 namespace tarvik::batch {
 
 namespace {
 
 constexpr std::string_view bom = "\xEF\xBB\xBF";
-
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    std::size_t extra;
-    std::uint32_t cp;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1, cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2, cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3, cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= s.size()) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF.
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    i += extra + 1;
-  }
-  return true;
-}
 
 // Collects libcsv's fields and records, naming each record by the line it starts on.
 struct Reader {
@@ -165,7 +132,7 @@ Result<DataTable> read_csv(std::string_view text) {
     std::string_view line = next_line(text);
     text.remove_prefix(line.size());
     ++reader.line;
-    if (!valid_utf8(line)) return fail(fmt::format("Line {} is not UTF-8 text.", reader.line));
+    if (!is_utf8(line)) return fail(fmt::format("Line {} is not UTF-8 text.", reader.line));
     if (!reader.in_row && !blank(line)) {
       reader.in_row = true;
       reader.row_start = reader.line;

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "util/civil_date.h"
+
 namespace tarvik::batch {
 
 namespace {
@@ -97,18 +99,6 @@ bool date_letters(const std::vector<Token>& tokens) {
   return false;
 }
 
-void sheet_civil_from_days(long long z, int& y, int& m, int& d) {
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
 std::string format_date(double value, const std::vector<Token>& tokens, bool date1904) {
   // Rounded to the second, as the sheet shows it.
   long long seconds_total = std::llround(value * 86400.0);
@@ -122,10 +112,10 @@ std::string format_date(double value, const std::vector<Token>& tokens, bool dat
     if (days == 60) {
       y = 1900, m = 2, d = 29;
     } else {
-      sheet_civil_from_days(epoch + days + 1, y, m, d);
+      civil_from_days(epoch + days + 1, y, m, d);
     }
   } else {
-    sheet_civil_from_days(epoch + days, y, m, d);
+    civil_from_days(epoch + days, y, m, d);
   }
   long long weekday = ((epoch + days) % 7 + 7 + 4) % 7;  // 1970-01-01 was a Thursday
   int hour = static_cast<int>(secs / 3600), minute = static_cast<int>(secs / 60 % 60), second = static_cast<int>(secs % 60);

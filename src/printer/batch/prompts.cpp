@@ -9,22 +9,6 @@
 
 namespace tarvik::batch {
 
-namespace {
-
-std::string* prompt_content_of(tspl::LabelElement& element) {
-  return std::visit(
-      [](auto& e) -> std::string* {
-        if constexpr (requires { e.content; }) {
-          return &e.content;
-        } else {
-          return nullptr;
-        }
-      },
-      element);
-}
-
-}  // namespace
-
 Result<PromptValues> read_prompt_values(const json::Json& value) {
   if (!value.is_object()) return fail(json::invalid_type(value, "a map"));
   PromptValues values;
@@ -65,7 +49,7 @@ Result<tspl::LabelDocument> fill_single_label(tspl::LabelDocument document, cons
                                               const LocalTime& now) {
   std::vector<std::string> missing;
   for (auto& element : document.elements) {
-    std::string* content = prompt_content_of(element);
+    std::string* content = tspl::content_of(element);
     if (!content || content->find("{{") == std::string::npos) continue;
     const std::string_view in = *content;
     std::string out;

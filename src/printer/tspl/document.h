@@ -104,4 +104,17 @@ Result<LabelElement> read_label_element(const json::Json& value);
 Result<LabelDocument> read_label_document(const json::Json& value);
 Result<PrintOptions> read_print_options(const json::Json& value);
 
+// The content of a text, barcode or QR code; null for the kinds without one.
+inline std::string* content_of(LabelElement& element) {
+  return std::visit(
+      [](auto& e) -> std::string* {
+        if constexpr (requires { e.content; }) {
+          return &e.content;
+        } else {
+          return nullptr;
+        }
+      },
+      element);
+}
+
 }  // namespace tarvik::tspl
