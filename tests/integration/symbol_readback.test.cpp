@@ -126,10 +126,10 @@ TEST(SymbolReadBack, RotatedBarcodeTurnsAboutItsCorner) {
     EXPECT_EQ(run_on(answer.image, {"zbarimg", "-q", "{}"}), "CODE-128:TURN-1") << rotation;
     const Ink ink = ink_of(answer.image);
     // The corner (400, 320) dots stays where the frame's top-left corner is.
-    if (rotation == 90) EXPECT_EQ(ink.right, 400) << rotation;
-    if (rotation == 90) EXPECT_EQ(ink.top, 320) << rotation;
-    if (rotation == 180) EXPECT_EQ(ink.bottom, 320) << rotation;
-    if (rotation == 270) EXPECT_EQ(ink.left, 400) << rotation;
+    if (rotation == 90) { EXPECT_EQ(ink.right, 400) << rotation; }
+    if (rotation == 90) { EXPECT_EQ(ink.top, 320) << rotation; }
+    if (rotation == 180) { EXPECT_EQ(ink.bottom, 320) << rotation; }
+    if (rotation == 270) { EXPECT_EQ(ink.left, 400) << rotation; }
   }
 }
 
@@ -153,7 +153,7 @@ TEST(SymbolReadBack, QrCodesPrintAtTheirSize) {
       ASSERT_EQ(run % 7, 0) << size << level;
       const int cell = run / 7, modules = side / cell;
       EXPECT_EQ(modules % 4, 1) << size << level << ": 17 + 4 x version modules";
-      if (cell < 10) EXPECT_GT((cell + 1) * modules, static_cast<int>(size * 8)) << size << level;
+      if (cell < 10) { EXPECT_GT((cell + 1) * modules, static_cast<int>(size * 8)) << size << level; }
     }
   }
 }
