@@ -31,6 +31,15 @@ function inThreeDays() {
   return `${pad(d.getDate())}.${pad(d.getMonth() + 1)}.${d.getFullYear()}`;
 }
 
+// Waits until the dialog's printed picture is drawn from a label whose texts include `wanted`.
+async function drawnWith(page, wanted) {
+  await page.waitForFunction(
+    (w) => (window.__drawn ?? []).slice(-1).some((d) => d.elements.some((e) => e.content === w)),
+    wanted,
+    { timeout: 15000 },
+  );
+}
+
 const textsOf = (job) => [...job.toString("utf8").matchAll(/TEXT \d+,\d+,"2",0,1,1,"([^"]*)"\r\n/g)].map((m) => m[1]);
 
 describe("fields that fill themselves, and spreadsheets", () => {
@@ -56,6 +65,15 @@ describe("fields that fill themselves, and spreadsheets", () => {
     const context = await studio.browser.newContext({ viewport: { width: 1200, height: 800 } });
     const page = await context.newPage();
     await page.goto(new URL("/designer", studio.server.url).href);
+    // The dialog's pictures are the host's drawing of what it sends: the documents it asks for are kept.
+    await page.evaluate(() => {
+      window.__drawn = [];
+      const inner = window.invoke;
+      window.invoke = (command, args) => {
+        if (command === "render_document") window.__drawn.push(args.document);
+        return inner(command, args);
+      };
+    });
     const file = path.join(dir, `${label.elements[0].id}.json`);
     await fs.writeFile(file, JSON.stringify(label));
     const [chooser] = await Promise.all([
@@ -71,13 +89,13 @@ describe("fields that fill themselves, and spreadsheets", () => {
     const { page, dialog } = await openLabel(labelFile([text("bb", 3, "BB {{date+3d:DD.MM.YYYY}} / {{?Batch}}")]));
     try {
       const date = inThreeDays();
-      // The preview shows the date as it would print now; the field until a value is typed.
-      await dialog.getByTestId("print-preview-paper").getByText(`BB ${date} / {{?Batch}}`).waitFor();
+      // The printed picture shows the date as it would print now; the field until a value is typed.
+      await drawnWith(page, `BB ${date} / {{?Batch}}`);
       await dialog.getByText("No value given for {{?Batch}}.").waitFor();
       assert.equal(await dialog.getByRole("button", { name: "Print Now" }).isDisabled(), true);
 
       await dialog.getByLabel("Batch").fill("L-42");
-      await dialog.getByTestId("print-preview-paper").getByText(`BB ${date} / L-42`).waitFor();
+      await drawnWith(page, `BB ${date} / L-42`);
       const before = printedJobs(printer).length;
       await dialog.getByRole("button", { name: "Print Now" }).click();
       await dialog.getByText("Label printed successfully! (1 copies)").waitFor();
@@ -101,7 +119,7 @@ describe("fields that fill themselves, and spreadsheets", () => {
       await dialog.getByText("3 rows", { exact: true }).waitFor();
       // Two sheets: the list offers both, the first is read.
       assert.deepEqual(await dialog.getByLabel("Sheet").locator("option").allTextContents(), ["Stock", "Bins"]);
-      await dialog.getByTestId("print-preview-paper").getByText("Tea 0.50 2026-12-24").waitFor();
+      await drawnWith(page, "Tea 0.50 2026-12-24");
 
       const before = printedJobs(printer).length;
       await dialog.getByRole("button", { name: "Print 3 labels" }).click();

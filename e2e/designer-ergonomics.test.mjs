@@ -227,9 +227,14 @@ describe("designer ergonomics", () => {
       assert.ok((await darkShare({ x: 12, y: 12, w: 56, h: 32 })) > 0.95, "the filled box is solid on the canvas");
       assert.ok((await darkShare({ x: 88, y: 8, w: 2, h: 2 })) < 0.1, "the rounded box's corner is cut on the canvas");
       assert.ok((await darkShare({ x: 120, y: 8, w: 8, h: 2 })) > 0.5, "its top side is drawn");
-      assert.ok((await darkShare({ x: 175, y: 12, w: 2, h: 72 })) > 0.9, "the line runs down on the canvas");
+      assert.ok((await darkShare({ x: 176, y: 12, w: 2, h: 72 })) > 0.9, "the line runs down on the canvas, right of its x as it prints");
       assert.ok((await darkShare({ x: 190, y: 7, w: 40, h: 2 })) < 0.1, "and not across");
-      const reversed = await darkShare({ x: 8, y: 80, w: 120, h: 24 });
+      // The last change's printed dots may still be on their way from the host.
+      let reversed = 0;
+      for (const until = Date.now() + 5000; Date.now() < until; await new Promise((r) => setTimeout(r, 100))) {
+        reversed = await darkShare({ x: 8, y: 80, w: 120, h: 24 });
+        if (reversed > 0.6) break;
+      }
       assert.ok(reversed > 0.6 && reversed < 1, `white text on black on the canvas: ${reversed}`);
 
       const label = await exported(page);

@@ -80,6 +80,7 @@ export function ElementGroup({
   gestures,
   children,
   turn,
+  hostDots = false,
   groupRef,
 }: {
   view: ElementView;
@@ -87,6 +88,8 @@ export function ElementGroup({
   children: React.ReactNode;
   /** Overrides the turn of the drawing (the host's dots come turned already). */
   turn?: number;
+  /** The children are the host's printed dots, which carry a text's white on black already. */
+  hostDots?: boolean;
   groupRef?: React.Ref<KonvaGroup>;
 }) {
   return (
@@ -109,7 +112,7 @@ export function ElementGroup({
       onMouseLeave={() => gestures.hover(false)}
     >
       {children}
-      {view.kind === "text" && view.reversed ? (
+      {view.kind === "text" && view.reversed && !hostDots ? (
         // Turned over like the printer's REVERSE: black where nothing was, clear where ink was.
         <Rect
           width={view.reversed.widthPx}

@@ -50,7 +50,7 @@ export const PrintedElement = memo(function PrintedElement({ element, view, pict
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
   return (
-    <ElementGroup view={view} gestures={gestures} turn={0} groupRef={group}>
+    <ElementGroup view={view} gestures={gestures} turn={0} hostDots groupRef={group}>
       {frame ? (
         <Rect
           name="element-frame"
