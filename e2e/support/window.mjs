@@ -119,7 +119,8 @@ export async function runWindow({ display, script, env = {}, args = [], whileRun
   if (whileRunning) await whileRunning(display).catch((error) => (driveError = error));
   const code = await exited;
   clearTimeout(timer);
-  await fs.rm(dir, { recursive: true, force: true });
+  // WebKit's own processes may still be writing their caches into the data folder for a moment.
+  await fs.rm(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   if (driveError) throw driveError;
   const failed = failureLine.exec(stdout);
   const found = resultLine.exec(stdout);
