@@ -5,8 +5,19 @@ import path from "node:path";
 
 export const dataFolder = (server) => path.join(server.home, "data", "tarvik-print", "data");
 
-// Every stored key gone: the studio starts from its seeds and defaults.
-export const clearStored = (server) => fs.rm(dataFolder(server), { recursive: true, force: true });
+// Every stored key gone: the studio starts from its seeds and defaults. The designer's
+// draft is written after every change, so a write a page sent before goes first:
+// commands run in arrival order, and this call comes after it.
+export async function clearStored(server) {
+  if (server.url && server.headers) {
+    await fetch(new URL("/invoke", server.url), {
+      method: "POST",
+      headers: { ...server.headers, "Content-Type": "application/json" },
+      body: JSON.stringify({ cmd: "read_stored_data", args: {} }),
+    });
+  }
+  await fs.rm(dataFolder(server), { recursive: true, force: true });
+}
 
 // Puts `value` (text, or null for none) under `key` before the next page loads.
 export async function seedStored(server, key, value) {

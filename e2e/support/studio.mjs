@@ -20,14 +20,7 @@ export async function openStudio(serveOptions = {}) {
     browser,
     async newPage(path = "/") {
       // The host keeps the data in files now, shared by every context: each page
-      // starts from nothing, as a fresh browser profile once did. The designer's
-      // draft is written after every change, so a write sent by the page before
-      // goes first: commands run in arrival order, and this call comes after it.
-      await fetch(new URL("/invoke", server.url), {
-        method: "POST",
-        headers: { ...server.headers, "Content-Type": "application/json" },
-        body: JSON.stringify({ cmd: "read_stored_data", args: {} }),
-      });
+      // starts from nothing, as a fresh browser profile once did.
       await clearStored(server);
       const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
       const page = await context.newPage();
