@@ -76,7 +76,9 @@ export const PrintedElement = memo(function PrintedElement({ element, view, pict
           height={ink.height}
           perfectDrawEnabled={false}
           sceneFunc={(ctx) => {
-            ctx.setAttr("imageSmoothingEnabled", false);
+            // Dots as squares from one pixel a dot up; below that, a dot per pixel would drop
+            // every other stroke of small text, so the dots are averaged into grey instead.
+            ctx.setAttr("imageSmoothingEnabled", ink.width < image.width);
             ctx.drawImage(image, 0, 0, ink.width, ink.height);
           }}
           hitFunc={(ctx, shape) => {
