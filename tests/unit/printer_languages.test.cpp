@@ -8,7 +8,7 @@
 
 #include "json/read.h"
 #include "printer/job_writer.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "layout/text/text_drawer.h"
 
 namespace tarvik {
 namespace {
@@ -19,12 +19,12 @@ using json::Json;
 constexpr const char* kDot =
     "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAICAAAAADVHSBLAAAAGElEQVR4nGP4/5+BARkzYAhgEUIToIIZAPB4P8F3VnUAAAAAAElFTkSuQmCC";
 
-tspl::LabelDocument label_of(const std::string& elements, double width = 100, double height = 150) {
-  auto doc = tspl::read_label_document(Json::parse(R"({"size":{"name":"t","width":)" + json::format_float(width) +
+label::LabelDocument label_of(const std::string& elements, double width = 100, double height = 150) {
+  auto doc = label::read_label_document(Json::parse(R"({"size":{"name":"t","width":)" + json::format_float(width) +
                                                    R"(,"height":)" + json::format_float(height) +
                                                    R"(},"elements":[)" + elements + "]}"));
   EXPECT_TRUE(doc) << (doc ? "" : doc.error());
-  return doc ? *doc : tspl::LabelDocument{};
+  return doc ? *doc : label::LabelDocument{};
 }
 
 // Every kind of element, turned and not, as a waybill holds them.
@@ -54,17 +54,17 @@ std::string every_element() {
 }
 
 struct Drawn {
-  tspl::render::Bitmap image;
+  raster::Bitmap image;
   std::vector<std::string> diagnostics;
 };
 
-Drawn drawn(const label::PrinterModel& printer, const tspl::LabelDocument& doc) {
-  auto& text = tspl::bundled_text_drawer();
+Drawn drawn(const label::PrinterModel& printer, const label::LabelDocument& doc) {
+  auto& text = layout::bundled_text_drawer();
   auto job = printer::write_label_job(printer, doc, std::nullopt, text);
   EXPECT_TRUE(job);
   auto back = printer::draw_job(printer, job ? *job : "");
   EXPECT_EQ(back.labels.size(), 1u);
-  return {back.labels.empty() ? tspl::render::Bitmap{} : back.labels.front().image, back.diagnostics};
+  return {back.labels.empty() ? raster::Bitmap{} : back.labels.front().image, back.diagnostics};
 }
 
 TEST(PrinterLanguages, TsplAndZplDrawTheSameDotsAtEachResolution) {

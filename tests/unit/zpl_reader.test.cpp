@@ -12,9 +12,9 @@
 namespace tarvik::zpl {
 namespace {
 
-using tspl::render::Bitmap;
+using raster::Bitmap;
 
-int black(const Bitmap& image) { return static_cast<int>(std::count(image.dots.begin(), image.dots.end(), 1)); }
+int black(const raster::Bitmap& image) { return static_cast<int>(std::count(image.dots.begin(), image.dots.end(), 1)); }
 
 ZplLabel only_label(const std::string& job) {
   auto r = render_zpl_job(job);
@@ -122,7 +122,7 @@ struct Extent {
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
 };
 
-Extent extent_of(const Bitmap& image) {
+Extent extent_of(const raster::Bitmap& image) {
   Extent e;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {

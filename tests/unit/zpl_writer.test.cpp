@@ -7,7 +7,7 @@
 
 #include "json/read.h"
 #include "printer/job_writer.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "layout/text/text_drawer.h"
 #include "printer/zpl/graphic_field.h"
 #include "printer/zpl/reader.h"
 
@@ -20,16 +20,16 @@ constexpr label::PrinterModel kZpl8{label::PrinterLanguage::zpl, 8};
 
 std::string job_of(const std::string& elements, const std::string& options = "null",
                    label::PrinterModel printer = kZpl8) {
-  auto doc = tspl::read_label_document(
+  auto doc = label::read_label_document(
       Json::parse(R"({"size":{"name":"t","width":50,"height":30},"elements":[)" + elements + "]}"));
   EXPECT_TRUE(doc) << (doc ? "" : doc.error());
-  std::optional<tspl::PrintOptions> read_options;
+  std::optional<label::PrintOptions> read_options;
   if (options != "null") {
-    auto o = tspl::read_print_options(Json::parse(options));
+    auto o = label::read_print_options(Json::parse(options));
     EXPECT_TRUE(o);
     read_options = *o;
   }
-  auto job = printer::write_label_job(printer, *doc, read_options, tspl::bundled_text_drawer());
+  auto job = printer::write_label_job(printer, *doc, read_options, layout::bundled_text_drawer());
   return job ? *job : job.error();
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/render/renderer.h"
+#include "printer/tspl/reader.h"
 
 namespace tarvik::tspl {
 
@@ -20,7 +20,7 @@ constexpr int typeface_slack = 80;
 
 // The furthest one character of a printer-font text steps, in dots: its cell's longer side
 // at its multiplier, a dot more for bold (a line beyond ASCII draws glyphs in the same cell).
-int printer_font_step(const TextElement& e) {
+int printer_font_step(const label::TextElement& e) {
   const std::string size = e.font_size.value_or("2");
   if (size == "1") return 13;
   if (size == "2") return 21;
@@ -29,10 +29,10 @@ int printer_font_step(const TextElement& e) {
   return 25;
 }
 
-bool in_typeface(const TextElement& e) { return e.font_family && *e.font_family != "printer"; }
+bool in_typeface(const label::TextElement& e) { return e.font_family && *e.font_family != "printer"; }
 
 // How far a text's lines may reach: every byte taken as the widest character.
-int text_reach(const TextElement& e, int step) {
+int text_reach(const label::TextElement& e, int step) {
   std::size_t longest = 0, lines = 1, run = 0;
   for (char c : e.content) {
     if (c == '\n') {
@@ -46,17 +46,17 @@ int text_reach(const TextElement& e, int step) {
   return static_cast<int>(std::min<std::size_t>(reach, max_reach));
 }
 
-double frame_mm(const LabelElement& element) {
+double frame_mm(const label::LabelElement& element) {
   return std::visit(
       [](const auto& e) -> double {
         using E = std::decay_t<decltype(e)>;
-        if constexpr (std::is_same_v<E, QrCodeElement>) {
+        if constexpr (std::is_same_v<E, label::QrCodeElement>) {
           return e.size;
-        } else if constexpr (std::is_same_v<E, BarcodeElement>) {
+        } else if constexpr (std::is_same_v<E, label::BarcodeElement>) {
           return std::max(e.width.value_or(0.0), e.height);
-        } else if constexpr (std::is_same_v<E, TextElement>) {
+        } else if constexpr (std::is_same_v<E, label::TextElement>) {
           return std::max(e.width.value_or(0.0), e.height.value_or(0.0));
-        } else if constexpr (std::is_same_v<E, LineElement>) {
+        } else if constexpr (std::is_same_v<E, label::LineElement>) {
           return e.width;
         } else {
           return std::max(e.width, e.height);
@@ -65,15 +65,15 @@ double frame_mm(const LabelElement& element) {
       element);
 }
 
-ElementBase& base_of(LabelElement& element) {
-  return std::visit([](auto& e) -> ElementBase& { return e; }, element);
+label::ElementBase& base_of(label::LabelElement& element) {
+  return std::visit([](auto& e) -> label::ElementBase& { return e; }, element);
 }
 
 struct Box {
   int left, top, right, bottom;  // right and bottom exclusive; empty when left >= right
 };
 
-Box ink_box(const render::Bitmap& image) {
+Box ink_box(const raster::Bitmap& image) {
   Box box{image.width, image.height, 0, 0};
   for (int y = 0; y < image.height; ++y) {
     const std::uint8_t* row = image.dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
@@ -90,8 +90,8 @@ Box ink_box(const render::Bitmap& image) {
   return box;
 }
 
-render::Bitmap crop(const render::Bitmap& image, const Box& box) {
-  render::Bitmap out(box.right - box.left, box.bottom - box.top);
+raster::Bitmap crop(const raster::Bitmap& image, const Box& box) {
+  raster::Bitmap out(box.right - box.left, box.bottom - box.top);
   for (int y = 0; y < out.height; ++y) {
     const auto from = image.dots.begin() + static_cast<std::ptrdiff_t>(y + box.top) * image.width + box.left;
     std::copy(from, from + out.width, out.dots.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
@@ -101,13 +101,13 @@ render::Bitmap crop(const render::Bitmap& image, const Box& box) {
 
 }  // namespace
 
-ElementDots element_dots(const LabelElement& element, int reach, TextDrawer& text, platform::SvgRasteriser* svg) {
+ElementDots element_dots(const label::LabelElement& element, int reach, layout::TextDrawer& text, platform::SvgRasteriser* svg) {
   const int limit = std::clamp(reach, 1, max_reach);
   const double frame = frame_mm(element);
   int r = std::isfinite(frame) && frame > 0 ? static_cast<int>(std::min<std::uint32_t>(dots(frame), max_reach)) : 0;
   // Ink this near the stage's edge may go on beyond it.
   int slack = 1;
-  if (const auto* text_element = std::get_if<TextElement>(&element)) {
+  if (const auto* text_element = std::get_if<label::TextElement>(&element)) {
     const bool typeface = in_typeface(*text_element);
     const int step = typeface ? typeface_slack : printer_font_step(*text_element);
     r = std::max(r, text_reach(*text_element, step));
@@ -118,14 +118,14 @@ ElementDots element_dots(const LabelElement& element, int reach, TextDrawer& tex
   for (;;) {
     // A whole number of millimetres keeps the element's dots where its own position puts them.
     r = std::min(limit, (r + 7) / 8 * 8);
-    LabelDocument alone;
+    label::LabelDocument alone;
     alone.size.width = alone.size.height = 2.0 * r / 8.0;
-    LabelElement moved = element;
+    label::LabelElement moved = element;
     base_of(moved).x = base_of(moved).y = r / 8.0;
     alone.elements.push_back(std::move(moved));
 
     CompileNotes notes;
-    auto rendered = render::render_tspl_job(compile_tspl_job(alone, std::nullopt, text, &notes, svg));
+    auto rendered = tspl::render_tspl_job(compile_tspl_job(alone, std::nullopt, text, &notes, svg));
     ElementDots out;
     out.missing_characters = std::move(notes.missing_characters);
     if (!notes.left_out.empty()) out.left_out = notes.left_out.front().message;

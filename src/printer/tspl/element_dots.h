@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "printer/tspl/document.h"
-#include "printer/tspl/render/bitmap.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "label/document.h"
+#include "printer/raster/bitmap.h"
+#include "layout/text/text_drawer.h"
 
 namespace tarvik::tspl {
 
 struct ElementDots {
-  render::Bitmap ink;  // cropped to the black dots; 0 x 0 when nothing prints
+  raster::Bitmap ink;  // cropped to the black dots; 0 x 0 when nothing prints
   // The ink's top-left corner in dots from the element's (x, y) as printed.
   std::int64_t left = 0;
   std::int64_t top = 0;
@@ -27,7 +27,7 @@ struct ElementDots {
 
 // `reach` bounds how far from its position the element's ink is looked for, in
 // dots: the label's longer side is enough, since the label cuts anything beyond.
-ElementDots element_dots(const LabelElement& element, int reach, TextDrawer& text,
+ElementDots element_dots(const label::LabelElement& element, int reach, layout::TextDrawer& text,
                          platform::SvgRasteriser* svg = nullptr);
 
 }  // namespace tarvik::tspl
