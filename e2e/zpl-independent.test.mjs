@@ -88,8 +88,24 @@ function agreement(independentPng, oursPng) {
 }
 
 const waybill = (await loadCatalogue()).find((template) => template.id === "shipping-4x6");
-const tracking = waybill.elements.find((e) => e.id === "tracking").content;
-const link = waybill.elements.find((e) => e.id === "track-qr").content;
+const tracking = waybill.elements.find((e) => e.id === "tracking");
+const qr = waybill.elements.find((e) => e.id === "track-qr");
+
+// Where the symbols must be alike. A QR code in automatic mode may be encoded in other
+// segments by another encoder, and so be a version larger: its corner must be the same and
+// it must stay in its frame; a barcode's bars are the same, so all its sides are.
+const symbols = [
+  { format: "Code128", element: tracking, sides: ["left", "top", "right", "bottom"] },
+  { format: "QRCode", element: qr, sides: ["left", "top"] },
+];
+
+// An element's frame in dots; a QR code's is its size a side.
+const frameDots = ({ x, y, width, height, size }) => ({
+  left: Math.round(x * DOTS_PER_MM),
+  top: Math.round(y * DOTS_PER_MM),
+  right: Math.round((x + (width ?? size)) * DOTS_PER_MM),
+  bottom: Math.round((y + (height ?? size)) * DOTS_PER_MM),
+});
 
 describe("ZPL waybills drawn by an independent renderer", () => {
   let dir;
@@ -126,19 +142,24 @@ describe("ZPL waybills drawn by an independent renderer", () => {
 
       test("its barcode and QR code read back from the independent picture, where ours draws them", async () => {
         const zbar = await zbarSymbols(drawn.independent);
-        assert.deepEqual(zbar.map((s) => `${s.type}:${s.text}`).sort(), [`CODE-128:${tracking}`, `QR-Code:${link}`].sort());
+        assert.deepEqual(zbar.map((s) => `${s.type}:${s.text}`).sort(), [`CODE-128:${tracking.content}`, `QR-Code:${qr.content}`].sort());
 
         // One symbology per run: ZXingReader can stop on an assertion when asked for several at once.
-        for (const [format, content] of [["Code128", tracking], ["QRCode", link]]) {
+        for (const { format, element, sides } of symbols) {
           const [independent] = await zxingSymbols(drawn.independent, format);
           const [ours] = await zxingSymbols(drawn.ours, format);
-          assert.equal(independent?.text, content, `${format} in the independent picture`);
-          assert.equal(ours?.text, content, `${format} in ours`);
+          assert.equal(independent?.text, element.content, `${format} in the independent picture`);
+          assert.equal(ours?.text, element.content, `${format} in ours`);
           // Within two dots: a module's edge may round either way.
           const a = cornerBox(independent.corners), b = cornerBox(ours.corners);
-          for (const side of ["left", "top", "right", "bottom"]) {
+          for (const side of sides) {
             assert.ok(Math.abs(a[side] - b[side]) <= 2, `${format} ${side}: independent ${a[side]}, ours ${b[side]}`);
           }
+          const frame = frameDots(element);
+          assert.ok(
+            a.left >= frame.left - 2 && a.top >= frame.top - 2 && a.right <= frame.right + 2 && a.bottom <= frame.bottom + 2,
+            `${format} in the independent picture ${JSON.stringify(a)} outside its frame ${JSON.stringify(frame)}`,
+          );
         }
       });
 
