@@ -49,11 +49,17 @@ function logoBmp(w, h) {
   return file;
 }
 
-// The waybill with its recipient in four scripts and a 36 x 18 mm logo where the service lines were.
+// The waybill with its recipient in four scripts, a 36 x 18 mm logo where the service
+// lines were, and ZPL's own ^ ~ _ in the symbols' data, which must reach them as data.
 function internationalWaybill(waybill) {
+  const contents = {
+    "to-addr": "Łódź, ul. Piotrkowska 104\nΑθήνα, Ελλάδα 105 57\nМосква, Тверская 7\nČáslav, Žižkovo nám. 1",
+    tracking: "1Z999^AA~1_0123",
+    "track-qr": "https://tarvik.com/track/1Z999AA10123456784?via=^XZ~JR_5E",
+  };
   const elements = waybill.elements
     .filter((e) => !["service", "carrier", "route", "pkg"].includes(e.id))
-    .map((e) => (e.id === "to-addr" ? { ...e, content: "Łódź, ul. Piotrkowska 104\nΑθήνα, Ελλάδα 105 57\nМосква, Тверская 7\nČáslav, Žižkovo nám. 1" } : e));
+    .map((e) => (contents[e.id] ? { ...e, content: contents[e.id] } : e));
   const logo = `data:image/bmp;base64,${logoBmp(288, 144).toString("base64")}`;
   elements.push({ id: "logo", type: "image", x: 36, y: 66, rotation: 0, width: 36, height: 18, data: logo, dither: "threshold", threshold: 128 });
   return { ...waybill, name: `${waybill.name} (international)`, elements };
@@ -81,31 +87,49 @@ async function printAndDraw(label, dir) {
   return { job, independent, ours };
 }
 
-function agreement(independentPng, oursPng) {
-  const a = pngInk(independentPng), b = pngInk(oursPng);
-  const width = Math.min(a.width, b.width), height = Math.min(a.height, b.height);
-  return { width, height, ...inkAgreement(cropInk(a, width, height), cropInk(b, width, height), width, height) };
-}
-
 const waybill = (await loadCatalogue()).find((template) => template.id === "shipping-4x6");
-const tracking = waybill.elements.find((e) => e.id === "tracking");
-const qr = waybill.elements.find((e) => e.id === "track-qr");
 
-// Where the symbols must be alike. A QR code in automatic mode may be encoded in other
-// segments by another encoder, and so be a version larger: its corner must be the same and
-// it must stay in its frame; a barcode's bars are the same, so all its sides are.
-const symbols = [
-  { format: "Code128", element: tracking, sides: ["left", "top", "right", "bottom"] },
-  { format: "QRCode", element: qr, sides: ["left", "top"] },
-];
-
-// An element's frame in dots; a QR code's is its size a side.
+// The frame an element stands in, in dots; a QR code's is its size a side.
 const frameDots = ({ x, y, width, height, size }) => ({
   left: Math.round(x * DOTS_PER_MM),
   top: Math.round(y * DOTS_PER_MM),
   right: Math.round((x + (width ?? size)) * DOTS_PER_MM),
   bottom: Math.round((y + (height ?? size)) * DOTS_PER_MM),
 });
+
+// ZXing's box of a symbol in both pictures, each read with what the label holds.
+async function symbolBoxes(drawn, format, content) {
+  const [independent] = await zxingSymbols(drawn.independent, format);
+  const [ours] = await zxingSymbols(drawn.ours, format);
+  assert.equal(independent?.text, content, `${format} in the independent picture`);
+  assert.equal(ours?.text, content, `${format} in ours`);
+  return { independent: cornerBox(independent.corners), ours: cornerBox(ours.corners) };
+}
+
+// Within two dots: a module's edge may round either way.
+function assertNear(a, b, sides, what) {
+  for (const side of sides) assert.ok(Math.abs(a[side] - b[side]) <= 2, `${what} ${side}: independent ${a[side]}, ours ${b[side]}`);
+}
+
+// Both pictures' ink with an area left white in each.
+function agreement(independentPng, oursPng, blank) {
+  const pictures = [pngInk(independentPng), pngInk(oursPng)];
+  const width = Math.min(...pictures.map((p) => p.width)), height = Math.min(...pictures.map((p) => p.height));
+  const [a, b] = pictures.map((p) => {
+    const ink = cropInk(p, width, height);
+    if (blank) {
+      for (let y = Math.max(0, blank.top); y < Math.min(height, blank.bottom); y++) {
+        ink.fill(0, y * width + Math.max(0, blank.left), y * width + Math.min(width, blank.right));
+      }
+    }
+    return ink;
+  });
+  return { width, height, ...inkAgreement(a, b, width, height) };
+}
+
+const figuresText = (f) =>
+  `F1 ${f.f1.toFixed(4)} (independent's ink near ours ${f.precision.toFixed(4)}, ours near the independent's ` +
+  `${f.recall.toFixed(4)}; ${f.drawnInk} and ${f.printedInk} black dots)`;
 
 describe("ZPL waybills drawn by an independent renderer", () => {
   let dir;
@@ -120,10 +144,12 @@ describe("ZPL waybills drawn by an independent renderer", () => {
 
   // The least number of graphic fields: the logo, at least, is one.
   for (const [name, label, minimumF1, leastGraphics] of [
-    ["the waybill", waybill, 0.95, 0],
-    ["the waybill with four scripts and a logo", internationalWaybill(waybill), 0.95, 1],
+    ["the waybill", waybill, 0.9, 0],
+    ["the waybill with four scripts and a logo", internationalWaybill(waybill), 0.9, 1],
   ]) {
     describe(name, () => {
+      const tracking = label.elements.find((e) => e.id === "tracking");
+      const qr = label.elements.find((e) => e.id === "track-qr");
       let drawn;
 
       before(async () => {
@@ -144,22 +170,23 @@ describe("ZPL waybills drawn by an independent renderer", () => {
         const zbar = await zbarSymbols(drawn.independent);
         assert.deepEqual(zbar.map((s) => `${s.type}:${s.text}`).sort(), [`CODE-128:${tracking.content}`, `QR-Code:${qr.content}`].sort());
 
-        // One symbology per run: ZXingReader can stop on an assertion when asked for several at once.
-        for (const { format, element, sides } of symbols) {
-          const [independent] = await zxingSymbols(drawn.independent, format);
-          const [ours] = await zxingSymbols(drawn.ours, format);
-          assert.equal(independent?.text, element.content, `${format} in the independent picture`);
-          assert.equal(ours?.text, element.content, `${format} in ours`);
-          // Within two dots: a module's edge may round either way.
-          const a = cornerBox(independent.corners), b = cornerBox(ours.corners);
-          for (const side of sides) {
-            assert.ok(Math.abs(a[side] - b[side]) <= 2, `${format} ${side}: independent ${a[side]}, ours ${b[side]}`);
-          }
-          const frame = frameDots(element);
-          assert.ok(
-            a.left >= frame.left - 2 && a.top >= frame.top - 2 && a.right <= frame.right + 2 && a.bottom <= frame.bottom + 2,
-            `${format} in the independent picture ${JSON.stringify(a)} outside its frame ${JSON.stringify(frame)}`,
-          );
+        // The same bars: every side alike, and in the barcode's frame.
+        const bars = await symbolBoxes(drawn, "Code128", tracking.content);
+        assertNear(bars.independent, bars.ours, ["left", "top", "right", "bottom"], "Code 128");
+        const frame = frameDots(tracking);
+        assert.ok(bars.independent.left >= frame.left && bars.independent.right <= frame.right + 2, `Code 128 ${JSON.stringify(bars.independent)} in ${JSON.stringify(frame)}`);
+
+        // The QR code at the same corner (Zebra's ^BY-height drop under ^FO taken into
+        // account by the writer) and at the same dots a module. In automatic mode the
+        // independent encoder puts the whole link in byte segments, one version larger
+        // than the mixed segments libqrencode (and zplr) choose: 33 modules, not 29, so
+        // its far sides are not compared (see the README on what this check cannot tell).
+        const square = await symbolBoxes(drawn, "QRCode", qr.content);
+        assertNear(square.independent, square.ours, ["left", "top"], "QR code");
+        const cell = Number(/\^BQN,2,(\d+)/.exec(drawn.job.toString("latin1"))[1]);
+        for (const [who, box] of Object.entries(square)) {
+          const modules = (box.right - box.left) / cell;
+          assert.ok(Number.isInteger(modules) && (modules - 17) % 4 === 0, `${who}: ${box.right - box.left} dots is no QR version at ${cell} dots a module`);
         }
       });
 
@@ -174,14 +201,24 @@ describe("ZPL waybills drawn by an independent renderer", () => {
         }
       });
 
+      // Everything but the QR code is the same dots in both (text and pictures are graphic
+      // fields, rules and frames ^GB): F1 over the rest of the label has only rounding to
+      // allow for. The QR code's modules differ with its version and mask; over the whole
+      // label it lowers F1 by about its share of the ink.
       test("its ink agrees in both pictures", async () => {
-        const figures = agreement(await fs.readFile(drawn.independent), await fs.readFile(drawn.ours));
-        console.log(
-          `${name}: ink agreement over ${figures.width} x ${figures.height} dots: F1 ${figures.f1.toFixed(3)} ` +
-            `(independent's ink near ours ${figures.precision.toFixed(3)}, ours near the independent's ${figures.recall.toFixed(3)}; ` +
-            `${figures.drawnInk} and ${figures.printedInk} black dots)`,
-        );
-        assert.ok(figures.f1 >= minimumF1, `F1 ${figures.f1.toFixed(3)} under ${minimumF1}`);
+        const pngs = [await fs.readFile(drawn.independent), await fs.readFile(drawn.ours)];
+        const whole = agreement(...pngs);
+        const square = await symbolBoxes(drawn, "QRCode", qr.content);
+        const qrArea = {
+          left: Math.min(square.independent.left, square.ours.left) - 2,
+          top: Math.min(square.independent.top, square.ours.top) - 2,
+          right: Math.max(square.independent.right, square.ours.right) + 2,
+          bottom: Math.max(square.independent.bottom, square.ours.bottom) + 2,
+        };
+        const rest = agreement(...pngs, qrArea);
+        console.log(`${name}, ${whole.width} x ${whole.height} dots: whole label ${figuresText(whole)}; without the QR code ${figuresText(rest)}`);
+        assert.ok(rest.f1 >= 0.995, `F1 without the QR code ${rest.f1.toFixed(4)}`);
+        assert.ok(whole.f1 >= minimumF1, `F1 ${whole.f1.toFixed(4)}`);
       });
     });
   }

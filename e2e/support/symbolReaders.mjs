@@ -18,9 +18,11 @@ export async function zbarSymbols(file) {
   }
 }
 
-// ZXingReader's symbols as { format, text, corners: [[x, y] x 4] }.
+// ZXingReader's symbols as { format, text, corners: [[x, y] x 4] }, at the picture's own
+// scale only: its downscaled passes can stop it on an assertion (`lineCount() == 1`) when
+// they find a symbol again.
 export async function zxingSymbols(file, formats) {
-  const { stdout } = await run("ZXingReader", [...(formats ? ["-format", formats] : []), file]);
+  const { stdout } = await run("ZXingReader", ["-noscale", ...(formats ? ["-format", formats] : []), file]);
   const symbols = [];
   for (const block of stdout.split(/\n(?=Text:)/)) {
     const text = /^Text:\s+"(.*)"$/m.exec(block);
