@@ -5,16 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "label/printer_model.h"
 #include "printer/job_writer.h"
 #include "printer/tspl/document.h"
-#include "printer/tspl/render/renderer.h"
 #include "printer/tspl/text/text_drawer.h"
-#include "printer/zpl/reader.h"
 #include "support/waybill.h"
 #include "util/base64.h"
 
@@ -54,8 +55,7 @@ std::string job_for(const PrinterModel& printer, const LabelDocument& document) 
 
 // One job's bytes to one image, as render_document and the virtual printer draw it.
 std::size_t render(const PrinterModel& printer, const std::string& job) {
-  if (printer.language == PrinterLanguage::zpl) return tarvik::zpl::render_zpl_job(job).labels.size();
-  return render::render_tspl_job(job).labels.size();
+  return tarvik::printer::draw_job(printer, job).labels.size();
 }
 
 void BM_CompileAndRender(benchmark::State& state, PrinterModel printer) {
@@ -150,10 +150,41 @@ void report_job_bytes() {
   std::printf("\n");
 }
 
+// Median milliseconds of one compile and render over seven rounds of half a second each.
+double median_ms(const PrinterModel& printer, const LabelDocument& document) {
+  using clock = std::chrono::steady_clock;
+  std::vector<double> rounds;
+  for (int round = 0; round < 7; ++round) {
+    int labels = 0;
+    const auto start = clock::now();
+    while (clock::now() - start < std::chrono::milliseconds(500)) {
+      if (render(printer, job_for(printer, document)) != 1) std::abort();
+      ++labels;
+    }
+    rounds.push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count() / labels);
+  }
+  std::sort(rounds.begin(), rounds.end());
+  return rounds[rounds.size() / 2];
+}
+
+void report_times() {
+  const LabelDocument plain = read_document(Json::parse(tarvik::testing::waybill_json));
+  const LabelDocument international = international_waybill();
+  std::printf("%-52s %12s %12s %10s\n", "compile + render at 8 dots per mm (median)", "TSPL ms", "ZPL ms", "ZPL/TSPL");
+  for (const auto& [name, document] :
+       {std::pair<const char*, const LabelDocument*>{"the waybill", &plain},
+        {"with 4 non-ASCII address lines and a 60 x 30 mm logo", &international}}) {
+    const double tspl = median_ms(tspl_printer, *document), zpl = median_ms(zpl_printer, *document);
+    std::printf("%-52s %12.2f %12.2f %10.2f\n", name, tspl, zpl, zpl / tspl);
+  }
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   report_job_bytes();
+  report_times();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
