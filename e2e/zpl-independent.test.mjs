@@ -176,13 +176,18 @@ describe("ZPL waybills drawn by an independent renderer", () => {
         const frame = frameDots(tracking);
         assert.ok(bars.independent.left >= frame.left && bars.independent.right <= frame.right + 2, `Code 128 ${JSON.stringify(bars.independent)} in ${JSON.stringify(frame)}`);
 
-        // The QR code at the same corner (Zebra's ^BY-height drop under ^FO taken into
-        // account by the writer) and at the same dots a module. In automatic mode the
+        // The QR code at its frame's corner in both (Zebra's drop by the ^BY height under
+        // ^FO, which both renderers draw, taken off by the writer) and at the same dots a module. In automatic mode the
         // independent encoder puts the whole link in byte segments, one version larger
         // than the mixed segments libqrencode (and zplr) choose: 33 modules, not 29, so
         // its far sides are not compared (see the README on what this check cannot tell).
         const square = await symbolBoxes(drawn, "QRCode", qr.content);
         assertNear(square.independent, square.ours, ["left", "top"], "QR code");
+        const corner = frameDots(qr);
+        assert.ok(
+          Math.abs(square.independent.left - corner.left) <= 2 && Math.abs(square.independent.top - corner.top) <= 2,
+          `QR code at ${square.independent.left},${square.independent.top}, its frame at ${corner.left},${corner.top}`,
+        );
         const cell = Number(/\^BQN,2,(\d+)/.exec(drawn.job.toString("latin1"))[1]);
         for (const [who, box] of Object.entries(square)) {
           const modules = (box.right - box.left) / cell;
