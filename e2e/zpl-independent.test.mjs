@@ -3,7 +3,8 @@
 // bytes, captured on a loopback printer, are drawn by it and by our virtual printer; the
 // tracking barcode and the QR code must read back from its picture with what the label
 // holds, where ours draws them, and the two pictures' ink must agree. The same for the
-// waybill with non-ASCII address lines and a logo, which go out as graphic fields.
+// waybill with non-ASCII address lines and a logo, which go out as graphic fields, and for
+// the waybill at 12 dots per mm.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import fs from "node:fs/promises";
@@ -22,7 +23,7 @@ import { virtualPrinterImage } from "./support/virtualPrinterImage.mjs";
 import { graphicFields } from "./support/zplGraphics.mjs";
 
 const run = promisify(execFile);
-const DOTS_PER_MM = 8;
+const DPI = { 8: "203", 12: "300" };
 
 // A 24-bit BMP of w x h px: rings over a row of bars, the kind of logo a shipper prints.
 function logoBmp(w, h) {
@@ -66,35 +67,35 @@ function internationalWaybill(waybill) {
 }
 
 // The job sent to a loopback printer by `tarvik-print print`, drawn by both renderers.
-async function printAndDraw(label, dir) {
+async function printAndDraw(label, dotsPerMm, dir) {
   const labelFile = path.join(dir, "label.json");
   await fs.writeFile(labelFile, JSON.stringify({ name: label.name, size: label.size, elements: label.elements }));
   const printer = await startCapturePrinter();
   let job;
   try {
-    await run(tarvikPrint, ["print", labelFile, "--tcp", `127.0.0.1:${printer.port}`, "--language", "zpl", "--dpi", "203", "--quiet"]);
+    await run(tarvikPrint, ["print", labelFile, "--tcp", `127.0.0.1:${printer.port}`, "--language", "zpl", "--dpi", DPI[dotsPerMm], "--quiet"]);
     [job] = await waitForPrintedJobs(printer, 1);
   } finally {
     await printer.close();
   }
   const independent = path.join(dir, "independent.png");
-  const size = { widthMm: label.size.width, heightMm: label.size.height, dotsPerMm: DOTS_PER_MM };
+  const size = { widthMm: label.size.width, heightMm: label.size.height, dotsPerMm };
   await fs.writeFile(independent, await renderIndependently(job, size));
   const ours = path.join(dir, "ours.png");
   const out = path.join(dir, "virtual");
   await fs.mkdir(out);
-  await fs.writeFile(ours, await virtualPrinterImage(job, out, ["--language", "zpl", "--dpi", "203"]));
+  await fs.writeFile(ours, await virtualPrinterImage(job, out, ["--language", "zpl", "--dpi", DPI[dotsPerMm]]));
   return { job, independent, ours };
 }
 
 const waybill = (await loadCatalogue()).find((template) => template.id === "shipping-4x6");
 
 // The frame an element stands in, in dots; a QR code's is its size a side.
-const frameDots = ({ x, y, width, height, size }) => ({
-  left: Math.round(x * DOTS_PER_MM),
-  top: Math.round(y * DOTS_PER_MM),
-  right: Math.round((x + (width ?? size)) * DOTS_PER_MM),
-  bottom: Math.round((y + (height ?? size)) * DOTS_PER_MM),
+const frameDots = ({ x, y, width, height, size }, dotsPerMm) => ({
+  left: Math.round(x * dotsPerMm),
+  top: Math.round(y * dotsPerMm),
+  right: Math.round((x + (width ?? size)) * dotsPerMm),
+  bottom: Math.round((y + (height ?? size)) * dotsPerMm),
 });
 
 // ZXing's box of a symbol in both pictures, each read with what the label holds.
@@ -143,9 +144,10 @@ describe("ZPL waybills drawn by an independent renderer", () => {
   });
 
   // The least number of graphic fields: the logo, at least, is one.
-  for (const [name, label, minimumF1, leastGraphics] of [
-    ["the waybill", waybill, 0.9, 0],
-    ["the waybill with four scripts and a logo", internationalWaybill(waybill), 0.9, 1],
+  for (const [name, label, dotsPerMm, minimumF1, leastGraphics] of [
+    ["the waybill", waybill, 8, 0.9, 0],
+    ["the waybill with four scripts and a logo", internationalWaybill(waybill), 8, 0.9, 1],
+    ["the waybill at 300 dpi", waybill, 12, 0.9, 0],
   ]) {
     describe(name, () => {
       const tracking = label.elements.find((e) => e.id === "tracking");
@@ -154,7 +156,7 @@ describe("ZPL waybills drawn by an independent renderer", () => {
 
       before(async () => {
         const here = await fs.mkdtemp(path.join(dir, "label-"));
-        drawn = await printAndDraw(label, here);
+        drawn = await printAndDraw(label, dotsPerMm, here);
       });
 
       test("is one ZPL format of the label's width and length", () => {
@@ -162,8 +164,8 @@ describe("ZPL waybills drawn by an independent renderer", () => {
         assert.match(text, /^\^XA/);
         assert.match(text, /\^XZ\s*$/);
         assert.match(text, /\^CI28/);
-        assert.match(text, new RegExp(`\\^PW${Math.round(label.size.width * DOTS_PER_MM)}\\b`));
-        assert.match(text, new RegExp(`\\^LL${Math.round(label.size.height * DOTS_PER_MM)}\\b`));
+        assert.match(text, new RegExp(`\\^PW${Math.round(label.size.width * dotsPerMm)}\\b`));
+        assert.match(text, new RegExp(`\\^LL${Math.round(label.size.height * dotsPerMm)}\\b`));
       });
 
       test("its barcode and QR code read back from the independent picture, where ours draws them", async () => {
@@ -173,7 +175,7 @@ describe("ZPL waybills drawn by an independent renderer", () => {
         // The same bars: every side alike, and in the barcode's frame.
         const bars = await symbolBoxes(drawn, "Code128", tracking.content);
         assertNear(bars.independent, bars.ours, ["left", "top", "right", "bottom"], "Code 128");
-        const frame = frameDots(tracking);
+        const frame = frameDots(tracking, dotsPerMm);
         assert.ok(bars.independent.left >= frame.left && bars.independent.right <= frame.right + 2, `Code 128 ${JSON.stringify(bars.independent)} in ${JSON.stringify(frame)}`);
 
         // The QR code at its frame's corner in both (Zebra's drop by the ^BY height under
@@ -183,7 +185,7 @@ describe("ZPL waybills drawn by an independent renderer", () => {
         // its far sides are not compared (see the README on what this check cannot tell).
         const square = await symbolBoxes(drawn, "QRCode", qr.content);
         assertNear(square.independent, square.ours, ["left", "top"], "QR code");
-        const corner = frameDots(qr);
+        const corner = frameDots(qr, dotsPerMm);
         assert.ok(
           Math.abs(square.independent.left - corner.left) <= 2 && Math.abs(square.independent.top - corner.top) <= 2,
           `QR code at ${square.independent.left},${square.independent.top}, its frame at ${corner.left},${corner.top}`,
