@@ -197,6 +197,19 @@ describe("ZPL waybills drawn by an independent renderer", () => {
         }
       });
 
+      test("render_document draws the same dots as the virtual printer", async () => {
+        // The arguments on standard input: the logo's data is too long for a command line.
+        const invoked = run(tarvikPrint, ["invoke", "render_document", "-"], { maxBuffer: 64 * 1024 * 1024 });
+        invoked.child.stdin.end(JSON.stringify({ document: { size: label.size, elements: label.elements }, printer: { language: "zpl", dotsPerMm } }));
+        const { stdout } = await invoked;
+        const answer = JSON.parse(stdout);
+        assert.deepEqual(answer.diagnostics, []);
+        const rendered = pngInk(Buffer.from(answer.png, "base64"));
+        const printed = pngInk(await fs.readFile(drawn.ours));
+        assert.deepEqual([rendered.width, rendered.height], [printed.width, printed.height]);
+        assert.ok(Buffer.from(rendered.ink).equals(Buffer.from(printed.ink)), "render_document's dots differ from the printed job's");
+      });
+
       test("its graphic fields hold the bytes they declare", () => {
         const fields = graphicFields(drawn.job);
         assert.ok(fields.length >= leastGraphics, `${fields.length} graphic fields`);
