@@ -14,8 +14,8 @@
 
 #include "label/printer_model.h"
 #include "printer/job_writer.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "label/document.h"
+#include "layout/text/text_drawer.h"
 #include "support/waybill.h"
 #include "util/base64.h"
 

@@ -329,11 +329,16 @@ void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e)
 }
 
 void lay_out(Marks& out, const Context& context, const label::QrCodeElement& e) {
-  const QrLayout layout = qr_layout(e, context.per_mm);
-  QrMark mark{context.at(e.x), context.at(e.y), layout.level[0], layout.fit.cell, e.rotation.value_or(0), e.content};
+  // ZPL printers choose segments of their own in automatic input: the studio
+  // sends one byte segment, which every printer encodes alike.
+  const raster::QrInput input = context.draws_printer_fonts ? raster::QrInput::bytes : raster::QrInput::automatic;
+  const QrLayout layout = qr_layout(e, context.per_mm, input);
+  QrMark mark{context.at(e.x), context.at(e.y), layout.level[0], layout.fit.cell,
+              e.rotation.value_or(0), as_printed(e.content), input == raster::QrInput::bytes};
+  if (!context.draws_printer_fonts) mark.content = e.content;
   if (context.draws_printer_fonts && mark.rotation != 0) {
     // ZPL cannot turn a QR code.
-    auto drawn = raster::draw_qr_code(as_printed(e.content), mark.level, static_cast<int>(mark.cell));
+    auto drawn = raster::draw_qr_code(mark.content, mark.level, static_cast<int>(mark.cell), input);
     if (drawn) add_dots(out, context, *drawn, mark.x, mark.y, mark.rotation);
     return;
   }

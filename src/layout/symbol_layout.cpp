@@ -68,10 +68,11 @@ class Measures {
   std::unordered_map<std::string, Value> kept_;
 };
 
-std::optional<int> measured_qr_modules(const std::string& content, char level) {
+std::optional<int> measured_qr_modules(const std::string& content, char level, raster::QrInput input) {
   static Measures<std::optional<int>> kept;
-  return kept.get(std::string(1, level) + content, [&]() -> std::optional<int> {
-    auto modules = raster::qr_modules(content, level);
+  const char mode = input == raster::QrInput::bytes ? 'B' : 'A';
+  return kept.get(std::string{level, mode} + content, [&]() -> std::optional<int> {
+    auto modules = raster::qr_modules(content, level, input);
     return modules ? std::optional<int>(*modules) : std::nullopt;
   });
 }
@@ -91,10 +92,10 @@ std::string_view qr_level(const std::optional<std::string>& level) {
 
 }  // namespace
 
-QrLayout qr_layout(const label::QrCodeElement& e, double dots_per_mm) {
+QrLayout qr_layout(const label::QrCodeElement& e, double dots_per_mm, raster::QrInput input) {
   QrLayout out;
   out.level = qr_level(e.error_correction);
-  auto modules = measured_qr_modules(as_printed(e.content), out.level[0]);
+  auto modules = measured_qr_modules(as_printed(e.content), out.level[0], input);
   out.encodable = modules.has_value();
   out.fit = layout::fit_qr(modules ? static_cast<std::uint32_t>(*modules) : kSmallestQr, e.size, dots_per_mm,
                         tspl_max_qr_cell);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "layout/symbol_fit.h"
+#include "printer/raster/symbols.h"
 #include "label/document.h"
 
 namespace tarvik::layout {
@@ -25,7 +26,8 @@ struct QrLayout {
 };
 
 // At `dots_per_mm` (8 unless told): the printer's own dots.
-QrLayout qr_layout(const label::QrCodeElement& e, double dots_per_mm = tspl_dots_per_mm);
+QrLayout qr_layout(const label::QrCodeElement& e, double dots_per_mm = tspl_dots_per_mm,
+                   raster::QrInput input = raster::QrInput::automatic);
 
 struct BarcodeLayout {
   std::string_view type;  // the TSPL type name

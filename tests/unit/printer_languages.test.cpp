@@ -27,7 +27,9 @@ label::LabelDocument label_of(const std::string& elements, double width = 100, d
   return doc ? *doc : label::LabelDocument{};
 }
 
-// Every kind of element, turned and not, as a waybill holds them.
+// Every kind of element, turned and not, as a waybill holds them. QR codes are
+// left out: ZPL's are one byte segment, TSPL's the encoder's own segments, so
+// their modules differ (each is read back by a decoder elsewhere).
 std::string every_element() {
   return std::string(R"(
     {"type":"text","id":"t1","x":4,"y":4,"content":"SHIP TO: ACME 12","fontSize":"3"},
@@ -42,8 +44,6 @@ std::string every_element() {
     {"type":"barcode","id":"b5","x":20,"y":75,"width":40,"height":12,"barcodeType":"UPCA","content":"036000291452","showText":false},
     {"type":"barcode","id":"b6","x":65,"y":60,"width":30,"height":20,"barcodeType":"DATAMATRIX","content":"Part 4711"},
     {"type":"barcode","id":"b7","x":20,"y":90,"width":70,"height":15,"barcodeType":"GS1-128","content":"(00)106141411234567897"},
-    {"type":"qrcode","id":"q1","x":70,"y":110,"size":20,"content":"https://tarvik.com/t/1Z999"},
-    {"type":"qrcode","id":"q2","x":50,"y":110,"size":15,"content":"turned","rotation":90},
     {"type":"line","id":"l1","x":4,"y":108,"width":40,"thickness":2},
     {"type":"line","id":"l2","x":48,"y":108,"width":30,"rotation":90},
     {"type":"box","id":"x1","x":2,"y":2,"width":96,"height":146},

@@ -17,7 +17,7 @@
 #include "printer/tspl/test_label.h"
 #include "support/waybill.h"
 
-namespace tarvik::tspl::render {
+namespace tarvik::tspl {
 namespace {
 
 using json::Json;
@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace tarvik::tspl::render
+}  // namespace tarvik::tspl

@@ -208,7 +208,7 @@ Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& par
 
 namespace {
 
-Result<std::unique_ptr<QRcode, QrDeleter>> encode_qr(std::string_view content, char level) {
+Result<std::unique_ptr<QRcode, QrDeleter>> encode_qr(std::string_view content, char level, QrInput input) {
   QRecLevel qr_level = QR_ECLEVEL_M;
   switch (level) {
     case 'L': qr_level = QR_ECLEVEL_L; break;
@@ -219,21 +219,23 @@ Result<std::unique_ptr<QRcode, QrDeleter>> encode_qr(std::string_view content, c
   std::string text(content);
   if (text.empty()) return fail("empty content");
   if (text.find('\0') != std::string::npos) return fail("content with a NUL byte");
-  std::unique_ptr<QRcode, QrDeleter> code(QRcode_encodeString(text.c_str(), 0, qr_level, QR_MODE_8, 1));
+  std::unique_ptr<QRcode, QrDeleter> code(input == QrInput::bytes
+                                              ? QRcode_encodeString8bit(text.c_str(), 0, qr_level)
+                                              : QRcode_encodeString(text.c_str(), 0, qr_level, QR_MODE_8, 1));
   if (!code) return fail("content too long for a QR symbol");
   return code;
 }
 
 }  // namespace
 
-Result<int> qr_modules(std::string_view content, char level) {
-  auto code = encode_qr(content, level);
+Result<int> qr_modules(std::string_view content, char level, QrInput input) {
+  auto code = encode_qr(content, level, input);
   if (!code) return fail(code.error());
   return (*code)->width;
 }
 
-Result<Bitmap> draw_qr_code(std::string_view content, char level, int cell) {
-  auto encoded = encode_qr(content, level);
+Result<Bitmap> draw_qr_code(std::string_view content, char level, int cell, QrInput input) {
+  auto encoded = encode_qr(content, level, input);
   if (!encoded) return fail(encoded.error());
   const QRcode* code = encoded->get();
   Bitmap out(code->width * cell, code->width * cell);

@@ -60,11 +60,16 @@ struct SymbolPart {
 // content does not fit the symbology.
 Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& part);
 
+// How the content is put into segments: as the encoder chooses (numeric,
+// alphanumeric and byte runs), or all of it as bytes, as ZPL's manual byte
+// input asks every printer to.
+enum class QrInput { automatic, bytes };
+
 // The unturned QR symbol without quiet zone, `cell` dots per module. `level`
 // is one of 'L', 'M', 'Q', 'H'.
-Result<Bitmap> draw_qr_code(std::string_view content, char level, int cell);
+Result<Bitmap> draw_qr_code(std::string_view content, char level, int cell, QrInput input = QrInput::automatic);
 
 // The modules on a side of that symbol; fails as draw_qr_code would.
-Result<int> qr_modules(std::string_view content, char level);
+Result<int> qr_modules(std::string_view content, char level, QrInput input = QrInput::automatic);
 
 }  // namespace tarvik::raster

@@ -275,7 +275,7 @@ class ZplReader {
     return *page_;
   }
 
-  // The shape with its top-left corner at (x, y), its dots set, or turned_shape over under ^FR.
+  // The shape with its top-left corner at (x, y), its dots set, or turned over under ^FR.
   void place(const raster::Bitmap& shape, std::int64_t x, std::int64_t y, bool reverse, std::size_t at) {
     raster::Bitmap& image = page();
     bool outside = false;
@@ -294,7 +294,7 @@ class ZplReader {
     if (outside) note(at, "part of the field lies outside the label");
   }
 
-  // Where the turned_shape shape's top-left corner goes: ^FO gives it; ^FT gives
+  // Where the turned shape's top-left corner goes: ^FO gives it; ^FT gives
   // the unturned shape's bottom-left, the point the field turns about.
   void place_field(const ZplField& f, const raster::Bitmap& unturned, int rotation, std::int64_t baseline_drop = 0) {
     raster::Bitmap shape = turned_shape(unturned, rotation);
@@ -387,17 +387,29 @@ class ZplReader {
 
   void draw_qr(const ZplField& f, const std::string& data) {
     const auto& p = f.parameters;
-    if (!p.empty() && !p[0].empty() && p[0] != "N") note(f.position, "^BQ: a QR code cannot be turned_shape");
+    if (!p.empty() && !p[0].empty() && p[0] != "N") note(f.position, "^BQ: a QR code cannot be turned");
     if (p.size() > 1 && !p[1].empty() && p[1] != "2") note(f.position, "^BQ: only model 2 is read");
     std::int64_t cell = 1;
     if (!numbers(f.position, "^BQ", p, 2, 1, 100, cell)) return;
-    // "MA,content": the level, then the input mode.
-    if (data.size() < 3 || data[2] != ',' || std::string_view("HQML").find(data[0]) == std::string_view::npos ||
-        data[1] != 'A') {
-      note(f.position, "^BQ: only field data \"LA,...\" (a level, automatic input) is read");
+    // "MA,content": the level and automatic input; "MM,Bnnnn..." one byte segment of nnnn bytes.
+    const bool level = data.size() >= 3 && data[2] == ',' && std::string_view("HQML").find(data[0]) != std::string_view::npos;
+    const bool automatic = level && data[1] == 'A';
+    const bool bytes = level && data[1] == 'M' && data.size() >= 8 && data[3] == 'B';
+    if (!automatic && !bytes) {
+      note(f.position, "^BQ: only field data \"LA,...\" (automatic input) or \"LM,Bnnnn...\" (bytes) is read");
       return;
     }
-    auto symbol = raster::draw_qr_code(std::string_view(data).substr(3), data[0], static_cast<int>(cell));
+    std::string_view content = std::string_view(data).substr(3);
+    if (bytes) {
+      auto count = zpl_number(std::string_view(data).substr(4, 4));
+      content = std::string_view(data).substr(8);
+      if (!count || static_cast<std::size_t>(*count) != content.size()) {
+        note(f.position, fmt::format("^BQ: {} bytes announced, {} given", data.substr(4, 4), content.size()));
+        return;
+      }
+    }
+    auto symbol = raster::draw_qr_code(content, data[0], static_cast<int>(cell),
+                                       bytes ? raster::QrInput::bytes : raster::QrInput::automatic);
     if (!symbol) {
       note(f.position, fmt::format("^BQ cannot be encoded: {}", symbol.error()));
       return;
