@@ -17,6 +17,8 @@ namespace {
 
 using tarvik::json::Json;
 using namespace tarvik::tspl;
+using namespace tarvik::label;
+using namespace tarvik::layout;
 
 using tarvik::testing::waybill_json;
 using tarvik::testing::waybill_options_json;

@@ -19,6 +19,8 @@ namespace {
 
 using tarvik::json::Json;
 using namespace tarvik::tspl;
+using namespace tarvik::label;
+using namespace tarvik::layout;
 
 void put(std::string& s, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>(v >> (8 * i)));

@@ -14,6 +14,8 @@
 namespace {
 
 using namespace tarvik::tspl;
+using namespace tarvik::label;
+using namespace tarvik::layout;
 using tarvik::json::Json;
 
 std::string waybill_job() {
@@ -28,7 +30,7 @@ void BM_RenderWaybill(benchmark::State& state) {
   size_t before = mallinfo2().uordblks;
   size_t held = 0;
   for (auto _ : state) {
-    auto result = tspl::render_tspl_job(job);
+    auto result = tarvik::tspl::render_tspl_job(job);
     held = std::max(held, mallinfo2().uordblks - before);
     benchmark::DoNotOptimize(result.labels.data());
   }
@@ -41,8 +43,8 @@ void BM_RenderWaybillToPng(benchmark::State& state) {
   const std::string job = waybill_job();
   size_t png_bytes = 0;
   for (auto _ : state) {
-    auto result = tspl::render_tspl_job(job);
-    std::string png = raster::encode_png(result.labels.at(0).image);
+    auto result = tarvik::tspl::render_tspl_job(job);
+    std::string png = tarvik::raster::encode_png(result.labels.at(0).image);
     png_bytes = png.size();
     benchmark::DoNotOptimize(png.data());
   }

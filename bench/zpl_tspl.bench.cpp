@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "label/printer_model.h"
-#include "printer/job_writer.h"
 #include "label/document.h"
+#include "label/printer_model.h"
 #include "layout/text/text_drawer.h"
+#include "printer/job_writer.h"
 #include "support/waybill.h"
 #include "util/base64.h"
 
@@ -24,7 +24,8 @@ namespace {
 using tarvik::json::Json;
 using tarvik::label::PrinterLanguage;
 using tarvik::label::PrinterModel;
-using namespace tarvik::tspl;
+using namespace tarvik::label;
+using namespace tarvik::layout;
 
 constexpr PrinterModel tspl_printer{PrinterLanguage::tspl, 8};
 constexpr PrinterModel zpl_printer{PrinterLanguage::zpl, 8};

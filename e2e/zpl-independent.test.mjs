@@ -145,9 +145,9 @@ describe("ZPL waybills drawn by an independent renderer", () => {
 
   // The least number of graphic fields: the logo, at least, is one.
   for (const [name, label, dotsPerMm, minimumF1, leastGraphics] of [
-    ["the waybill", waybill, 8, 0.9, 0],
-    ["the waybill with four scripts and a logo", internationalWaybill(waybill), 8, 0.9, 1],
-    ["the waybill at 300 dpi", waybill, 12, 0.9, 0],
+    ["the waybill", waybill, 8, 0.995, 0],
+    ["the waybill with four scripts and a logo", internationalWaybill(waybill), 8, 0.995, 1],
+    ["the waybill at 300 dpi", waybill, 12, 0.995, 0],
   ]) {
     describe(name, () => {
       const tracking = label.elements.find((e) => e.id === "tracking");
@@ -179,12 +179,11 @@ describe("ZPL waybills drawn by an independent renderer", () => {
         assert.ok(bars.independent.left >= frame.left && bars.independent.right <= frame.right + 2, `Code 128 ${JSON.stringify(bars.independent)} in ${JSON.stringify(frame)}`);
 
         // The QR code at its frame's corner in both (Zebra's drop by the ^BY height under
-        // ^FO, which both renderers draw, taken off by the writer) and at the same dots a module. In automatic mode the
-        // independent encoder puts the whole link in byte segments, one version larger
-        // than the mixed segments libqrencode (and zplr) choose: 33 modules, not 29, so
-        // its far sides are not compared (see the README on what this check cannot tell).
+        // ^FO, which both renderers draw, taken off by the writer) and of the same size: the
+        // writer sends one counted byte segment (manual input), which leaves an encoder no
+        // choice of segments.
         const square = await symbolBoxes(drawn, "QRCode", qr.content);
-        assertNear(square.independent, square.ours, ["left", "top"], "QR code");
+        assertNear(square.independent, square.ours, ["left", "top", "right", "bottom"], "QR code");
         const corner = frameDots(qr, dotsPerMm);
         assert.ok(
           Math.abs(square.independent.left - corner.left) <= 2 && Math.abs(square.independent.top - corner.top) <= 2,
@@ -221,10 +220,9 @@ describe("ZPL waybills drawn by an independent renderer", () => {
         }
       });
 
-      // Everything but the QR code is the same dots in both (text and pictures are graphic
-      // fields, rules and frames ^GB): F1 over the rest of the label has only rounding to
-      // allow for. The QR code's modules differ with its version and mask; over the whole
-      // label it lowers F1 by about its share of the ink.
+      // The same dots in both (text and pictures are graphic fields, rules and frames ^GB,
+      // the QR code one byte segment): F1 has only rounding to allow for, over the rest of
+      // the label and over the whole (the QR code's mask being the one choice left to an encoder).
       test("its ink agrees in both pictures", async () => {
         const pngs = [await fs.readFile(drawn.independent), await fs.readFile(drawn.ours)];
         const whole = agreement(...pngs);

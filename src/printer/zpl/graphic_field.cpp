@@ -101,10 +101,9 @@ Result<raster::Bitmap> read_graphic_field(std::string_view data, std::uint32_t t
   if (!bytes) return std::move(bytes).take_error();
   if (bytes->size() != total) return fail(fmt::format("{} bytes given of {}", bytes->size(), total));
   raster::Bitmap image(static_cast<int>(row_bytes * 8), static_cast<int>(rows));
-  for (std::uint32_t y = 0; y < rows; ++y) {
-    for (std::uint32_t x = 0; x < row_bytes * 8; ++x) {
-      if ((*bytes)[y * row_bytes + x / 8] & (0x80 >> (x % 8))) image.set(static_cast<int>(x), static_cast<int>(y));
-    }
+  std::uint8_t* dot = image.dots.data();
+  for (const std::uint8_t byte : *bytes) {
+    for (int bit = 7; bit >= 0; --bit) *dot++ = (byte >> bit) & 1;
   }
   return image;
 }

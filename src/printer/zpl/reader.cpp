@@ -279,15 +279,18 @@ class ZplReader {
   void place(const raster::Bitmap& shape, std::int64_t x, std::int64_t y, bool reverse, std::size_t at) {
     raster::Bitmap& image = page();
     bool outside = false;
+    const std::int64_t from_x = std::max<std::int64_t>(0, -x), to_x = std::min<std::int64_t>(shape.width, image.width - x);
     for (int sy = 0; sy < shape.height; ++sy) {
+      const std::uint8_t* row = shape.dots.data() + static_cast<std::size_t>(sy) * shape.width;
+      const std::int64_t py = y + sy;
+      const bool row_on = py >= 0 && py < image.height;
       for (int sx = 0; sx < shape.width; ++sx) {
-        if (!shape.at(sx, sy)) continue;
-        std::int64_t px = x + sx, py = y + sy;
-        if (px < 0 || py < 0 || px >= image.width || py >= image.height) {
+        if (!row[sx]) continue;
+        if (!row_on || sx < from_x || sx >= to_x) {
           outside = true;
           continue;
         }
-        auto& dot = image.dots[static_cast<std::size_t>(py) * image.width + px];
+        auto& dot = image.dots[static_cast<std::size_t>(py) * image.width + (x + sx)];
         dot = reverse ? static_cast<std::uint8_t>(dot ^ 1) : 1;
       }
     }
@@ -434,27 +437,35 @@ class ZplReader {
     width = std::max(width, thickness);
     height = std::max(height, thickness);
     bool white = p.size() > 3 && p[3] == "W";
-    raster::Bitmap box(static_cast<int>(std::min<std::int64_t>(width, max_zpl_side)),
-               static_cast<int>(std::min<std::int64_t>(height, max_zpl_side)));
-    for (int y = 0; y < box.height; ++y) {
-      for (int x = 0; x < box.width; ++x) {
-        if (x < thickness || y < thickness || x >= box.width - thickness || y >= box.height - thickness) box.set(x, y);
-      }
+    const std::int64_t w = std::min<std::int64_t>(width, max_zpl_side), h = std::min<std::int64_t>(height, max_zpl_side);
+    const std::int64_t t = std::min(thickness, std::min(w, h));
+    const std::int64_t x0 = f.x + format_.home_x, y0 = f.y + format_.home_y - (f.typeset ? h : 0);
+    raster::Bitmap& image = page();
+    // The outline as four rectangles that do not overlap (one when the border fills the box).
+    struct Side {
+      std::int64_t x, y, w, h;
+    };
+    std::vector<Side> sides;
+    if (2 * t >= w || 2 * t >= h) {
+      sides.push_back({x0, y0, w, h});
+    } else {
+      sides = {{x0, y0, w, t}, {x0, y0 + h - t, w, t}, {x0, y0 + t, t, h - 2 * t}, {x0 + w - t, y0 + t, t, h - 2 * t}};
     }
-    if (white && !f.reverse) {
-      raster::Bitmap& image = page();
-      std::int64_t x0 = f.x + format_.home_x, y0 = f.y + format_.home_y - (f.typeset ? box.height : 0);
-      for (int y = 0; y < box.height; ++y) {
-        for (int x = 0; x < box.width; ++x) {
-          std::int64_t px = x0 + x, py = y0 + y;
-          if (box.at(x, y) && px >= 0 && py >= 0 && px < image.width && py < image.height) {
-            image.dots[static_cast<std::size_t>(py) * image.width + px] = 0;
+    bool inside = true;
+    for (const auto& side : sides) {
+      if (white && !f.reverse) {
+        for (std::int64_t y = std::max<std::int64_t>(side.y, 0); y < std::min<std::int64_t>(side.y + side.h, image.height); ++y) {
+          for (std::int64_t x = std::max<std::int64_t>(side.x, 0); x < std::min<std::int64_t>(side.x + side.w, image.width); ++x) {
+            image.dots[static_cast<std::size_t>(y) * image.width + x] = 0;
           }
         }
+      } else if (f.reverse) {
+        inside = raster::invert_rect(image, side.x, side.y, side.w, side.h) && inside;
+      } else {
+        inside = raster::fill_rect(image, side.x, side.y, side.w, side.h) && inside;
       }
-      return;
     }
-    place_field(f, box, 0);
+    if (!inside && !white) note(f.position, "part of the field lies outside the label");
   }
 
   void draw_graphic(const ZplField& f) {

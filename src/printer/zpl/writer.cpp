@@ -98,11 +98,14 @@ unsigned crc16(std::string_view text) {
   return crc;
 }
 
+// zlib's own default: its best level costs five times the time for 1 % fewer bytes.
+constexpr int kZlibLevel = 6;
+
 std::string z64(std::string_view bits) {
   uLongf length = compressBound(static_cast<uLong>(bits.size()));
   std::string packed(length, '\0');
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<const Bytef*>(bits.data()),
-                static_cast<uLong>(bits.size()), Z_BEST_COMPRESSION) != Z_OK) {
+                static_cast<uLong>(bits.size()), kZlibLevel) != Z_OK) {
     return {};
   }
   packed.resize(length);
