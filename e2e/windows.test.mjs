@@ -19,6 +19,19 @@ import { repoDir, tarvikPrint } from "./support/paths.mjs";
 import { peResources, RT_GROUP_ICON, RT_ICON, RT_VERSION, versionStrings } from "./support/pe_resources.mjs";
 
 const run = promisify(execFile);
+
+// Under load Wine now and then ends a process it was starting within
+// milliseconds, exit status 1 and no output, before the program ran: such a
+// start is tried once more. A program that ran and failed is not.
+async function runStartingOnce(command, args) {
+  const started = Date.now();
+  try {
+    return await run(command, args);
+  } catch (error) {
+    if (error.code !== 1 || Date.now() - started > 1000 || error.stderr || error.stdout) throw error;
+    return run(command, args);
+  }
+}
 const exe = path.resolve(process.env.TARVIK_PRINT_EXE ?? path.join(repoDir, "build-windows", "tarvik-print.exe"));
 const buildDir = path.dirname(exe);
 const prefix = process.env.WINEPREFIX;
@@ -568,7 +581,7 @@ describe("tarvik-print.exe under Wine", { concurrency: false }, () => {
 
     test("installs silently for the current user alone, into the user's programs folder; uninstalls", async () => {
       const program = "%LOCALAPPDATA%\\Programs\\Tarvik Print\\tarvik-print.exe";
-      await run("wine", [path.join(buildDir, "tarvik-print-setup.exe"), "/S", "/CurrentUser"]);
+      await runStartingOnce("wine", [path.join(buildDir, "tarvik-print-setup.exe"), "/S", "/CurrentUser"]);
       assert.ok(await exists(program), "installed in %LOCALAPPDATA%\\Programs");
       assert.ok(await exists("%APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs\\Tarvik Print.lnk"), "the user's Start menu entry");
       assert.ok(await exists("%USERPROFILE%\\Desktop\\Tarvik Print.lnk"), "the user's desktop shortcut");

@@ -329,6 +329,7 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << "tarvik-print print: the picture \"" << left.id << "\" is left out: " << left.message << "\n";
   }
   job.options = request->options;
+  job.printer = request->printer;
   job.serial = request->serial;
   job.quantity_column = request->quantity_column;
   job.values = request->values;

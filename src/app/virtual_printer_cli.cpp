@@ -74,10 +74,6 @@ Result<Options> parse(const std::vector<std::string>& args) {
       return fail(fmt::format("unknown option \"{}\"", arg));
     }
   }
-  // Its renderer reads TSPL at 8 dots per mm.
-  if (options.printer.language == label::PrinterLanguage::tspl && options.printer.dots_per_mm != 8) {
-    return fail("the TSPL virtual printer prints at 203 dpi only");
-  }
   return options;
 }
 
@@ -92,6 +88,7 @@ class LabelFiles {
     same.image = label.image;
     same.copies = label.copies;
     same.cut = label.cut;
+    same.fed = label.fed;
     write(same);
   }
 
@@ -122,9 +119,9 @@ class LabelFiles {
 
 int serve(const Options& options, const platform::StreamHandler& handler, std::ostream& out, std::ostream& err) {
   std::string folder = std::filesystem::absolute(options.out).lexically_normal().string();
-  std::string what = options.printer.language == label::PrinterLanguage::zpl
-                         ? fmt::format(" ({})", label::printer_model_text(options.printer))
-                         : "";
+  std::string what = options.printer == label::default_printer
+                         ? ""
+                         : fmt::format(" ({})", label::printer_model_text(options.printer));
   Status served = options.serial
                       ? platform::serve_pseudo_terminal(handler,
                                                         [&](const std::string& device) {
@@ -172,7 +169,8 @@ int run_virtual_printer(const std::vector<std::string>& args, std::ostream& out,
 
   printer::VirtualPrinter printer(
       static_cast<std::uint8_t>(options->status), [&files](const auto& label) { files.write(label); },
-      [&out](const auto& d) { out << fmt::format("line {}: {}", d.line, d.message) << std::endl; });
+      [&out](const auto& d) { out << fmt::format("line {}: {}", d.line, d.message) << std::endl; },
+      options->printer.dots_per_mm);
   platform::StreamHandler handler{[&printer](std::string_view bytes) { return printer.receive(bytes); },
                                   [&printer] { printer.end_of_job(); }, [&printer] { printer.idle(); }};
   return serve(*options, handler, out, err);

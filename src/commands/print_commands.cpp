@@ -108,7 +108,7 @@ CommandResult print_batch(const Json& args, platform::Platform& platform) {
 
   batch::BatchJob job{std::move(document).value(), std::move(options).value(), std::move(rows).value(),
                       serial->value_or(batch::SerialNumbering{}), std::move(quantity_column).value(),
-                      values->value_or(batch::PromptValues{}), {}};
+                      values->value_or(batch::PromptValues{}), {}, *model};
   printer::RunRegistration run(*id);
   return answer(batch::print_batch(job, *target, platform, run.progress()));
 }
@@ -158,7 +158,7 @@ CommandResult test_print(const Json& args, platform::Platform& platform) {
   if (!target) return std::move(target).take_error();
   auto model = printer_of(a);
   if (!model) return std::move(model).take_error();
-  auto job = printer::write_test_label(*model, *target);
+  auto job = printer::write_test_label(*model, *target, tspl::shared_text_drawer(platform.fonts));
   if (!job) return std::move(job).take_error();
   return answer(deliver(a, *target, as_bytes(*job), platform));
 }

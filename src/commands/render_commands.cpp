@@ -86,7 +86,7 @@ CommandResult render_document(const Json& args, platform::Platform& platform) {
   if (model->value_or(label::default_printer).language == label::PrinterLanguage::zpl) {
     return zpl_rendering(*job, notes);
   }
-  auto rendered = tspl::render::render_tspl_job(*job);
+  auto rendered = tspl::render::render_tspl_job(*job, model->value_or(label::default_printer).dots_per_mm);
   // A compiled job prints exactly one label; anything else is a fault here.
   if (rendered.labels.size() != 1) return fail("The label could not be rendered");
   const auto& label = rendered.labels.front();

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "label/printer_model.h"
 #include "printer/tspl/render/job_reader.h"
 
 namespace tarvik::printer {
@@ -12,8 +13,13 @@ namespace {
 constexpr char kEsc = 0x1B;
 }
 
-VirtualPrinter::VirtualPrinter(std::uint8_t status, LabelSink on_label, DiagnosticSink on_diagnostic)
-    : status_(status), on_label_(std::move(on_label)), on_diagnostic_(std::move(on_diagnostic)) {}
+VirtualPrinter::VirtualPrinter(std::uint8_t status, LabelSink on_label, DiagnosticSink on_diagnostic,
+                               std::uint32_t dots_per_mm)
+    : status_(status),
+      dots_per_mm_(dots_per_mm),
+      on_label_(std::move(on_label)),
+      on_diagnostic_(std::move(on_diagnostic)),
+      renderer_(dots_per_mm) {}
 
 // A line is held only up to the longest line a job of ours can hold; the rest
 // of a longer one is counted, not kept, and the line is skipped.
@@ -85,7 +91,7 @@ std::string VirtualPrinter::receive(std::string_view bytes) {
 bool VirtualPrinter::answer_line(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
   if (line != R"(OUT GETSETTING$("SYSTEM","INFORMATION","DPI"))") return false;
-  answer_ += "203\r\n";
+  answer_ += fmt::format("{}\r\n", label::dpi_of(dots_per_mm_));
   return true;
 }
 
@@ -160,8 +166,23 @@ std::string ZplVirtualPrinter::receive(std::string_view bytes) {
       format_at_ = received_ - 3;
     } else if (command_ == "^XZ" && in_format_) {
       in_format_ = false;
-      on_format_(zpl::render_zpl_job(format_), format_at_);
+      auto drawn = zpl::render_zpl_job(format_);
+      if (!drawn.labels.empty()) {
+        last_width_ = drawn.labels.back().image.width;
+        last_height_ = drawn.labels.back().image.height;
+      }
+      on_format_(drawn, format_at_);
       format_.clear();
+    } else if (command_ == "~PH" && !in_format_) {
+      // A blank label slewed forward, of the last format's size (4 x 6 inches before any).
+      zpl::ZplResult fed;
+      zpl::ZplLabel blank;
+      blank.fed = true;
+      const auto per_inch = static_cast<std::int64_t>(dots_per_mm_) * 254 / 10;
+      blank.image = tspl::render::Bitmap(static_cast<int>(last_width_ ? last_width_ : 4 * per_inch),
+                                         static_cast<int>(last_height_ ? last_height_ : 6 * per_inch));
+      fed.labels.push_back(std::move(blank));
+      on_format_(fed, received_ - 3);
     }
     command_.clear();
   }

@@ -20,7 +20,8 @@ class VirtualPrinter {
   using LabelSink = std::function<void(const tspl::render::RenderedLabel&)>;
   using DiagnosticSink = std::function<void(const tspl::render::Diagnostic&)>;
 
-  VirtualPrinter(std::uint8_t status, LabelSink on_label, DiagnosticSink on_diagnostic);
+  // A printer of `dots_per_mm` (8, 12 or 24).
+  VirtualPrinter(std::uint8_t status, LabelSink on_label, DiagnosticSink on_diagnostic, std::uint32_t dots_per_mm = 8);
 
   static constexpr const char* model = "Tarvik Virtual TSPL";
 
@@ -39,6 +40,7 @@ class VirtualPrinter {
   bool answer_line(std::string_view line);
 
   std::uint8_t status_;
+  std::uint32_t dots_per_mm_;
   LabelSink on_label_;
   DiagnosticSink on_diagnostic_;
   tspl::render::Renderer renderer_;  // state kept across jobs, as a printer does
@@ -76,6 +78,7 @@ class ZplVirtualPrinter {
   std::string format_;      // the format so far, from its ^XA
   std::size_t received_ = 0;  // bytes of the job so far
   std::size_t format_at_ = 0;
+  std::int64_t last_width_ = 0, last_height_ = 0;  // of the last format, for a label slewed by ~PH
 };
 
 }  // namespace tarvik::printer

@@ -231,22 +231,21 @@ TEST_F(PrintCli, TheLanguageAndResolutionOfThePrinter) {
   ASSERT_TRUE(printer.ok());
   std::string tcp = "127.0.0.1:" + std::to_string(printer.port());
   auto zpl = print({path("label.json"), "--tcp", tcp, "--language", "zpl", "--dpi", "300", "--quiet"});
-  EXPECT_EQ(zpl.exit_code, 1);
-  EXPECT_EQ(zpl.err,
-            "tarvik-print print: ZPL · 300 dpi printers cannot be printed to yet: this version writes TSPL at 203 dpi "
-            "only.\n");
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(printer.connections(), 0u);
+  ASSERT_EQ(zpl.exit_code, 0) << zpl.err;
+  ASSERT_TRUE(printer.wait_for_jobs(1, 5s));
+  const std::string zpl_job = printer.jobs().front();
+  EXPECT_TRUE(zpl_job.starts_with("^XA")) << zpl_job.substr(0, 40);
+  EXPECT_NE(zpl_job.find("^XZ"), std::string::npos);
 
   std::string plain = write("plain.json", R"({"size":{"name":"a","width":30,"height":20},"elements":[)"
                                           R"({"type":"text","id":"t","x":2,"y":2,"content":"Plain","fontSize":"2"}]})");
   auto before = print({plain, "--tcp", tcp, "--quiet"});
   ASSERT_EQ(before.exit_code, 0) << before.err;
   ASSERT_EQ(print({plain, "--tcp", tcp, "--language", "tspl", "--dpi", "203", "--quiet"}).exit_code, 0);
-  ASSERT_TRUE(printer.wait_for_jobs(2, 5s));
+  ASSERT_TRUE(printer.wait_for_jobs(3, 5s));
   auto jobs = printer.jobs();
-  ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(jobs[0], jobs[1]);
+  ASSERT_EQ(jobs.size(), 3u);
+  EXPECT_EQ(jobs[1], jobs[2]);
 }
 
 TEST_F(PrintCli, WrongCommandLinesExitTwoAndHelpListsEverything) {

@@ -4,23 +4,18 @@
 // reported as such) and zbarimg (ITF-14), at two frame sizes and each rotation.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "json/read.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/render/png.h"
 #include "printer/tspl/render/renderer.h"
-#include "support/process.h"
+#include "support/decoders.h"
 
 namespace tarvik {
 namespace {
 
 using json::Json;
-using testing::run_process;
 
 struct Symbol {
   const char* type;
@@ -45,58 +40,7 @@ const Symbol kSymbols[] = {
     {"ITF14", "1540014128876", {{60, 20}, {100, 32}}, "zbar", "15400141288763", false},
 };
 
-std::string temp_dir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-symbols-XXXXXX").string();
-  return mkdtemp(pattern.data()) ? pattern : "";
-}
-
-// The label turned back upright: ZXing's Data Matrix and MaxiCode readers of
-// this version look for upright symbols only.
-tspl::render::Bitmap upright(const tspl::render::Bitmap& image, int rotation) {
-  if (rotation == 0) return image;
-  const bool swap = rotation == 90 || rotation == 270;
-  tspl::render::Bitmap out(swap ? image.height : image.width, swap ? image.width : image.height);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      if (!image.at(x, y)) continue;
-      // Turn anticlockwise by `rotation`.
-      switch (rotation) {
-        case 90: out.set(y, image.width - 1 - x); break;
-        case 180: out.set(image.width - 1 - x, image.height - 1 - y); break;
-        default: out.set(image.height - 1 - y, x); break;
-      }
-    }
-  return out;
-}
-
-std::string decoded(const Symbol& s, const std::string& png_path, bool* gs1) {
-  if (std::string(s.decoder) == "zbar") {
-    auto r = run_process({"zbarimg", "-q", "--raw", png_path});
-    std::string out = r.out;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-  }
-  auto r = run_process({"ZXingReader", "-ispure", png_path});
-  if (r.out.find("Text:") == std::string::npos) r = run_process({"ZXingReader", png_path});
-  *gs1 = r.out.find("Content:    GS1") != std::string::npos;
-  // Bytes:      30 31 ... as hex, unambiguous about separators.
-  const auto at = r.out.find("Bytes:");
-  if (at == std::string::npos) return "(nothing read)\n" + r.out;
-  std::string text;
-  std::size_t i = at + 6;
-  const std::size_t end = r.out.find('\n', i);
-  while (i < end) {
-    while (i < end && r.out[i] == ' ') ++i;
-    if (i + 1 >= end) break;
-    text.push_back(static_cast<char>(std::stoi(r.out.substr(i, 2), nullptr, 16)));
-    i += 2;
-  }
-  return text;
-}
-
 TEST(SymbologyReadback, EveryNewSymbologyDecodesAtTwoSizesAndEachRotation) {
-  const std::string dir = temp_dir();
-  ASSERT_FALSE(dir.empty());
   for (const auto& s : kSymbols) {
     for (const auto& size : s.sizes) {
       for (int rotation : {0, 90, 180, 270}) {
@@ -121,18 +65,14 @@ TEST(SymbologyReadback, EveryNewSymbologyDecodesAtTwoSizesAndEachRotation) {
         auto rendered = tspl::render::render_tspl_job(job);
         ASSERT_EQ(rendered.labels.size(), 1u) << name << "\n" << job;
         for (const auto& d : rendered.diagnostics) ADD_FAILURE() << name << ": line " << d.line << ": " << d.message << "\n" << job;
-        const std::string path = dir + "/symbol.png";
-        {
-          std::ofstream out(path, std::ios::binary);
-          out << tspl::render::encode_png(upright(rendered.labels[0].image, rotation));
-        }
         bool gs1 = false;
-        EXPECT_EQ(decoded(s, path, &gs1), s.expected) << name << "\n" << job;
+        const auto decoder = std::string(s.decoder) == "zbar" ? testing::Decoder::zbar : testing::Decoder::zxing;
+        EXPECT_EQ(testing::decoded(testing::upright(rendered.labels[0].image, rotation), decoder, &gs1), s.expected)
+            << name << "\n" << job;
         EXPECT_EQ(gs1, s.gs1) << name;
       }
     }
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,22 +14,24 @@ TEST(DotBlock, EveryNonZeroDotPrintsWhateverItsValue) {
   const std::vector<std::uint8_t> dots = {0x80, 0x01, 0xFF, 0, 2, 0, 0x7F, 0x40,   // 11101011
                                           0, 0, 0, 0, 0, 0, 0, 0x10,               // 00000001
                                           0x08, 0, 0xFE};                          // 101
-  std::string out;
-  append_turned_block(out, BlockPlacement{0, 0, 0, 100, 10},
-                      DotBlock{0, 0, static_cast<std::int64_t>(dots.size()), 1, dots.data()});
-  // 0 is a printed dot in the data; the unused end of the last byte stays 1.
-  const std::string expected = std::string("BITMAP 0,0,3,1,1,") + static_cast<char>(~0xEBu & 0xFF) +
-                               static_cast<char>(~0x01u & 0xFF) + static_cast<char>(~0xA0u & 0xFF) + "\r\n";
-  EXPECT_EQ(out, expected);
+  auto bitmap = [&](std::int64_t left) {
+    layout::Marks out;
+    append_turned_block(out, BlockPlacement{0, 0, 0, 100, 10},
+                        DotBlock{left, 0, static_cast<std::int64_t>(dots.size()), 1, dots.data()});
+    EXPECT_EQ(out.size(), 1u);
+    return out.empty() ? layout::BitmapMark{} : std::get<layout::BitmapMark>(out.front());
+  };
+  // 1 is a printed dot in the mark; the unused end of the last byte stays 0.
+  const auto whole = bitmap(0);
+  EXPECT_EQ(whole.bytes_per_row, 3);
+  EXPECT_EQ(whole.rows, 1);
+  EXPECT_EQ(whole.bits, std::string("\xEB\x01\xA0"));
 
   // The same row seen through a window that starts mid-byte on the label.
-  std::string clipped;
-  append_turned_block(clipped, BlockPlacement{0, 0, 0, 100, 10},
-                      DotBlock{-3, 0, static_cast<std::int64_t>(dots.size()), 1, dots.data()});
   // Columns 3.. of the row: 0 2 0 7F 40 0 0 0 | 0 0 0 0 10 08 0 FE -> 01011000 00001101
-  const std::string expected_clipped = std::string("BITMAP 0,0,2,1,1,") + static_cast<char>(~0x58u & 0xFF) +
-                                       static_cast<char>(~0x0Du & 0xFF) + "\r\n";
-  EXPECT_EQ(clipped, expected_clipped);
+  const auto clipped = bitmap(-3);
+  EXPECT_EQ(clipped.bytes_per_row, 2);
+  EXPECT_EQ(clipped.bits, std::string("\x58\x0D"));
 }
 
 }  // namespace

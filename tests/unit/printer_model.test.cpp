@@ -72,27 +72,41 @@ TEST(PrinterArgument, EveryJobCommandReadsItFirst) {
 
 // Until the writers for them exist, another printer is refused before
 // anything is sent; the default printer prints as before.
-TEST(PrinterArgument, APrinterWithoutAWriterIsRefusedBeforeSending) {
+// Each command writes in the printer's own language and dots; TSPL at 8 given
+// or left out is the same job.
+TEST(PrinterArgument, EachCommandWritesForThePrinterItNames) {
   const std::string start =
-      R"({"target":{"type":"tcp","ip":"127.0.0.1","port":9100},"document":{"size":{"name":"a","width":30,"height":20},"elements":[]})";
-  for (const char* command : {"print_document", "test_print", "feed_label"}) {
+      R"({"target":{"type":"tcp","ip":"127.0.0.1","port":9100},"document":{"size":{"name":"a","width":30,"height":20},)"
+      R"("elements":[{"type":"box","id":"b","x":1,"y":1,"width":20,"height":10}]})";
+  struct Case {
+    const char* command;
+    const char* zpl_start;
+  } cases[] = {{"print_document", "^XA"}, {"test_print", "^XA"}, {"feed_label", "~PH"}};
+  for (const auto& c : cases) {
     testing::FakePlatform fake;
-    auto r = commands::dispatch(command, Json::parse(start + R"(,"printer":{"language":"zpl","dotsPerMm":12}})"),
+    auto r = commands::dispatch(c.command, Json::parse(start + R"(,"printer":{"language":"zpl","dotsPerMm":12}})"),
                                 fake.platform);
-    ASSERT_FALSE(r) << command;
-    EXPECT_EQ(r.error(), "ZPL · 300 dpi printers cannot be printed to yet: this version writes TSPL at 203 dpi only.");
-    EXPECT_TRUE(fake.network.connect_calls.empty());
+    ASSERT_TRUE(r) << c.command << ": " << r.error();
+    ASSERT_TRUE(fake.network.last);
+    const std::string sent(fake.network.last->sent.begin(), fake.network.last->sent.end());
+    EXPECT_TRUE(sent.starts_with(c.zpl_start)) << c.command << ": " << sent.substr(0, 40);
 
     testing::FakePlatform plain;
-    auto same = commands::dispatch(command, Json::parse(start + R"(,"printer":{"language":"tspl","dotsPerMm":8}})"),
+    auto same = commands::dispatch(c.command, Json::parse(start + R"(,"printer":{"language":"tspl","dotsPerMm":8}})"),
                                    plain.platform);
     testing::FakePlatform absent;
-    auto before = commands::dispatch(command, Json::parse(start + "}"), absent.platform);
-    ASSERT_TRUE(same && before) << command;
+    auto before = commands::dispatch(c.command, Json::parse(start + "}"), absent.platform);
+    ASSERT_TRUE(same && before) << c.command;
     ASSERT_TRUE(plain.network.last && absent.network.last);
-    EXPECT_EQ(plain.network.last->sent, absent.network.last->sent) << command;
+    EXPECT_EQ(plain.network.last->sent, absent.network.last->sent) << c.command;
     EXPECT_FALSE(plain.network.last->sent.empty());
   }
+  // At 12 dots per mm the box is 240 x 120 of the printer's dots.
+  testing::FakePlatform fine;
+  ASSERT_TRUE(commands::dispatch("print_document",
+                                 Json::parse(start + R"(,"printer":{"language":"tspl","dotsPerMm":12}})"), fine.platform));
+  const std::string sent(fine.network.last->sent.begin(), fine.network.last->sent.end());
+  EXPECT_NE(sent.find("BOX 12,12,252,132,6\r\n"), std::string::npos) << sent;
 }
 
 }  // namespace

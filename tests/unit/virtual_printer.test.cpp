@@ -14,7 +14,7 @@ struct Seen {
   std::vector<std::string> events;  // "label WxH copies [cut]" or "line N: message"
 };
 
-VirtualPrinter make(Seen& seen, std::uint8_t status = 0) {
+VirtualPrinter make(Seen& seen, std::uint8_t status = 0, std::uint32_t dots_per_mm = 8) {
   return VirtualPrinter(
       status,
       [&seen](const tspl::render::RenderedLabel& l) {
@@ -23,7 +23,8 @@ VirtualPrinter make(Seen& seen, std::uint8_t status = 0) {
       },
       [&seen](const tspl::render::Diagnostic& d) {
         seen.events.push_back("line " + std::to_string(d.line) + ": " + d.message);
-      });
+      },
+      dots_per_mm);
 }
 
 TEST(VirtualPrinter, ACutRightAfterPrintBelongsToThatLabel) {
@@ -112,6 +113,14 @@ TEST(VirtualPrinter, AnswersTheIdentificationQuestionsAndPrintsNothingForThem) {
       << "a ~ that starts no question stays in the line";
   printer.end_of_job();
   EXPECT_EQ(seen.events, (std::vector<std::string>{"label 80x40 1"}));
+
+  // A 300 dpi printer says so, and its millimetres are 12 dots.
+  Seen fine;
+  auto finer = make(fine, 0, 12);
+  EXPECT_EQ(finer.receive("OUT GETSETTING$(\"SYSTEM\",\"INFORMATION\",\"DPI\")\r\n"), "300\r\n");
+  finer.receive("SIZE 10 mm,5 mm\r\nCLS\r\nPRINT 1\r\n");
+  finer.end_of_job();
+  EXPECT_EQ(fine.events, (std::vector<std::string>{"label 120x60 1"}));
 }
 
 TEST(ZplVirtualPrinter, AnswersHiAndHsLikeAZebraPrinterAndDrawsEachFormat) {
@@ -132,6 +141,11 @@ TEST(ZplVirtualPrinter, AnswersHiAndHsLikeAZebraPrinterAndDrawsEachFormat) {
             "\x02" "1234,0\x03\r\n")
       << "answered inside a format, and taken out of it";
   EXPECT_EQ(formats, (std::vector<std::string>{"3: 40x20 2", "46: 8x8 1", "57: ^XY is not read"}));
+
+  // ~PH slews a blank label of the last format's size.
+  formats.clear();
+  printer.receive("~PH");
+  EXPECT_EQ(formats, (std::vector<std::string>{"63: 8x8 1"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "printer/batch/quantity.h"
 #include "printer/delivery.h"
 #include "printer/progress/tracked_delivery.h"
+#include "printer/job_writer.h"
 #include "printer/tspl/compiler.h"
 
 namespace tarvik::batch {
@@ -179,12 +180,12 @@ void CheckedRun::append_row(std::string& out, std::size_t row) {
     fill(text, content, row, serial);
   }
   if (quantities_[row] == 0) {
-    tspl::append_tspl_job(out, document_, job_->options, *text_, nullptr, svg_);
+    printer::append_label_job(out, job_->printer, document_, job_->options, *text_, nullptr, svg_);
     return;
   }
   tspl::PrintOptions options = job_->options.value_or(tspl::PrintOptions{});
   options.copies = quantities_[row];
-  tspl::append_tspl_job(out, document_, options, *text_, nullptr, svg_);
+  printer::append_label_job(out, job_->printer, document_, options, *text_, nullptr, svg_);
 }
 
 Status CheckedRun::compile(const std::function<Status(std::span<const std::uint8_t>)>& sink, std::size_t piece_size) {

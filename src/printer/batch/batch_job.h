@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "label/printer_model.h"
 #include "printer/batch/data_table.h"
 #include "printer/batch/placeholders.h"
 #include "printer/batch/prompts.h"
@@ -37,6 +38,8 @@ struct BatchJob {
   PromptValues values;
   // Read once when the run is checked; the local clock when empty.
   Clock clock;
+  // The printer the run is written for.
+  label::PrinterModel printer;
 };
 
 // A job whose every row was found printable. Refers to the job, which must

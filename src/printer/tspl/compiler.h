@@ -5,34 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "layout/label_layout.h"
 #include "printer/tspl/document.h"
 #include "printer/tspl/text/text_drawer.h"
 
 namespace tarvik::tspl {
 
 // The TSPL manual's largest number of copies in PRINT.
-inline constexpr std::uint32_t max_copies = 999'999'999;
+inline constexpr std::uint32_t max_copies = layout::max_copies;
 // The largest label the compiler draws text bitmaps for (and the renderer draws).
-inline constexpr int max_label_width = 4096;
-inline constexpr int max_label_height = 16384;
+inline constexpr int max_label_width = layout::max_label_width;
+inline constexpr int max_label_height = layout::max_label_height;
 
 // Millimetres to dots at 8 dots/mm, halves away from zero, saturating into
 // 0..4294967295 (NaN gives 0).
 std::uint32_t dots(double mm);
 
-// What a compile could not print as asked, for the designer and the print dialog.
-struct LeftOutElement {
-  std::string id;
-  std::string message;
-};
-struct CompileNotes {
-  std::vector<std::string> missing_characters;  // no font has them: drawn as hollow boxes
-  std::vector<std::string> missing_fonts;       // typefaces not on this machine: drawn in the bundled face
-  std::vector<LeftOutElement> left_out;         // elements left off the label (a picture that cannot be read)
-};
+using layout::CompileNotes;
+using layout::LeftOutElement;
 
-// The whole TSPL job for one label: stock setup, drawing lines, PRINT and the
-// optional CUT, each line ended by CR LF. Cannot fail. A text line with any
+// The whole TSPL job for one label at 8 dots per mm: stock setup, drawing
+// lines, PRINT and the optional CUT, each line ended by CR LF. Cannot fail. A text line with any
 // character outside printable ASCII, and every text in a typeface, is drawn by
 // `text` and sent as BITMAP lines; pictures are sent as BITMAPs too, SVG ones
 // drawn by `svg`. What could not be drawn as asked is noted in `notes` (each

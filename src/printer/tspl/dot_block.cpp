@@ -1,18 +1,11 @@
 #include "printer/tspl/dot_block.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 namespace tarvik::tspl {
 
 namespace {
-
-void append_number(std::string& out, std::int64_t value) {
-  char buf[24];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, res.ptr);
-}
 
 struct Span {
   std::int64_t begin, end;
@@ -51,7 +44,7 @@ BlockRect visible_part(const BlockPlacement& place) {
   return r;
 }
 
-void append_turned_block(std::string& out, const BlockPlacement& place, const DotBlock& block) {
+void append_turned_block(layout::Marks& out, const BlockPlacement& place, const DotBlock& block) {
   if (block.width <= 0 || block.height <= 0) return;
   const std::int64_t X = place.x, Y = place.y;
   const std::int64_t l = block.left, t = block.top, w = block.width, h = block.height;
@@ -71,7 +64,7 @@ void append_turned_block(std::string& out, const BlockPlacement& place, const Do
 
   const std::int64_t bytes_per_row = (xs.end - xs.begin + 7) / 8;
   const std::int64_t rows = ys.end - ys.begin;
-  std::string data(static_cast<std::size_t>(bytes_per_row * rows), '\xFF');
+  std::string data(static_cast<std::size_t>(bytes_per_row * rows), '\0');
   bool ink = false;
   if (rotation == 0) {
     // Unturned (most text and pictures): the visible rows and columns only,
@@ -81,17 +74,17 @@ void append_turned_block(std::string& out, const BlockPlacement& place, const Do
       const std::uint8_t* row = block.dots + (sy0 + r) * w + sx0;
       char* dst = data.data() + r * bytes_per_row;
       for (std::int64_t c = 0; c < cols; c += 8) {
-        unsigned byte = 0xFF;
+        unsigned byte = 0;
         const std::int64_t n = std::min<std::int64_t>(8, cols - c);
         if (n == 8) {
-          byte = ~pack_eight(row + c) & 0xFFu;
+          byte = pack_eight(row + c);
         } else {
           for (std::int64_t k = 0; k < n; ++k) {
-            if (row[c + k]) byte &= ~(0x80u >> k);
+            if (row[c + k]) byte |= 0x80u >> k;
           }
         }
         dst[c / 8] = static_cast<char>(byte);
-        ink = ink || byte != 0xFF;
+        ink = ink || byte != 0;
       }
     }
   }
@@ -111,23 +104,13 @@ void append_turned_block(std::string& out, const BlockPlacement& place, const Do
       if (tx < xs.begin || tx >= xs.end || ty < ys.begin || ty >= ys.end) continue;
       const std::int64_t col = tx - xs.begin;
       auto& byte = data[static_cast<std::size_t>((ty - ys.begin) * bytes_per_row + col / 8)];
-      byte = static_cast<char>(static_cast<unsigned char>(byte) & ~(0x80u >> (col % 8)));
+      byte = static_cast<char>(static_cast<unsigned char>(byte) | (0x80u >> (col % 8)));
       ink = true;
     }
   }
   if (!ink) return;
 
-  out.append("BITMAP ");
-  append_number(out, xs.begin);
-  out.push_back(',');
-  append_number(out, ys.begin);
-  out.push_back(',');
-  append_number(out, bytes_per_row);
-  out.push_back(',');
-  append_number(out, rows);
-  out.append(",1,");
-  out.append(data);
-  out.append("\r\n");
+  out.push_back(layout::BitmapMark{xs.begin, ys.begin, bytes_per_row, rows, std::move(data)});
 }
 
 }  // namespace tarvik::tspl

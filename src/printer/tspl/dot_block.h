@@ -1,10 +1,12 @@
 #pragma once
 
-// A block of dots sent as one BITMAP, turned as TEXT turns: graphic text lines
-// and pictures share this.
+// A block of dots turned as printer-font text turns, as one bitmap mark:
+// drawn text lines and pictures share this.
 
 #include <cstdint>
 #include <string>
+
+#include "layout/marks.h"
 
 namespace tarvik::tspl {
 
@@ -38,11 +40,9 @@ struct DotBlock {
   const std::uint8_t* dots = nullptr;
 };
 
-// Appends `BITMAP x,y,W,H,1,` with W*H bytes and CR LF: the block turned about
-// the placement's point (clockwise; the point stays the top-left corner of the
-// unturned block), clipped to the label. Rows top to bottom, the leftmost dot
-// in the most significant bit, 0 for a printed dot. Appends nothing when no
-// printed dot reaches the label.
-void append_turned_block(std::string& out, const BlockPlacement& place, const DotBlock& block);
+// Adds the block as a bitmap mark, turned about the placement's point
+// (clockwise; the point stays the top-left corner of the unturned block) and
+// clipped to the label; nothing when no printed dot reaches the label.
+void append_turned_block(layout::Marks& out, const BlockPlacement& place, const DotBlock& block);
 
 }  // namespace tarvik::tspl

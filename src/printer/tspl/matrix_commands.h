@@ -6,14 +6,12 @@
 
 #include <string>
 
-#include "label/symbology.h"
-#include "printer/tspl/document.h"
+#include "layout/marks.h"
 
 namespace tarvik::tspl {
 
-// Appends the element's symbol; content that cannot be encoded is written as
-// typed, with the sizes of an empty frame, for the printer to judge.
-void append_matrix_symbol(std::string& out, const BarcodeElement& e, label::Symbology symbology, int label_width,
-                          int label_height);
+// Appends the symbol's command; content that could not be encoded is written
+// as typed, with the sizes of an empty frame, for the printer to judge.
+void append_matrix_symbol(std::string& out, const layout::MatrixMark& mark);
 
 }  // namespace tarvik::tspl

@@ -278,7 +278,7 @@ Result<std::shared_ptr<const render::Bitmap>> image_dots(const ImageElement& ele
   return dots;
 }
 
-Status append_image(std::string& out, const ImageElement& element, std::int64_t width, std::int64_t height,
+Status append_image(layout::Marks& out, const ImageElement& element, std::int64_t width, std::int64_t height,
                     const BlockPlacement& place, platform::SvgRasteriser* svg) {
   if (width <= 0 || height <= 0) return ok();
   BlockRect visible = visible_part(place);

@@ -66,7 +66,7 @@ Result<std::shared_ptr<const render::Bitmap>> image_dots(const ImageElement& ele
 
 // The image element as printed: the picture's dots turned about (x, y) and
 // clipped to the label, as one BITMAP; the reason it is left off otherwise.
-Status append_image(std::string& out, const ImageElement& element, std::int64_t width, std::int64_t height,
+Status append_image(layout::Marks& out, const ImageElement& element, std::int64_t width, std::int64_t height,
                     const BlockPlacement& place, platform::SvgRasteriser* svg);
 
 }  // namespace tarvik::tspl

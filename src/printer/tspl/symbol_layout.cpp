@@ -91,32 +91,32 @@ std::string_view qr_level(const std::optional<std::string>& level) {
 
 }  // namespace
 
-QrLayout qr_layout(const QrCodeElement& e) {
+QrLayout qr_layout(const QrCodeElement& e, double dots_per_mm) {
   QrLayout out;
   out.level = qr_level(e.error_correction);
   auto modules = measured_qr_modules(as_printed(e.content), out.level[0]);
   out.encodable = modules.has_value();
-  out.fit = fit::fit_qr(modules ? static_cast<std::uint32_t>(*modules) : kSmallestQr, e.size, tspl_dots_per_mm,
+  out.fit = fit::fit_qr(modules ? static_cast<std::uint32_t>(*modules) : kSmallestQr, e.size, dots_per_mm,
                         tspl_max_qr_cell);
   if (!out.encodable) out.fit.fits = false;
   return out;
 }
 
-BarcodeLayout barcode_layout(const BarcodeElement& e) {
+BarcodeLayout barcode_layout(const BarcodeElement& e, double dots_per_mm) {
   BarcodeLayout out;
   out.type = barcode_type_name(e.barcode_type);
   const bool show_text = e.show_text.value_or(true);
   if (!e.width) {
     // Without a frame width the symbol keeps the bars of old: 2 and 4 dots,
     // the line left-aligned below a bar of the element's height.
-    out.height = fit::to_dots(e.height, tspl_dots_per_mm);
+    out.height = fit::to_dots(e.height, dots_per_mm);
     if (out.height < 21) out.height = 20;
     out.readable = show_text ? 1 : 0;
     return out;
   }
   out.framed = true;
   out.readable = show_text ? 2 : 0;
-  out.split = fit::split_height(e.height, tspl_dots_per_mm, show_text ? render::human_readable_height : 0);
+  out.split = fit::split_height(e.height, dots_per_mm, show_text ? render::human_readable_height : 0);
   out.height = out.split.bars;
   auto measure = measured_barcode(out.type, as_printed(e.content));
   out.encodable = measure.has_value();
@@ -125,7 +125,7 @@ BarcodeLayout barcode_layout(const BarcodeElement& e) {
   const auto units = static_cast<std::uint32_t>(
       two_widths ? measure->narrow_elements + kWideRatio * measure->wide_elements : measure->modules);
   out.width = fit::fit_bars(units, two_widths ? kWideRatio : 1, show_text ? measure->text_width : 0, *e.width,
-                            tspl_dots_per_mm, tspl_max_bar);
+                            dots_per_mm, tspl_max_bar);
   out.narrow = out.width.narrow;
   out.wide = out.width.wide;
   return out;

@@ -12,7 +12,7 @@
 
 namespace tarvik::tspl {
 
-// The resolution every TSPL job is written for.
+// The resolution of the printers every job was once written for.
 inline constexpr double tspl_dots_per_mm = 8.0;
 // The largest QR cell, and the largest bar, a TSPL printer takes.
 inline constexpr std::uint32_t tspl_max_qr_cell = 10;
@@ -20,11 +20,12 @@ inline constexpr std::uint32_t tspl_max_bar = 10;
 
 struct QrLayout {
   std::string_view level;  // "L", "M", "Q" or "H"
-  fit::QrFit fit;          // at tspl_dots_per_mm
+  fit::QrFit fit;          // at the printer's dots
   bool encodable = false;  // false: the fit is that of the smallest symbol
 };
 
-QrLayout qr_layout(const QrCodeElement& e);
+// At `dots_per_mm` (8 unless told): the printer's own dots.
+QrLayout qr_layout(const QrCodeElement& e, double dots_per_mm = tspl_dots_per_mm);
 
 struct BarcodeLayout {
   std::string_view type;  // the TSPL type name
@@ -38,6 +39,6 @@ struct BarcodeLayout {
   fit::HeightSplit split;
 };
 
-BarcodeLayout barcode_layout(const BarcodeElement& e);
+BarcodeLayout barcode_layout(const BarcodeElement& e, double dots_per_mm = tspl_dots_per_mm);
 
 }  // namespace tarvik::tspl

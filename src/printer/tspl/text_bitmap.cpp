@@ -6,14 +6,14 @@
 
 namespace tarvik::tspl {
 
-void append_text_bitmap(std::string& out, TextDrawer& drawer, std::string_view line, const TextPlacement& place,
+void append_text_bitmap(layout::Marks& out, TextDrawer& drawer, std::string_view line, const TextPlacement& place,
                         std::vector<std::string>* missing) {
   const int cell = place.cell_height;
   append_line_bitmap(
       out, [&](int left, int width) { return drawer.draw(line, cell, left, width); }, place, missing);
 }
 
-void append_line_bitmap(std::string& out, const DrawLineWindow& draw, const TextPlacement& place,
+void append_line_bitmap(layout::Marks& out, const DrawLineWindow& draw, const TextPlacement& place,
                         std::vector<std::string>* missing) {
   const BlockPlacement block_place{place.x, place.y, place.rotation, place.label_width, place.label_height};
   // The columns of the line that can land on the label: the block's, less the

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/marks.h"
 #include "printer/tspl/text/text_drawer.h"
 
 namespace tarvik::tspl {
@@ -28,17 +29,15 @@ struct TextPlacement {
 // Draws the columns [window_left, window_left + window_width) of one line.
 using DrawLineWindow = std::function<DrawnLine(int window_left, int window_width)>;
 
-// Appends `BITMAP x,y,W,H,1,` with W*H bytes and CR LF: the line drawn by
-// `drawer`, turned about the point as TEXT turns (clockwise; the point stays
-// the top-left corner of the unturned line), clipped to the label. Rows top to
-// bottom, the leftmost dot in the most significant bit, 0 for a printed dot.
-// Appends nothing when no dot reaches the label. Characters no font has are
-// added to `missing` once each.
-void append_text_bitmap(std::string& out, TextDrawer& drawer, std::string_view line, const TextPlacement& place,
+// Adds the line drawn by `drawer` as a bitmap mark, turned about the point as
+// printer-font text turns (clockwise; the point stays the top-left corner of
+// the unturned line), clipped to the label; nothing when no dot reaches the
+// label. Characters no font has are added to `missing` once each.
+void append_text_bitmap(layout::Marks& out, TextDrawer& drawer, std::string_view line, const TextPlacement& place,
                         std::vector<std::string>* missing);
 
 // The same for a line drawn by `draw`, whose height is its own.
-void append_line_bitmap(std::string& out, const DrawLineWindow& draw, const TextPlacement& place,
+void append_line_bitmap(layout::Marks& out, const DrawLineWindow& draw, const TextPlacement& place,
                         std::vector<std::string>* missing);
 
 }  // namespace tarvik::tspl

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "printer/tspl/compiler.h"
+#include "layout/label_layout.h"
 #include "printer/tspl/text_layout.h"
 
 namespace tarvik::tspl {
@@ -38,12 +38,8 @@ Cell cell_of(const std::optional<std::string>& font_size) {
   }
 }
 
-std::int64_t box_side(const std::optional<double>& mm) { return mm ? static_cast<std::int64_t>(dots(*mm)) : 0; }
-
-void append_number(std::string& out, std::uint32_t value) {
-  char buf[10];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, res.ptr);
+std::int64_t box_side(const std::optional<double>& mm, std::uint32_t per_mm) {
+  return mm ? static_cast<std::int64_t>(layout::dots(*mm, per_mm)) : 0;
 }
 
 std::uint32_t clamp_u32(std::int64_t v) {
@@ -52,9 +48,9 @@ std::uint32_t clamp_u32(std::int64_t v) {
 
 }  // namespace
 
-DotArea reversed_area(const TextElement& e) {
-  std::int64_t w = box_side(e.width);
-  std::int64_t h = box_side(e.height);
+DotArea reversed_area(const TextElement& e, std::uint32_t dots_per_mm) {
+  std::int64_t w = box_side(e.width, dots_per_mm);
+  std::int64_t h = box_side(e.height, dots_per_mm);
   const bool printer_font = !e.font_family || *e.font_family == "printer";
   if (printer_font) {
     const Cell cell = cell_of(e.font_size);
@@ -70,8 +66,8 @@ DotArea reversed_area(const TextElement& e) {
       h = std::max(h, (lines - 1) * cell.line_step + cell.height);
     }
   }
-  const std::int64_t x = dots(e.x);
-  const std::int64_t y = dots(e.y);
+  const std::int64_t x = layout::dots(e.x, dots_per_mm);
+  const std::int64_t y = layout::dots(e.y, dots_per_mm);
   std::int64_t x0 = x, y0 = y, aw = w, ah = h;
   switch (e.rotation.value_or(0)) {
     case 90: x0 = x - h, aw = h, ah = w; break;
@@ -83,21 +79,6 @@ DotArea reversed_area(const TextElement& e) {
   if (x0 < 0) aw += x0, x0 = 0;
   if (y0 < 0) ah += y0, y0 = 0;
   return {clamp_u32(x0), clamp_u32(y0), clamp_u32(aw), clamp_u32(ah)};
-}
-
-void append_text_reverse(std::string& out, const TextElement& e) {
-  if (!e.reverse.value_or(false)) return;
-  const DotArea area = reversed_area(e);
-  if (area.width == 0 || area.height == 0) return;
-  out.append("REVERSE ");
-  append_number(out, area.x);
-  out.push_back(',');
-  append_number(out, area.y);
-  out.push_back(',');
-  append_number(out, area.width);
-  out.push_back(',');
-  append_number(out, area.height);
-  out.append("\r\n");
 }
 
 }  // namespace tarvik::tspl

@@ -1,7 +1,7 @@
 #pragma once
 
-// White on black text: after a text is drawn, its box is turned over with
-// REVERSE, so the box prints black and the text's dots white.
+// White on black text: after a text is drawn, its box is turned over, so the
+// box prints black and the text's dots white.
 
 #include <string>
 
@@ -18,9 +18,6 @@ struct DotArea {
 
 // The area a reversed text turns over: its box (width x height), grown to
 // what its lines take in a printer font, turned with the text about (x, y).
-DotArea reversed_area(const TextElement& e);
-
-// "REVERSE x,y,w,h" for a text with `reverse` on; nothing otherwise.
-void append_text_reverse(std::string& out, const TextElement& e);
+DotArea reversed_area(const TextElement& e, std::uint32_t dots_per_mm = 8);
 
 }  // namespace tarvik::tspl

@@ -105,7 +105,12 @@ class ZplReader {
         end = job.find_first_of("^~", start);
       }
       if (end == std::string_view::npos) end = job.size();
-      command(at, name, job.substr(start, end - start));
+      std::string_view rest = job.substr(start, end - start);
+      // Line ends between commands are layout, as the printer takes them.
+      if (name != "^FD" && name != "^FV") {
+        while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
+      }
+      command(at, name, rest);
       at = end;
     }
     if (in_format_) note(job.size(), "the job ends inside a format (no ^XZ)");
@@ -137,6 +142,13 @@ class ZplReader {
       format_ = {};
       format_start_ = at;
       field_.reset();
+      return;
+    }
+    if (name == "~PH" && !in_format_) {
+      // One blank label slewed forward.
+      ZplLabel fed;
+      fed.fed = true;
+      result_.labels.push_back(std::move(fed));
       return;
     }
     if (!in_format_) {
@@ -343,8 +355,10 @@ class ZplReader {
     std::string content = data;
     std::string_view type;
     if (f.kind == "BC") {
-      type = "128";
-      if (p.size() > 5 && !p[5].empty() && p[5] != "N") note(f.position, "^BC: only mode N is read");
+      // Mode A lets the printer choose the subsets, as TSPL's 128 does; D is GS1-128.
+      const std::string_view mode = p.size() > 5 && !p[5].empty() ? p[5] : "N";
+      type = mode == "D" ? "EAN128" : "128";
+      if (mode != "N" && mode != "A" && mode != "D") note(f.position, "^BC: only modes N, A and D are read");
     } else if (f.kind == "B3") type = "39";
     else if (f.kind == "BE") type = "EAN13";
     else if (f.kind == "B8") type = "EAN8";
@@ -388,7 +402,10 @@ class ZplReader {
       note(f.position, fmt::format("^BQ cannot be encoded: {}", symbol.error()));
       return;
     }
-    place_field(f, *symbol, 0);
+    // Zebra's printers draw a ^FO-placed QR code lower by the ^BY height.
+    ZplField moved = f;
+    if (!f.typeset) moved.y += format_.bar_height;
+    place_field(moved, *symbol, 0);
   }
 
   // The thickness grows inwards from the box's outline.

@@ -23,6 +23,7 @@ struct ZplLabel {
   tspl::render::Bitmap image;
   std::uint32_t copies = 1;
   bool cut = false;  // ^MMC
+  bool fed = false;  // a blank label slewed by ~PH (no image)
 };
 
 struct ZplResult {

@@ -21,8 +21,6 @@ namespace {
 // a garbage SIZE must not allocate gigabytes.
 constexpr int kMaxWidth = 4096;
 constexpr int kMaxHeight = 16384;
-constexpr double kDotsPerMm = 8.0;
-constexpr double kDotsPerInch = 203.2;
 constexpr std::uint32_t kMaxMultiplier = 10;
 constexpr std::uint32_t kMaxBarWidth = 10;
 constexpr std::uint32_t kMaxQrCell = 10;
@@ -35,8 +33,8 @@ std::optional<std::uint32_t> parse_uint(std::string_view s) {
 }
 
 // "58 mm", "464 dot" or "2.28" (inches, TSPL's unit when none is named) in dots.
-std::optional<double> parse_length(std::string_view s) {
-  double factor = kDotsPerInch;
+std::optional<double> parse_length(std::string_view s, double dots_per_mm) {
+  double factor = dots_per_mm * 25.4;
   auto strip = [&s](std::string_view unit) {
     if (s.size() >= unit.size() && s.substr(s.size() - unit.size()) == unit) {
       s.remove_suffix(unit.size());
@@ -46,7 +44,7 @@ std::optional<double> parse_length(std::string_view s) {
     return false;
   };
   if (strip("mm")) {
-    factor = kDotsPerMm;
+    factor = dots_per_mm;
   } else if (strip("dot")) {
     factor = 1;
   }
@@ -135,8 +133,8 @@ struct CommandRunner {
 
   void size() {
     if (!count_is(2, 2)) return;
-    auto w = parse_length(job.arguments[0].text);
-    auto h = parse_length(job.arguments[1].text);
+    auto w = parse_length(job.arguments[0].text, r.dots_per_mm_);
+    auto h = parse_length(job.arguments[1].text, r.dots_per_mm_);
     if (!w || !h) {
       note("width and height must be lengths in mm, dot or inches; skipped");
       return;
@@ -154,7 +152,7 @@ struct CommandRunner {
 
   void stock() {
     if (!count_is(2, 2)) return;
-    if (!parse_length(job.arguments[0].text) || !parse_length(job.arguments[1].text)) {
+    if (!parse_length(job.arguments[0].text, r.dots_per_mm_) || !parse_length(job.arguments[1].text, r.dots_per_mm_)) {
       note("expects two lengths; skipped");
     }
   }
@@ -700,8 +698,8 @@ void Renderer::skip_long_line(int number, std::uint64_t length) {
 std::vector<RenderedLabel> Renderer::take_labels() { return std::exchange(labels_, {}); }
 std::vector<Diagnostic> Renderer::take_diagnostics() { return std::exchange(diagnostics_, {}); }
 
-RenderResult render_tspl_job(std::string_view job) {
-  Renderer renderer;
+RenderResult render_tspl_job(std::string_view job, std::uint32_t dots_per_mm) {
+  Renderer renderer(dots_per_mm);
   int number = 0;
   while (!job.empty()) {
     // A BITMAP's data bytes may hold line ends: its line ends after them.

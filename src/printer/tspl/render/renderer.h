@@ -1,8 +1,9 @@
 #pragma once
 
-// Draws TSPL jobs the way a 203 dpi label printer would print them: one image
-// per printed label at 8 dots per millimetre, and a diagnostic for every line it
-// did not understand or could only partly draw. Pure code: no platform calls.
+// Draws TSPL jobs the way a label printer would print them: one image per
+// printed label at the printer's dots (8 per millimetre unless told), and a
+// diagnostic for every line it did not understand or could only partly draw.
+// Pure code: no platform calls.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,9 @@ inline constexpr int default_label_height = 1218;
 // clears it), as on the printer.
 class Renderer {
  public:
+  // A printer of `dots_per_mm` (8, 12 or 24): lengths in mm and inches become its dots.
+  explicit Renderer(std::uint32_t dots_per_mm = 8) : dots_per_mm_(static_cast<double>(dots_per_mm)) {}
+
   // One line without its line end (a BITMAP line with all its data bytes);
   // `number` is used in diagnostics.
   void feed_line(std::string_view line, int number);
@@ -63,6 +67,7 @@ class Renderer {
   Bitmap& buffer(int line);
   void print(int line, std::uint32_t sets, std::uint32_t copies);
 
+  double dots_per_mm_ = 8;
   std::optional<Bitmap> buffer_;
   int width_ = 0, height_ = 0;  // dots, 0 until SIZE
   std::int64_t reference_x_ = 0, reference_y_ = 0;
@@ -76,6 +81,6 @@ class Renderer {
 // A whole job from a fresh printer: lines end in LF or CR LF (after a BITMAP's
 // data bytes, which may hold any byte); a last line without a line end counts
 // too.
-RenderResult render_tspl_job(std::string_view job);
+RenderResult render_tspl_job(std::string_view job, std::uint32_t dots_per_mm = 8);
 
 }  // namespace tarvik::tspl::render

@@ -49,8 +49,8 @@ struct FaceMetrics {
   bool found = true;
 };
 
-// The em size in dots of a size in points at 8 dots/mm.
-inline double em_dots_of_points(double points) { return points * 8.0 * 25.4 / 72.0; }
+// The em size in dots of a size in points, at 8 dots/mm unless told.
+inline double em_dots_of_points(double points, double dots_per_mm = 8.0) { return points * dots_per_mm * 25.4 / 72.0; }
 
 class TextDrawer {
  public:
