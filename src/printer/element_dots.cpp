@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layout/label_layout.h"
 #include "printer/job_writer.h"
-#include "printer/tspl/compiler.h"
-#include "printer/tspl/render/renderer.h"
-#include "printer/zpl/reader.h"
 
 namespace tarvik::printer {
 
@@ -15,7 +13,7 @@ namespace {
 using namespace tspl;
 
 // Labels are written up to 4096 dots wide; the element stands in the middle.
-constexpr int max_reach = max_label_width / 2;
+constexpr int max_reach = layout::max_label_width / 2;
 // Room for what a frame does not hold (a barcode's line of text, its bars when it has no
 // width), in millimetres.
 constexpr int frame_margin_mm = 8;
@@ -24,9 +22,7 @@ constexpr int frame_margin_mm = 8;
 constexpr int typeface_slack_mm = 10;
 
 int dots_at(double mm, std::uint32_t dots_per_mm) {
-  const double d = std::round(mm * dots_per_mm);
-  if (!(d > 0)) return 0;
-  return static_cast<int>(std::min<double>(d, max_reach));
+  return static_cast<int>(std::min<std::uint32_t>(layout::dots(mm, dots_per_mm), max_reach));
 }
 
 // The furthest one character of a printer-font text steps, in dots: its cell's longer side
@@ -111,18 +107,6 @@ render::Bitmap crop(const render::Bitmap& image, const Box& box) {
   return out;
 }
 
-// The first label the printer's own reader draws from the job; none when it draws none.
-std::optional<render::Bitmap> read_back(const label::PrinterModel& printer, const std::string& job) {
-  if (printer.language == label::PrinterLanguage::zpl) {
-    auto rendered = zpl::render_zpl_job(job);
-    if (rendered.labels.empty()) return std::nullopt;
-    return std::move(rendered.labels.front().image);
-  }
-  auto rendered = render::render_tspl_job(job);
-  if (rendered.labels.empty()) return std::nullopt;
-  return std::move(rendered.labels.front().image);
-}
-
 }  // namespace
 
 int element_reach(const LabelSize& size, const label::PrinterModel& printer) {
@@ -137,8 +121,10 @@ Result<ElementDots> element_dots(const LabelElement& element, int reach, const l
   const int limit = std::clamp(reach, per_mm, max_reach) / per_mm * per_mm;
   const double frame = frame_mm(element);
   int r = std::isfinite(frame) && frame > 0 ? dots_at(frame, printer.dots_per_mm) : 0;
-  // Ink this near the stage's edge may go on beyond it.
-  int slack = 1;
+  // Ink this near the stage's edge may go on beyond it. A symbol cut by the edge may end on
+  // a space as wide as a few modules.
+  const bool symbol = std::holds_alternative<BarcodeElement>(element) || std::holds_alternative<QrCodeElement>(element);
+  int slack = symbol ? frame_margin_mm * per_mm : 1;
   if (const auto* text_element = std::get_if<TextElement>(&element)) {
     const bool typeface = in_typeface(*text_element);
     const int step = typeface ? typeface_slack_mm * per_mm : printer_font_step(*text_element);
@@ -156,15 +142,15 @@ Result<ElementDots> element_dots(const LabelElement& element, int reach, const l
     base_of(moved).x = base_of(moved).y = static_cast<double>(r) / per_mm;
     alone.elements.push_back(std::move(moved));
 
-    CompileNotes notes;
+    layout::CompileNotes notes;
     auto job = write_label_job(printer, alone, std::nullopt, text, &notes, svg);
     if (!job) return std::move(job).take_error();
-    const auto drawn = read_back(printer, *job);
+    const auto drawn = draw_job(printer, *job);
     ElementDots out;
     out.missing_characters = std::move(notes.missing_characters);
     if (!notes.left_out.empty()) out.left_out = notes.left_out.front().message;
-    if (!drawn) return out;
-    const auto& image = *drawn;
+    if (drawn.labels.empty()) return out;
+    const auto& image = drawn.labels.front().image;
     const Box box = ink_box(image);
     if (box.left >= box.right) return out;
     const bool touches =

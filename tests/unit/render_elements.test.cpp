@@ -157,10 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
             SizeCase{"box", R"({"id":"x","type":"box","x":5,"y":5,"width":20,"height":10,"thickness":1})", 20, 10, 0},
             // Thickness in quarter millimetres.
             SizeCase{"line", R"({"id":"l","type":"line","x":1,"y":40,"width":50,"thickness":1})", 50, 0.25, 0},
-            // A QR code of 25 modules takes the whole dots a module that fit its 20 mm: up to a dot
-            // short a module.
-            SizeCase{"qrcode", R"({"id":"q","type":"qrcode","x":10,"y":10,"content":"https://example.com","size":20})", 20,
-                     20, 25}),
+            // A QR code of 25 modules takes the whole dots a module that fit its 10 mm: up to a dot
+            // short a module. (Printers take at most 10 dots a module: 10.4 mm at 600 dpi.)
+            SizeCase{"qrcode", R"({"id":"q","type":"qrcode","x":10,"y":10,"content":"https://example.com","size":10})", 10,
+                     10, 25}),
         ::testing::ValuesIn(printers)),
     [](const auto& info) { return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name; });
 
