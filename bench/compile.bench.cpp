@@ -10,7 +10,7 @@
 #include <string>
 
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
+#include "label/document.h"
 #include "support/waybill.h"
 
 namespace {

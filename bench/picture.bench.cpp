@@ -10,9 +10,9 @@
 #include <string>
 
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/render/bitmap.h"
-#include "printer/tspl/render/png.h"
+#include "label/document.h"
+#include "printer/raster/bitmap.h"
+#include "printer/raster/png.h"
 #include "util/base64.h"
 
 namespace {
@@ -101,11 +101,11 @@ long peak_kib() {
 // A 4000 x 4000 px checkerboard PNG (small as a file, 64 MB as RGBA) placed
 // over most of a 4 x 6 label, before any benchmark runs.
 void report_largest_picture() {
-  tarvik::tspl::render::Bitmap board(4000, 4000);
+  tarvik::raster::Bitmap board(4000, 4000);
   for (int y = 0; y < 4000; ++y)
     for (int x = 0; x < 4000; ++x)
       if ((x / 40 + y / 40) % 2) board.set(x, y);
-  const std::string data = "data:image/png;base64," + tarvik::base64_encode(tarvik::tspl::render::encode_png(board));
+  const std::string data = "data:image/png;base64," + tarvik::base64_encode(tarvik::raster::encode_png(board));
   board = {};
   LabelDocument document = logo_label(data, "diffusion", 128);
   std::get<ImageElement>(document.elements[0]).width = 90;

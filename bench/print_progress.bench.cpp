@@ -76,8 +76,8 @@ tarvik::batch::BatchJob waybill_run(std::size_t rows) {
     if (element["id"] == "track") element["content"] = "{{Tracking}}";
   }
   tarvik::batch::BatchJob job;
-  job.document = *tarvik::tspl::read_label_document(document);
-  job.options = *tarvik::tspl::read_print_options(Json::parse(tarvik::testing::waybill_options_json));
+  job.document = *tarvik::label::read_label_document(document);
+  job.options = *tarvik::label::read_print_options(Json::parse(tarvik::testing::waybill_options_json));
   tarvik::batch::DataTable table{{"Name", "Street", "Tracking"}, {}};
   for (std::size_t i = 0; i < rows; ++i) {
     table.add_row(tarvik::batch::Cells{"Ms. Élodie Marchand " + std::to_string(i),
@@ -90,7 +90,7 @@ tarvik::batch::BatchJob waybill_run(std::size_t rows) {
 
 double run_in_pieces(const tarvik::batch::BatchJob& job, const tarvik::printer::PrintTarget& target) {
   auto start = Clock::now();
-  auto run = tarvik::batch::CheckedRun::check(job, tarvik::tspl::bundled_text_drawer());
+  auto run = tarvik::batch::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
   auto stream = tarvik::printer::open_raw_stream(target, run->total_bytes(), tarvik::platform::system_platform());
   if (!stream) return -1;
   auto sent = run->compile([&](std::span<const std::uint8_t> piece) { return (*stream)->write(piece); });
@@ -100,7 +100,7 @@ double run_in_pieces(const tarvik::batch::BatchJob& job, const tarvik::printer::
 
 double run_plain(const tarvik::batch::BatchJob& job, const tarvik::printer::PrintTarget& target) {
   auto start = Clock::now();
-  auto run = tarvik::batch::CheckedRun::check(job, tarvik::tspl::bundled_text_drawer());
+  auto run = tarvik::batch::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
   auto stream = tarvik::printer::open_raw_stream(target, run->total_bytes(), tarvik::platform::system_platform());
   if (!stream) return -1;
   std::string piece;
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   DiscardPrinter printer;
   tarvik::printer::PrintTarget target = tarvik::printer::TcpTarget{"127.0.0.1", printer.port};
   auto job = waybill_run(rows);
-  auto checked = tarvik::batch::CheckedRun::check(job, tarvik::tspl::bundled_text_drawer());
+  auto checked = tarvik::batch::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
   if (!checked) {
     std::fprintf(stderr, "%s\n", checked.error().c_str());
     return 1;

@@ -6,9 +6,9 @@
 
 #include "json/read.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/render/png.h"
-#include "printer/tspl/render/renderer.h"
+#include "label/document.h"
+#include "printer/raster/png.h"
+#include "printer/tspl/reader.h"
 #include "support/waybill.h"
 
 namespace {
@@ -28,7 +28,7 @@ void BM_RenderWaybill(benchmark::State& state) {
   size_t before = mallinfo2().uordblks;
   size_t held = 0;
   for (auto _ : state) {
-    auto result = render::render_tspl_job(job);
+    auto result = tspl::render_tspl_job(job);
     held = std::max(held, mallinfo2().uordblks - before);
     benchmark::DoNotOptimize(result.labels.data());
   }
@@ -41,8 +41,8 @@ void BM_RenderWaybillToPng(benchmark::State& state) {
   const std::string job = waybill_job();
   size_t png_bytes = 0;
   for (auto _ : state) {
-    auto result = render::render_tspl_job(job);
-    std::string png = render::encode_png(result.labels.at(0).image);
+    auto result = tspl::render_tspl_job(job);
+    std::string png = raster::encode_png(result.labels.at(0).image);
     png_bytes = png.size();
     benchmark::DoNotOptimize(png.data());
   }

@@ -21,7 +21,7 @@
 
 #include "printer/batch/batch_job.h"
 #include "printer/batch/data_file.h"
-#include "printer/tspl/document.h"
+#include "label/document.h"
 
 extern char** environ;
 
@@ -94,8 +94,8 @@ int run_once(std::size_t rows, const fs::path& dir) {
   std::string bytes = read_all(path);
   std::size_t file_size = bytes.size();
   tarvik::batch::BatchJob job;
-  job.document = *tarvik::tspl::read_label_document(Json::parse(waybill_json));
-  job.options = tarvik::tspl::PrintOptions{1, 10, 4, std::string("gap"), false};
+  job.document = *tarvik::label::read_label_document(Json::parse(waybill_json));
+  job.options = tarvik::label::PrintOptions{1, 10, 4, std::string("gap"), false};
 
   auto start = Clock::now();
   auto file = tarvik::batch::read_data_file(path.string(), std::move(bytes));
@@ -108,7 +108,7 @@ int run_once(std::size_t rows, const fs::path& dir) {
   long after_read = peak_kib();
 
   start = Clock::now();
-  auto run = tarvik::batch::CheckedRun::check(job, tarvik::tspl::bundled_text_drawer());
+  auto run = tarvik::batch::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
   if (!run) {
     std::fprintf(stderr, "%s\n", run.error().c_str());
     return 1;

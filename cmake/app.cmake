@@ -65,8 +65,8 @@ target_sources(tarvik-print PRIVATE src/app/serve/stop_requests.cpp)
 # loader of tarvik-print-text.so (src/app/text_loader.cpp), exported likewise.
 target_link_options(tarvik-print PRIVATE "LINKER:--undefined=_ZN6tarvik3app14embedded_filesEv"
                     "LINKER:--export-dynamic-symbol=_ZN6tarvik3app14embedded_filesEv"
-                    "LINKER:--undefined=_ZN6tarvik4tspl18shared_text_drawerERNS_8platform5FontsE"
-                    "LINKER:--export-dynamic-symbol=_ZN6tarvik4tspl18shared_text_drawerERNS_8platform5FontsE")
+                    "LINKER:--undefined=_ZN6tarvik6layout18shared_text_drawerERNS_8platform5FontsE"
+                    "LINKER:--export-dynamic-symbol=_ZN6tarvik6layout18shared_text_drawerERNS_8platform5FontsE")
 add_dependencies(tarvik-print tarvik_app_window tarvik_app_serve_module)
 
 # The unit tests of these libraries sit in tests/unit with everyone's; their

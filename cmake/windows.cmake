@@ -44,7 +44,7 @@ target_include_directories(tarvik_headers SYSTEM INTERFACE "${TARVIK_HOST_HEADER
 # Portable core, as on Linux.
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
   src/util/*.cpp src/json/*.cpp src/label/*.cpp src/layout/*.cpp src/printer/*.cpp src/commands/*.cpp)
-list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/printer/tspl/text/")
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/layout/text/")
 # Debian has no mingw-w64 expat: the spreadsheet reader is left out and says so
 # (sheet_reader_absent.cpp); CSV files are read as on Linux.
 list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/printer/batch/(sheet_reader|zip_archive)\\.cpp$")
@@ -53,7 +53,7 @@ add_library(tarvik_core STATIC ${CORE_SOURCES})
 target_include_directories(tarvik_core PUBLIC src)
 target_link_libraries(tarvik_core PUBLIC tarvik_headers tarvik_csv tarvik_zint tarvik_qrencode tarvik_png)
 # stb_image's implementation (static functions and macros) stays out of the unity batches.
-set_source_files_properties(src/printer/tspl/picture_decode.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
+set_source_files_properties(src/layout/picture_decode.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
                             SKIP_PRECOMPILE_HEADERS ON)
 # fmt in header-only mode and nlohmann-json are most of every file's compile time.
 set(TARVIK_PCH <nlohmann/json.hpp> <fmt/format.h> <string> <vector> <optional> <memory> <functional>)
@@ -61,7 +61,7 @@ target_precompile_headers(tarvik_core PRIVATE ${TARVIK_PCH})
 
 # The text drawer with the bundled font; on Windows linked in (no GLib to spare).
 include(cmake/text_fonts.cmake)
-file(GLOB TEXT_SOURCES CONFIGURE_DEPENDS src/printer/tspl/text/*.cpp)
+file(GLOB TEXT_SOURCES CONFIGURE_DEPENDS src/layout/text/*.cpp)
 add_library(tarvik_text STATIC ${TEXT_SOURCES} ${TARVIK_FONT_SOURCES})
 target_link_libraries(tarvik_text PUBLIC tarvik_core tarvik_harfbuzz tarvik_freetype)
 set_source_files_properties(${TARVIK_FONT_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -10,6 +10,6 @@ export TARVIK_PRINT="${TARVIK_PRINT:-$root/build/tarvik-print}"
 source "$root/scripts/suites/lib/node_test_counts.sh"
 
 cd "$root/e2e" || { echo "SUITE: 0 passed, 1 failed"; exit 1; }
-[ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error
+[ -d node_modules/playwright-core ] && [ -d node_modules/zpl-renderer-js ] || npm ci --no-audit --no-fund --loglevel=error
 mapfile -t files < <(find . -path ./node_modules -prune -o -name '*.test.mjs' -print | grep -vE '^./(windows?|stored-data)\.test\.mjs$' | sort)
 run_node_tests "${files[@]}"

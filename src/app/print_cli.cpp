@@ -22,7 +22,7 @@
 #include "printer/progress/progress_text.h"
 #include "printer/target.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
+#include "label/document.h"
 
 namespace tarvik::app {
 
@@ -37,7 +37,7 @@ struct PrintRequest {
   std::optional<std::uint32_t> count;
   batch::PromptValues values;
   std::optional<printer::PrintTarget> target;
-  tspl::PrintOptions options;
+  label::PrintOptions options;
   label::PrinterModel printer;
   bool quiet = false;
   bool help = false;
@@ -240,7 +240,7 @@ Result<std::string> read_file(const std::string& path) {
 
 // A label file as the designer exports it ({name, size, elements, exportedAt})
 // or a saved label from the library: either way an object with "size" and "elements".
-Result<tspl::LabelDocument> read_label_file(const std::string& path) {
+Result<label::LabelDocument> read_label_file(const std::string& path) {
   auto text = read_file(path);
   if (!text) return std::move(text).take_error();
   auto value = json::Json::parse(*text, nullptr, false);
@@ -248,7 +248,7 @@ Result<tspl::LabelDocument> read_label_file(const std::string& path) {
   if (!value.is_object() || !value.contains("size") || !value.contains("elements")) {
     return fail(fmt::format("\"{}\" is not a label file: it needs \"size\" and \"elements\".", path));
   }
-  auto document = tspl::read_label_document(value);
+  auto document = label::read_label_document(value);
   if (!document) return fail(fmt::format("\"{}\" is not a valid label: {}", path, document.error()));
   return document;
 }
@@ -323,7 +323,7 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
   {
     // A picture that cannot be read is left off every label: said once, before the run.
     tspl::CompileNotes notes;
-    tspl::compile_tspl_job(job.document, request->options, tspl::shared_text_drawer(platform.fonts), &notes,
+    tspl::compile_tspl_job(job.document, request->options, layout::shared_text_drawer(platform.fonts), &notes,
                            &platform.svg);
     for (const auto& left : notes.left_out)
       err << "tarvik-print print: the picture \"" << left.id << "\" is left out: " << left.message << "\n";

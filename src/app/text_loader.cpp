@@ -2,12 +2,12 @@
 #include <mutex>
 
 #include "platform/linux/module_loader.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "layout/text/text_drawer.h"
 
 // The text drawer lives in tarvik-print-text.so (HarfBuzz brings GLib, which a
 // print of plain text must not load), loaded at the first line it draws.
 
-namespace tarvik::tspl {
+namespace tarvik::layout {
 
 namespace {
 
@@ -86,4 +86,4 @@ TextDrawer& shared_text_drawer(platform::Fonts& system_fonts) {
   return *drawer;
 }
 
-}  // namespace tarvik::tspl
+}  // namespace tarvik::layout

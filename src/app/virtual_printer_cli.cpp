@@ -9,7 +9,7 @@
 
 #include "platform/stream_server.h"
 #include "label/printer_model.h"
-#include "printer/tspl/render/png.h"
+#include "printer/raster/png.h"
 #include "printer/virtual_printer.h"
 #include "util/result.h"
 
@@ -84,7 +84,7 @@ class LabelFiles {
   LabelFiles(std::filesystem::path dir, std::ostream& out) : dir_(std::move(dir)), out_(out) {}
 
   void write(const zpl::ZplLabel& label) {
-    tspl::render::RenderedLabel same;
+    tspl::RenderedLabel same;
     same.image = label.image;
     same.copies = label.copies;
     same.cut = label.cut;
@@ -92,13 +92,13 @@ class LabelFiles {
     write(same);
   }
 
-  void write(const tspl::render::RenderedLabel& label) {
+  void write(const tspl::RenderedLabel& label) {
     std::filesystem::path path;
     do {
       path = dir_ / fmt::format("label-{:04}.png", ++counter_);
     } while (std::filesystem::exists(path));
     std::ofstream file(path, std::ios::binary);
-    file << tspl::render::encode_png(label.image);
+    file << raster::encode_png(label.image);
     file.close();
     std::string note = label.fed ? ", fed blank" : "";
     if (label.cut) note += ", cut";

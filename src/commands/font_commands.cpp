@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "printer/tspl/text/text_drawer.h"
+#include "layout/text/text_drawer.h"
 
 namespace tarvik::commands {
 
@@ -28,7 +28,7 @@ CommandResult list_fonts(const Json&, platform::Platform& platform) {
     entry["bundled"] = bundled;
     fonts.push_back(std::move(entry));
   };
-  for (auto family : tspl::bundled_families) add(family, true);
+  for (auto family : layout::bundled_families) add(family, true);
   auto system = platform.fonts.families();
   std::sort(system.begin(), system.end());
   for (const auto& family : system) add(family, false);

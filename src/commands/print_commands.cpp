@@ -57,9 +57,9 @@ CommandResult print_document(const Json& args, platform::Platform& platform) {
   Args a("print_document", args);
   auto target = a.required("target", printer::read_print_target);
   if (!target) return std::move(target).take_error();
-  auto document = a.required("document", tspl::read_label_document);
+  auto document = a.required("document", label::read_label_document);
   if (!document) return std::move(document).take_error();
-  auto options = a.optional("options", tspl::read_print_options);
+  auto options = a.optional("options", label::read_print_options);
   if (!options) return std::move(options).take_error();
   auto values = a.optional("values", batch::read_prompt_values);
   if (!values) return std::move(values).take_error();
@@ -74,7 +74,7 @@ CommandResult print_document(const Json& args, platform::Platform& platform) {
   auto model = printer_of(a);
   if (!model) return std::move(model).take_error();
 
-  auto job = printer::write_label_job(*model, *document, *options, tspl::shared_text_drawer(platform.fonts), nullptr,
+  auto job = printer::write_label_job(*model, *document, *options, layout::shared_text_drawer(platform.fonts), nullptr,
                                       &platform.svg);
   if (!job) return std::move(job).take_error();
   return answer(deliver(a, *target, as_bytes(*job), platform));
@@ -84,9 +84,9 @@ CommandResult print_batch(const Json& args, platform::Platform& platform) {
   Args a("print_batch", args);
   auto target = a.required("target", printer::read_print_target);
   if (!target) return std::move(target).take_error();
-  auto document = a.required("document", tspl::read_label_document);
+  auto document = a.required("document", label::read_label_document);
   if (!document) return std::move(document).take_error();
-  auto options = a.optional("options", tspl::read_print_options);
+  auto options = a.optional("options", label::read_print_options);
   if (!options) return std::move(options).take_error();
   // "count" numbers labels without data; otherwise the rows are the data.
   auto count = a.optional("count", batch::read_label_count);
@@ -158,7 +158,7 @@ CommandResult test_print(const Json& args, platform::Platform& platform) {
   if (!target) return std::move(target).take_error();
   auto model = printer_of(a);
   if (!model) return std::move(model).take_error();
-  auto job = printer::write_test_label(*model, *target, tspl::shared_text_drawer(platform.fonts));
+  auto job = printer::write_test_label(*model, *target, layout::shared_text_drawer(platform.fonts));
   if (!job) return std::move(job).take_error();
   return answer(deliver(a, *target, as_bytes(*job), platform));
 }

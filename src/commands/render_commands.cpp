@@ -8,10 +8,10 @@
 #include "printer/element_dots.h"
 #include "printer/job_writer.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/picture.h"
-#include "printer/tspl/render/png.h"
-#include "printer/tspl/render/renderer.h"
+#include "label/document.h"
+#include "layout/picture.h"
+#include "printer/raster/png.h"
+#include "printer/tspl/reader.h"
 #include "printer/zpl/reader.h"
 #include "util/base64.h"
 
@@ -19,7 +19,7 @@ namespace tarvik::commands {
 
 namespace {
 
-Json diagnostics_json(const std::vector<tspl::render::Diagnostic>& diagnostics) {
+Json diagnostics_json(const std::vector<tspl::Diagnostic>& diagnostics) {
   Json out = Json::array();
   for (const auto& d : diagnostics) {
     Json entry = Json::object();
@@ -46,7 +46,7 @@ CommandResult zpl_rendering(const std::string& job, const tspl::CompileNotes& no
   auto rendered = zpl::render_zpl_job(job);
   if (rendered.labels.size() != 1) return fail("The label could not be rendered");
   const auto& label = rendered.labels.front();
-  std::string png = tspl::render::encode_png(label.image);
+  std::string png = raster::encode_png(label.image);
   if (png.empty()) return fail("The label could not be rendered");
   Json diagnostics = Json::array();
   for (const auto& d : rendered.diagnostics) {
@@ -71,9 +71,9 @@ CommandResult zpl_rendering(const std::string& job, const tspl::CompileNotes& no
 
 CommandResult render_document(const Json& args, platform::Platform& platform) {
   Args a("render_document", args);
-  auto document = a.required("document", tspl::read_label_document);
+  auto document = a.required("document", label::read_label_document);
   if (!document) return std::move(document).take_error();
-  auto options = a.optional("options", tspl::read_print_options);
+  auto options = a.optional("options", label::read_print_options);
   if (!options) return std::move(options).take_error();
 
   auto model = a.optional("printer", label::read_printer_model);
@@ -81,16 +81,16 @@ CommandResult render_document(const Json& args, platform::Platform& platform) {
 
   tspl::CompileNotes notes;
   auto job = printer::write_label_job(model->value_or(label::default_printer), *document, *options,
-                                      tspl::shared_text_drawer(platform.fonts), &notes, &platform.svg);
+                                      layout::shared_text_drawer(platform.fonts), &notes, &platform.svg);
   if (!job) return std::move(job).take_error();
   if (model->value_or(label::default_printer).language == label::PrinterLanguage::zpl) {
     return zpl_rendering(*job, notes);
   }
-  auto rendered = tspl::render::render_tspl_job(*job, model->value_or(label::default_printer).dots_per_mm);
+  auto rendered = tspl::render_tspl_job(*job, model->value_or(label::default_printer).dots_per_mm);
   // A compiled job prints exactly one label; anything else is a fault here.
   if (rendered.labels.size() != 1) return fail("The label could not be rendered");
   const auto& label = rendered.labels.front();
-  std::string png = tspl::render::encode_png(label.image);
+  std::string png = raster::encode_png(label.image);
   if (png.empty()) return fail("The label could not be rendered");
 
   Json out = Json::object();
@@ -107,16 +107,16 @@ CommandResult render_document(const Json& args, platform::Platform& platform) {
 
 CommandResult preview_image(const Json& args, platform::Platform& platform) {
   Args a("preview_image", args);
-  auto element = a.required("element", tspl::read_label_element);
+  auto element = a.required("element", label::read_label_element);
   if (!element) return std::move(element).take_error();
-  const auto* image = std::get_if<tspl::ImageElement>(&element.value());
+  const auto* image = std::get_if<label::ImageElement>(&element.value());
   if (!image) return fail("The element is not an image.");
 
   const std::int64_t width = tspl::dots(image->width), height = tspl::dots(image->height);
   if (width <= 0 || height <= 0) return fail("The image has no size.");
-  auto dots = tspl::image_dots(*image, width, height, tspl::BlockRect{0, width, 0, height}, &platform.svg);
+  auto dots = layout::image_dots(*image, width, height, layout::BlockRect{0, width, 0, height}, &platform.svg);
   if (!dots) return std::move(dots).take_error();
-  std::string png = tspl::render::encode_png(**dots);
+  std::string png = raster::encode_png(**dots);
   if (png.empty()) return fail("The picture could not be shown");
 
   Json out = Json::object();
@@ -128,7 +128,7 @@ CommandResult preview_image(const Json& args, platform::Platform& platform) {
 
 CommandResult render_elements(const Json& args, platform::Platform& platform) {
   Args a("render_elements", args);
-  auto document = a.required("document", tspl::read_label_document);
+  auto document = a.required("document", label::read_label_document);
   if (!document) return std::move(document).take_error();
   auto model = a.optional("printer", label::read_printer_model);
   if (!model) return std::move(model).take_error();
@@ -137,7 +137,7 @@ CommandResult render_elements(const Json& args, platform::Platform& platform) {
   // The label's longer side: ink beyond it is cut by the label wherever the element stands.
   const int reach = printer::element_reach(document->size, printer);
 
-  auto& text = tspl::shared_text_drawer(platform.fonts);
+  auto& text = layout::shared_text_drawer(platform.fonts);
   Json elements = Json::array();
   for (const auto& element : document->elements) {
     auto made = printer::element_dots(element, reach, printer, text, &platform.svg);
@@ -150,7 +150,7 @@ CommandResult render_elements(const Json& args, platform::Platform& platform) {
     entry["width"] = drawn.ink.width;
     entry["height"] = drawn.ink.height;
     if (drawn.ink.width > 0) {
-      std::string png = tspl::render::encode_png(drawn.ink, tspl::render::Paper::clear);
+      std::string png = raster::encode_png(drawn.ink, raster::Paper::clear);
       if (png.empty()) return fail("The label could not be rendered");
       entry["png"] = base64_encode(png);
     }

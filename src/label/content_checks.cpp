@@ -41,7 +41,7 @@ std::optional<std::string> content_error(Symbology symbology, std::string_view c
                      content.substr(0, full - 1), expected);
 }
 
-std::optional<std::string> content_error(const tspl::BarcodeElement& barcode) {
+std::optional<std::string> content_error(const label::BarcodeElement& barcode) {
   return content_error(symbology_of(barcode.barcode_type), barcode.content);
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "label/symbology.h"
-#include "printer/tspl/document.h"
+#include "label/document.h"
 #include "util/result.h"
 
 namespace tarvik::label {
@@ -18,21 +18,21 @@ namespace tarvik::label {
 std::optional<std::string> content_error(Symbology symbology, std::string_view content);
 
 // The same for a barcode element, by its barcodeType.
-std::optional<std::string> content_error(const tspl::BarcodeElement& barcode);
+std::optional<std::string> content_error(const label::BarcodeElement& barcode);
 
 // The first barcode of the label whose content is wrong, skipping those
 // `skip(index)` leaves to a later check (contents filled in from a run's rows).
 template <class Skip>
-Status check_barcodes(const tspl::LabelDocument& document, Skip skip) {
+Status check_barcodes(const label::LabelDocument& document, Skip skip) {
   for (std::size_t i = 0; i < document.elements.size(); ++i) {
-    const auto* barcode = std::get_if<tspl::BarcodeElement>(&document.elements[i]);
+    const auto* barcode = std::get_if<label::BarcodeElement>(&document.elements[i]);
     if (!barcode || skip(i)) continue;
     if (auto error = content_error(*barcode)) return fail(*error);
   }
   return ok();
 }
 
-inline Status check_barcodes(const tspl::LabelDocument& document) {
+inline Status check_barcodes(const label::LabelDocument& document) {
   return check_barcodes(document, [](std::size_t) { return false; });
 }
 

@@ -7,18 +7,17 @@
 #include <variant>
 
 #include "label/symbology.h"
-#include "printer/tspl/dot_block.h"
-#include "printer/tspl/picture.h"
-#include "printer/tspl/printer_font_line.h"
-#include "printer/tspl/render/symbols.h"
-#include "printer/tspl/symbol_layout.h"
-#include "printer/tspl/text_bitmap.h"
-#include "printer/tspl/text_layout.h"
-#include "printer/tspl/text_reverse.h"
+#include "layout/dot_block.h"
+#include "layout/picture.h"
+#include "layout/printer_font_line.h"
+#include "printer/raster/symbols.h"
+#include "layout/symbol_layout.h"
+#include "layout/text_bitmap.h"
+#include "layout/text_layout.h"
+#include "layout/text_reverse.h"
 
 namespace tarvik::layout {
 
-using namespace tspl;
 
 std::uint32_t dots(double mm, std::uint32_t dots_per_mm) {
   double d = std::round(mm * static_cast<double>(dots_per_mm));
@@ -49,7 +48,7 @@ struct Font {
   std::uint32_t line_step;
   std::uint32_t multiplier;
   int cell_height;  // dots: the printer font's cell height times the multiplier
-  render::BuiltInFont cell() const { return *render::built_in_font(name); }
+  raster::BuiltInFont cell() const { return *raster::built_in_font(name); }
 };
 
 Font font_for(const std::optional<std::string>& font_size) {
@@ -140,7 +139,7 @@ double font_points(const std::optional<double>& points) {
   return std::clamp(*points, 1.0, 1000.0);
 }
 
-void add_dots(Marks& out, const Context& context, const render::Bitmap& image, std::uint32_t x, std::uint32_t y,
+void add_dots(Marks& out, const Context& context, const raster::Bitmap& image, std::uint32_t x, std::uint32_t y,
               std::uint32_t rotation, int top = 0) {
   append_turned_block(out, context.placement(x, y, rotation),
                       DotBlock{0, top, image.width, image.height, image.dots.data()});
@@ -148,7 +147,7 @@ void add_dots(Marks& out, const Context& context, const render::Bitmap& image, s
 
 // A text in a typeface: the whole block laid out here and drawn line by line
 // as dots, turned about (x, y) as one.
-void lay_out_in_typeface(Marks& out, const Context& context, const TextElement& e) {
+void lay_out_in_typeface(Marks& out, const Context& context, const label::TextElement& e) {
   const FaceChoice face{*e.font_family, e.bold.value_or(false), e.italic.value_or(false)};
   const double em = em_dots_of_points(font_points(e.font_size_pt), context.per_mm);
   const FaceMetrics metrics = context.text.metrics(face, em);
@@ -178,7 +177,7 @@ void add_text_run(Marks& out, std::uint32_t x, std::uint32_t y, const Font& font
   out.push_back(TextRunMark{x, y, font.name, rotation, font.multiplier, std::string(line)});
 }
 
-void lay_out(Marks& out, const Context& context, const TextElement& e) {
+void lay_out(Marks& out, const Context& context, const label::TextElement& e) {
   if (e.font_family && *e.font_family != "printer") {
     lay_out_in_typeface(out, context, e);
     return;
@@ -231,7 +230,7 @@ MatrixKind kind_of(label::Symbology s) {
   }
 }
 
-void lay_out_matrix(Marks& out, const Context& context, const BarcodeElement& e, label::Symbology symbology) {
+void lay_out_matrix(Marks& out, const Context& context, const label::BarcodeElement& e, label::Symbology symbology) {
   MatrixMark mark;
   mark.kind = kind_of(symbology);
   mark.x = context.at(e.x);
@@ -288,7 +287,7 @@ bool zpl_draws(std::string_view type) {
          type == "25" || type == "CODA";
 }
 
-void lay_out(Marks& out, const Context& context, const BarcodeElement& e) {
+void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e) {
   const label::Symbology symbology = label::symbology_of(e.barcode_type);
   if (label::is_two_dimensional(symbology)) {
     lay_out_matrix(out, context, e, symbology);
@@ -298,7 +297,7 @@ void lay_out(Marks& out, const Context& context, const BarcodeElement& e) {
   BarcodeMark mark{context.at(e.x), context.at(e.y), layout.type, layout.height, layout.readable,
                    e.rotation.value_or(0), layout.narrow, layout.wide, barcode_content(symbology, e.content), 0};
   const std::string printed = as_printed(mark.content);
-  auto measure = render::measure_barcode(mark.type, printed);
+  auto measure = raster::measure_barcode(mark.type, printed);
   if (measure) {
     const auto units = measure->narrow_and_wide
                            ? static_cast<std::uint32_t>(measure->narrow_elements) * mark.narrow +
@@ -314,9 +313,9 @@ void lay_out(Marks& out, const Context& context, const BarcodeElement& e) {
   // draws; a symbology without a command of its own is drawn whole.
   const bool whole = !zpl_draws(mark.type);
   const int bars = static_cast<int>(std::min<std::uint32_t>(mark.height, 1u << 16));
-  const render::Window part{0, 1 << 20, whole ? 0 : bars, bars + render::human_readable_height};
+  const raster::Window part{0, 1 << 20, whole ? 0 : bars, bars + raster::human_readable_height};
   if (whole || mark.readable > 0) {
-    auto drawn = render::draw_barcode({mark.type, printed, bars, static_cast<int>(mark.readable),
+    auto drawn = raster::draw_barcode({mark.type, printed, bars, static_cast<int>(mark.readable),
                                        static_cast<int>(mark.narrow), static_cast<int>(mark.wide)},
                                       part);
     if (drawn) {
@@ -329,19 +328,24 @@ void lay_out(Marks& out, const Context& context, const BarcodeElement& e) {
   out.push_back(std::move(mark));
 }
 
-void lay_out(Marks& out, const Context& context, const QrCodeElement& e) {
-  const QrLayout layout = qr_layout(e, context.per_mm);
-  QrMark mark{context.at(e.x), context.at(e.y), layout.level[0], layout.fit.cell, e.rotation.value_or(0), e.content};
+void lay_out(Marks& out, const Context& context, const label::QrCodeElement& e) {
+  // ZPL printers choose segments of their own in automatic input: the studio
+  // sends one byte segment, which every printer encodes alike.
+  const raster::QrInput input = context.draws_printer_fonts ? raster::QrInput::bytes : raster::QrInput::automatic;
+  const QrLayout layout = qr_layout(e, context.per_mm, input);
+  QrMark mark{context.at(e.x), context.at(e.y), layout.level[0], layout.fit.cell,
+              e.rotation.value_or(0), as_printed(e.content), input == raster::QrInput::bytes};
+  if (!context.draws_printer_fonts) mark.content = e.content;
   if (context.draws_printer_fonts && mark.rotation != 0) {
     // ZPL cannot turn a QR code.
-    auto drawn = render::draw_qr_code(as_printed(e.content), mark.level, static_cast<int>(mark.cell));
+    auto drawn = raster::draw_qr_code(mark.content, mark.level, static_cast<int>(mark.cell), input);
     if (drawn) add_dots(out, context, *drawn, mark.x, mark.y, mark.rotation);
     return;
   }
   out.push_back(std::move(mark));
 }
 
-void lay_out(Marks& out, const Context& context, const LineElement& e) {
+void lay_out(Marks& out, const Context& context, const label::LineElement& e) {
   // A line turned by 90 runs down from (x, y); every other rotation prints flat.
   const bool vertical = e.rotation.value_or(0) == 90;
   const std::uint32_t length = context.at(e.width), thickness = stroke(e.thickness, context.per_mm);
@@ -349,12 +353,12 @@ void lay_out(Marks& out, const Context& context, const LineElement& e) {
 }
 
 // The corner radius in dots, at most half the shorter side (printers draw no more).
-std::uint32_t corner_radius(const BoxElement& e, std::uint32_t w, std::uint32_t h, std::uint32_t per_mm) {
+std::uint32_t corner_radius(const label::BoxElement& e, std::uint32_t w, std::uint32_t h, std::uint32_t per_mm) {
   if (!e.radius || !(*e.radius > 0)) return 0;
   return std::min(dots(*e.radius, per_mm), std::min(w, h) / 2);
 }
 
-void lay_out(Marks& out, const Context& context, const BoxElement& e) {
+void lay_out(Marks& out, const Context& context, const label::BoxElement& e) {
   const std::uint32_t x = context.at(e.x);
   const std::uint32_t y = context.at(e.y);
   const std::uint32_t w = context.at(e.width);
@@ -371,28 +375,28 @@ void lay_out(Marks& out, const Context& context, const BoxElement& e) {
     // ZPL rounds corners by a degree of its own: the studio's corners are sent as dots.
     const int bw = static_cast<int>(std::min<std::uint32_t>(w, max_label_width));
     const int bh = static_cast<int>(std::min<std::uint32_t>(h, max_label_height));
-    render::Bitmap box(bw, bh);
-    render::draw_rounded_box(box, 0, 0, w, h, thickness, radius);
+    raster::Bitmap box(bw, bh);
+    raster::draw_rounded_box(box, 0, 0, w, h, thickness, radius);
     add_dots(out, context, box, x, y, 0);
     return;
   }
   out.push_back(BoxMark{x, y, w, h, thickness, radius});
 }
 
-void lay_out(Marks& out, const Context& context, const ImageElement& e) {
+void lay_out(Marks& out, const Context& context, const label::ImageElement& e) {
   const BlockPlacement place = context.placement(context.at(e.x), context.at(e.y), e.rotation.value_or(0));
   auto drawn = append_image(out, e, context.at(e.width), context.at(e.height), place, context.svg);
   if (!drawn && context.notes) context.notes->left_out.push_back({e.id, drawn.error()});
 }
 
-void lay_out_reverse(Marks& out, const Context& context, const TextElement& e) {
+void lay_out_reverse(Marks& out, const Context& context, const label::TextElement& e) {
   if (!e.reverse.value_or(false)) return;
   const DotArea area = reversed_area(e, context.per_mm);
   if (area.width == 0 || area.height == 0) return;
   out.push_back(ReverseMark{area.x, area.y, area.width, area.height});
 }
 
-Media media_of(const std::optional<PrintOptions>& options) {
+Media media_of(const std::optional<label::PrintOptions>& options) {
   const std::string* paper = options && options->paper_type ? &*options->paper_type : nullptr;
   if (paper && (*paper == "continuous" || *paper == "cont")) return Media::continuous;
   if (paper && (*paper == "black" || *paper == "bline")) return Media::black_mark;
@@ -401,7 +405,7 @@ Media media_of(const std::optional<PrintOptions>& options) {
 
 }  // namespace
 
-LabelMarks lay_out_label(const LabelDocument& document, const std::optional<PrintOptions>& options,
+LabelMarks lay_out_label(const label::LabelDocument& document, const std::optional<label::PrintOptions>& options,
                          const label::PrinterModel& printer, TextDrawer& text, CompileNotes* notes,
                          platform::SvgRasteriser* svg) {
   LabelMarks out;
@@ -421,7 +425,7 @@ LabelMarks lay_out_label(const LabelDocument& document, const std::optional<Prin
   out.marks.reserve(document.elements.size() + 4);
   for (const auto& element : document.elements) {
     std::visit([&](const auto& e) { lay_out(out.marks, context, e); }, element);
-    if (const auto* text_element = std::get_if<TextElement>(&element)) lay_out_reverse(out.marks, context, *text_element);
+    if (const auto* text_element = std::get_if<label::TextElement>(&element)) lay_out_reverse(out.marks, context, *text_element);
   }
   return out;
 }

@@ -11,8 +11,8 @@
 #include "layout/layout_notes.h"
 #include "layout/marks.h"
 #include "platform/platform.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "label/document.h"
+#include "layout/text/text_drawer.h"
 
 namespace tarvik::layout {
 
@@ -29,8 +29,8 @@ std::uint32_t dots(double mm, std::uint32_t dots_per_mm);
 // Cannot fail. What could not be drawn as asked is noted in `notes` (each
 // character and family once, in order); a picture that cannot be read is left
 // off and noted.
-LabelMarks lay_out_label(const tspl::LabelDocument& document, const std::optional<tspl::PrintOptions>& options,
-                         const label::PrinterModel& printer, tspl::TextDrawer& text, CompileNotes* notes = nullptr,
+LabelMarks lay_out_label(const label::LabelDocument& document, const std::optional<label::PrintOptions>& options,
+                         const label::PrinterModel& printer, layout::TextDrawer& text, CompileNotes* notes = nullptr,
                          platform::SvgRasteriser* svg = nullptr);
 
 }  // namespace tarvik::layout

@@ -43,6 +43,7 @@ struct QrMark {
   std::uint32_t cell = 1;
   std::uint32_t rotation = 0;
   std::string content;
+  bool bytes = false;  // every byte in one byte segment, not the encoder's own segments
 };
 
 // Data Matrix, PDF417, Aztec and MaxiCode with the sizes that make the printer

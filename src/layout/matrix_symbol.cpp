@@ -2,7 +2,7 @@
 
 #include <zint.h>
 
-#include "printer/fit/symbol_fit.h"
+#include "layout/symbol_fit.h"
 
 #include <algorithm>
 #include <memory>
@@ -144,7 +144,7 @@ Result<MatrixSymbol> fit_matrix(MatrixKind kind, std::string_view data, bool gs1
   if (!symbol) return symbol;
   if (kind != MatrixKind::maxicode) {
     // Square symbols fit their frame's shorter side, as QR codes do.
-    const auto fit = fit::fit_qr(static_cast<std::uint32_t>(symbol->columns), std::min(width, height), 1.0, 40);
+    const auto fit = layout::fit_qr(static_cast<std::uint32_t>(symbol->columns), std::min(width, height), 1.0, 40);
     symbol->params.module = static_cast<int>(fit.cell);
   }
   return symbol;

@@ -10,8 +10,6 @@ namespace tarvik::printer {
 
 namespace {
 
-using namespace tspl;
-
 // Labels are written up to 4096 dots wide; the element stands in the middle.
 constexpr int max_reach = layout::max_label_width / 2;
 // Room for what a frame does not hold (a barcode's line of text, its bars when it has no
@@ -28,7 +26,7 @@ int dots_at(double mm, std::uint32_t dots_per_mm) {
 // The furthest one character of a printer-font text steps, in dots: its cell's longer side
 // at its multiplier, a dot more for bold (a line beyond ASCII draws glyphs in the same cell).
 // The printer's fonts are dot fonts: the same dots at every resolution.
-int printer_font_step(const TextElement& e) {
+int printer_font_step(const label::TextElement& e) {
   const std::string size = e.font_size.value_or("2");
   if (size == "1") return 13;
   if (size == "2") return 21;
@@ -37,10 +35,10 @@ int printer_font_step(const TextElement& e) {
   return 25;
 }
 
-bool in_typeface(const TextElement& e) { return e.font_family && *e.font_family != "printer"; }
+bool in_typeface(const label::TextElement& e) { return e.font_family && *e.font_family != "printer"; }
 
 // How far a text's lines may reach: every byte taken as the widest character.
-int text_reach(const TextElement& e, int step) {
+int text_reach(const label::TextElement& e, int step) {
   std::size_t longest = 0, lines = 1, run = 0;
   for (char c : e.content) {
     if (c == '\n') {
@@ -54,17 +52,17 @@ int text_reach(const TextElement& e, int step) {
   return static_cast<int>(std::min<std::size_t>(reach, max_reach));
 }
 
-double frame_mm(const LabelElement& element) {
+double frame_mm(const label::LabelElement& element) {
   return std::visit(
       [](const auto& e) -> double {
         using E = std::decay_t<decltype(e)>;
-        if constexpr (std::is_same_v<E, QrCodeElement>) {
+        if constexpr (std::is_same_v<E, label::QrCodeElement>) {
           return e.size;
-        } else if constexpr (std::is_same_v<E, BarcodeElement>) {
+        } else if constexpr (std::is_same_v<E, label::BarcodeElement>) {
           return std::max(e.width.value_or(0.0), e.height);
-        } else if constexpr (std::is_same_v<E, TextElement>) {
+        } else if constexpr (std::is_same_v<E, label::TextElement>) {
           return std::max(e.width.value_or(0.0), e.height.value_or(0.0));
-        } else if constexpr (std::is_same_v<E, LineElement>) {
+        } else if constexpr (std::is_same_v<E, label::LineElement>) {
           return e.width;
         } else {
           return std::max(e.width, e.height);
@@ -73,15 +71,15 @@ double frame_mm(const LabelElement& element) {
       element);
 }
 
-ElementBase& base_of(LabelElement& element) {
-  return std::visit([](auto& e) -> ElementBase& { return e; }, element);
+label::ElementBase& base_of(label::LabelElement& element) {
+  return std::visit([](auto& e) -> label::ElementBase& { return e; }, element);
 }
 
 struct Box {
   int left, top, right, bottom;  // right and bottom exclusive; empty when left >= right
 };
 
-Box ink_box(const render::Bitmap& image) {
+Box ink_box(const raster::Bitmap& image) {
   Box box{image.width, image.height, 0, 0};
   for (int y = 0; y < image.height; ++y) {
     const std::uint8_t* row = image.dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
@@ -98,8 +96,8 @@ Box ink_box(const render::Bitmap& image) {
   return box;
 }
 
-render::Bitmap crop(const render::Bitmap& image, const Box& box) {
-  render::Bitmap out(box.right - box.left, box.bottom - box.top);
+raster::Bitmap crop(const raster::Bitmap& image, const Box& box) {
+  raster::Bitmap out(box.right - box.left, box.bottom - box.top);
   for (int y = 0; y < out.height; ++y) {
     const auto from = image.dots.begin() + static_cast<std::ptrdiff_t>(y + box.top) * image.width + box.left;
     std::copy(from, from + out.width, out.dots.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
@@ -109,12 +107,12 @@ render::Bitmap crop(const render::Bitmap& image, const Box& box) {
 
 }  // namespace
 
-int element_reach(const LabelSize& size, const label::PrinterModel& printer) {
+int element_reach(const label::LabelSize& size, const label::PrinterModel& printer) {
   return std::max(dots_at(size.width, printer.dots_per_mm), dots_at(size.height, printer.dots_per_mm));
 }
 
-Result<ElementDots> element_dots(const LabelElement& element, int reach, const label::PrinterModel& printer,
-                                 TextDrawer& text, platform::SvgRasteriser* svg) {
+Result<ElementDots> element_dots(const label::LabelElement& element, int reach, const label::PrinterModel& printer,
+                                 layout::TextDrawer& text, platform::SvgRasteriser* svg) {
   if (auto writable = can_write_for(printer); !writable) return std::move(writable).take_error();
   const int per_mm = static_cast<int>(printer.dots_per_mm);
   // Whole millimetres, like every stage below.
@@ -123,9 +121,10 @@ Result<ElementDots> element_dots(const LabelElement& element, int reach, const l
   int r = std::isfinite(frame) && frame > 0 ? dots_at(frame, printer.dots_per_mm) : 0;
   // Ink this near the stage's edge may go on beyond it. A symbol cut by the edge may end on
   // a space as wide as a few modules.
-  const bool symbol = std::holds_alternative<BarcodeElement>(element) || std::holds_alternative<QrCodeElement>(element);
+  const bool symbol = std::holds_alternative<label::BarcodeElement>(element) ||
+                      std::holds_alternative<label::QrCodeElement>(element);
   int slack = symbol ? frame_margin_mm * per_mm : 1;
-  if (const auto* text_element = std::get_if<TextElement>(&element)) {
+  if (const auto* text_element = std::get_if<label::TextElement>(&element)) {
     const bool typeface = in_typeface(*text_element);
     const int step = typeface ? typeface_slack_mm * per_mm : printer_font_step(*text_element);
     r = std::max(r, text_reach(*text_element, step));
@@ -136,9 +135,9 @@ Result<ElementDots> element_dots(const LabelElement& element, int reach, const l
   for (;;) {
     // A whole number of millimetres keeps the element's dots where its own position puts them.
     r = std::min(limit, (r + per_mm - 1) / per_mm * per_mm);
-    LabelDocument alone;
+    label::LabelDocument alone;
     alone.size.width = alone.size.height = 2.0 * r / per_mm;
-    LabelElement moved = element;
+    label::LabelElement moved = element;
     base_of(moved).x = base_of(moved).y = static_cast<double>(r) / per_mm;
     alone.elements.push_back(std::move(moved));
 

@@ -13,15 +13,15 @@
 
 #include "label/printer_model.h"
 #include "platform/platform.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/render/bitmap.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "label/document.h"
+#include "layout/text/text_drawer.h"
+#include "printer/raster/bitmap.h"
 #include "util/result.h"
 
 namespace tarvik::printer {
 
 struct ElementDots {
-  tspl::render::Bitmap ink;  // cropped to the black dots; 0 x 0 when nothing prints
+  raster::Bitmap ink;  // cropped to the black dots; 0 x 0 when nothing prints
   // The ink's top-left corner in the printer's dots from the element's (x, y) as printed.
   std::int64_t left = 0;
   std::int64_t top = 0;
@@ -31,10 +31,10 @@ struct ElementDots {
 
 // How far from its position the element's ink is looked for, in the printer's
 // dots: the label's longer side is enough, since the label cuts anything beyond.
-int element_reach(const tspl::LabelSize& size, const label::PrinterModel& printer);
+int element_reach(const label::LabelSize& size, const label::PrinterModel& printer);
 
 // Fails only when no writer serves `printer`, with the writer's text.
-Result<ElementDots> element_dots(const tspl::LabelElement& element, int reach, const label::PrinterModel& printer,
-                                 tspl::TextDrawer& text, platform::SvgRasteriser* svg = nullptr);
+Result<ElementDots> element_dots(const label::LabelElement& element, int reach, const label::PrinterModel& printer,
+                                 layout::TextDrawer& text, platform::SvgRasteriser* svg = nullptr);
 
 }  // namespace tarvik::printer

@@ -11,8 +11,8 @@
 #include "layout/label_layout.h"
 #include "platform/platform.h"
 #include "printer/target.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/render/bitmap.h"
+#include "label/document.h"
+#include "printer/raster/bitmap.h"
 #include "util/result.h"
 
 namespace tarvik::printer {
@@ -20,24 +20,24 @@ namespace tarvik::printer {
 // Fails with the argument reader's text for a printer no writer serves.
 Status can_write_for(const label::PrinterModel& printer);
 
-Result<std::string> write_label_job(const label::PrinterModel& printer, const tspl::LabelDocument& document,
-                                    const std::optional<tspl::PrintOptions>& options, tspl::TextDrawer& text,
+Result<std::string> write_label_job(const label::PrinterModel& printer, const label::LabelDocument& document,
+                                    const std::optional<label::PrintOptions>& options, layout::TextDrawer& text,
                                     layout::CompileNotes* notes = nullptr, platform::SvgRasteriser* svg = nullptr);
 
 // The same job appended to `out`, for runs that compile label after label into one buffer.
-void append_label_job(std::string& out, const label::PrinterModel& printer, const tspl::LabelDocument& document,
-                      const std::optional<tspl::PrintOptions>& options, tspl::TextDrawer& text,
+void append_label_job(std::string& out, const label::PrinterModel& printer, const label::LabelDocument& document,
+                      const std::optional<label::PrintOptions>& options, layout::TextDrawer& text,
                       layout::CompileNotes* notes = nullptr, platform::SvgRasteriser* svg = nullptr);
 
 Result<std::string> write_test_label(const label::PrinterModel& printer, const PrintTarget& target,
-                                     tspl::TextDrawer& text);
+                                     layout::TextDrawer& text);
 
 // One blank label fed, so the printer can measure the gap.
 Result<std::string> write_feed(const label::PrinterModel& printer);
 
 // A job drawn back as the printer would print it.
 struct DrawnLabel {
-  tspl::render::Bitmap image;
+  raster::Bitmap image;
   std::uint32_t copies = 1;
 };
 struct DrawnJob {

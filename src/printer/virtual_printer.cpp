@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "label/printer_model.h"
-#include "printer/tspl/render/job_reader.h"
+#include "printer/tspl/line_reader.h"
 
 namespace tarvik::printer {
 
@@ -24,7 +24,7 @@ VirtualPrinter::VirtualPrinter(std::uint8_t status, LabelSink on_label, Diagnost
 // A line is held only up to the longest line a job of ours can hold; the rest
 // of a longer one is counted, not kept, and the line is skipped.
 void VirtualPrinter::keep(char c) {
-  if (++line_length_ <= tspl::render::max_line_bytes) line_.push_back(c);
+  if (++line_length_ <= tspl::max_line_bytes) line_.push_back(c);
 }
 
 std::string VirtualPrinter::receive(std::string_view bytes) {
@@ -80,7 +80,7 @@ std::string VirtualPrinter::receive(std::string_view bytes) {
     keep(c);
     // The fifth comma of a BITMAP header: its data bytes follow, line ends and all.
     if (c == ',' && line_length_ == line_.size() && line_.size() < 96) {
-      auto header = tspl::render::read_bitmap_header(line_);
+      auto header = tspl::read_bitmap_header(line_);
       if (header && header->length == line_.size()) payload_left_ = header->payload;
     }
   }
@@ -110,7 +110,7 @@ void VirtualPrinter::idle() { flush(); }
 // that belongs to it.
 void VirtualPrinter::line_done() {
   std::size_t before = renderer_.pending_labels();
-  if (line_length_ > tspl::render::max_line_bytes) {
+  if (line_length_ > tspl::max_line_bytes) {
     renderer_.skip_long_line(++line_number_, line_length_);
   } else if (answer_line(line_)) {
     ++line_number_;
@@ -140,7 +140,7 @@ std::string ZplVirtualPrinter::receive(std::string_view bytes) {
   for (char c : bytes) {
     ++received_;
     // A format is kept whole (its field data and graphics included) and read at its ^XZ.
-    if (in_format_ && format_.size() < tspl::render::max_line_bytes) format_.push_back(c);
+    if (in_format_ && format_.size() < tspl::max_line_bytes) format_.push_back(c);
     if (c == '^' || c == '~') {
       command_.assign(1, c);
       continue;
@@ -179,7 +179,7 @@ std::string ZplVirtualPrinter::receive(std::string_view bytes) {
       zpl::ZplLabel blank;
       blank.fed = true;
       const auto per_inch = static_cast<std::int64_t>(dots_per_mm_) * 254 / 10;
-      blank.image = tspl::render::Bitmap(static_cast<int>(last_width_ ? last_width_ : 4 * per_inch),
+      blank.image = raster::Bitmap(static_cast<int>(last_width_ ? last_width_ : 4 * per_inch),
                                          static_cast<int>(last_height_ ? last_height_ : 6 * per_inch));
       fed.labels.push_back(std::move(blank));
       on_format_(fed, received_ - 3);

@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
-#include "printer/tspl/render/renderer.h"
+#include "printer/tspl/reader.h"
 #include "printer/zpl/reader.h"
 
 namespace tarvik::printer {
 
 class VirtualPrinter {
  public:
-  using LabelSink = std::function<void(const tspl::render::RenderedLabel&)>;
-  using DiagnosticSink = std::function<void(const tspl::render::Diagnostic&)>;
+  using LabelSink = std::function<void(const tspl::RenderedLabel&)>;
+  using DiagnosticSink = std::function<void(const tspl::Diagnostic&)>;
 
   // A printer of `dots_per_mm` (8, 12 or 24).
   VirtualPrinter(std::uint8_t status, LabelSink on_label, DiagnosticSink on_diagnostic, std::uint32_t dots_per_mm = 8);
@@ -43,7 +43,7 @@ class VirtualPrinter {
   std::uint32_t dots_per_mm_;
   LabelSink on_label_;
   DiagnosticSink on_diagnostic_;
-  tspl::render::Renderer renderer_;  // state kept across jobs, as a printer does
+  tspl::Renderer renderer_;  // state kept across jobs, as a printer does
   std::string line_;
   std::uint64_t line_length_ = 0;   // bytes of the line so far, kept or not
   std::uint64_t payload_left_ = 0;  // BITMAP data bytes still to come, taken as they are

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "printer/tspl/render/png.h"
+#include "printer/raster/png.h"
 #include "printer/virtual_printer.h"
 
 namespace tarvik::fuzz {
@@ -10,8 +10,8 @@ namespace tarvik::fuzz {
 void run_tspl_job_input(const std::uint8_t* data, std::size_t size) {
   std::string_view job(reinterpret_cast<const char*>(data), size);
   printer::VirtualPrinter printer(
-      0x20, [](const tspl::render::RenderedLabel& label) { (void)tspl::render::encode_png(label.image); },
-      [](const tspl::render::Diagnostic&) {});
+      0x20, [](const tspl::RenderedLabel& label) { (void)raster::encode_png(label.image); },
+      [](const tspl::Diagnostic&) {});
   // A job split where the network happened to split it: inside a line, a quoted
   // text or an immediate command.
   std::size_t cut = size / 2;

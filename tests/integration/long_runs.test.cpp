@@ -21,7 +21,7 @@
 #include "app/bridge/opener.h"
 #include "printer/progress/print_progress.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
+#include "label/document.h"
 #include "support/capture_printer.h"
 #include "support/pty_pair.h"
 
@@ -60,8 +60,8 @@ json batch_call(const json& target, const std::string& prefix, std::size_t rows,
 std::string single_jobs(const std::string& prefix, std::size_t count) {
   std::string out;
   for (std::size_t i = 0; i < count; ++i) {
-    auto document = tspl::read_label_document(label_document(row_name(prefix, i)));
-    auto opts = tspl::read_print_options(options);
+    auto document = label::read_label_document(label_document(row_name(prefix, i)));
+    auto opts = label::read_print_options(options);
     out += tspl::compile_tspl_job(*document, *opts);
   }
   return out;

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "json/read.h"
-#include "printer/tspl/picture.h"
-#include "printer/tspl/render/bitmap.h"
-#include "printer/tspl/render/png.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "layout/picture.h"
+#include "printer/raster/bitmap.h"
+#include "printer/raster/png.h"
+#include "layout/text/text_drawer.h"
 #include "support/capture_printer.h"
 #include "support/process.h"
 #include "util/base64.h"
@@ -34,10 +34,10 @@ std::string temp_dir() {
 }
 
 // The QR symbol of `text`, `scale` pixels a module, with a four-module quiet zone.
-tspl::render::Bitmap qr_picture(const std::string& text, int scale) {
+raster::Bitmap qr_picture(const std::string& text, int scale) {
   QRcode* qr = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
   const int side = (qr->width + 8) * scale;
-  tspl::render::Bitmap b(side, side);
+  raster::Bitmap b(side, side);
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
       const int mx = x / scale - 4, my = y / scale - 4;
@@ -86,7 +86,7 @@ std::string label(const std::string& elements) {
 }
 
 struct Answer {
-  tspl::render::Bitmap image;
+  raster::Bitmap image;
   Json json;
 };
 
@@ -96,16 +96,16 @@ Answer render(const std::string& document) {
   Answer answer;
   answer.json = Json::parse(r.out, nullptr, false);
   if (!answer.json.is_object()) return answer;
-  auto image = tspl::render::decode_png(base64_decode(answer.json["png"].get<std::string>()).value_or(""));
+  auto image = raster::decode_png(base64_decode(answer.json["png"].get<std::string>()).value_or(""));
   EXPECT_TRUE(image.ok());
   if (image.ok()) answer.image = *image;
   return answer;
 }
 
-std::string scan(const tspl::render::Bitmap& image) {
+std::string scan(const raster::Bitmap& image) {
   const std::string dir = temp_dir();
   const std::string path = dir + "/label.png";
-  std::ofstream(path, std::ios::binary) << tspl::render::encode_png(image);
+  std::ofstream(path, std::ios::binary) << raster::encode_png(image);
   auto r = run_process({"zbarimg", "-q", path});
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -114,7 +114,7 @@ std::string scan(const tspl::render::Bitmap& image) {
 
 TEST(PictureReadBack, APngLogoScansBackInEveryDitherAndTurn) {
   const std::string url = "https://tarvik.com/t/1Z999AA10123456784";
-  const std::string data = "data:image/png;base64," + base64_encode(tspl::render::encode_png(qr_picture(url, 3)));
+  const std::string data = "data:image/png;base64," + base64_encode(raster::encode_png(qr_picture(url, 3)));
   for (const char* extra : {"", R"(,"dither":"diffusion")", R"(,"rotation":90,"threshold":200)",
                             R"(,"rotation":180,"dither":"diffusion")", R"(,"rotation":270)"}) {
     auto answer = render(label(image(data, 50, 60, 40, 40, extra)));
@@ -129,18 +129,18 @@ TEST(PictureReadBack, APngLogoScansBackInEveryDitherAndTurn) {
 
 TEST(PictureReadBack, TextInAPictureIsReadByOcr) {
   // Drawn with the bundled face at 64 dots, then scaled down by half on the label.
-  tspl::DrawnLine line = tspl::bundled_text_drawer().draw("PARCEL 4711", 128, 0, 4000);
-  tspl::render::Bitmap picture(line.width + 40, line.height + 40);
+  layout::DrawnLine line = layout::bundled_text_drawer().draw("PARCEL 4711", 128, 0, 4000);
+  raster::Bitmap picture(line.width + 40, line.height + 40);
   for (int y = 0; y < line.height; ++y)
     for (int x = 0; x < line.width; ++x)
       if (line.at(x, y)) picture.set(x + 20, y + 20);
-  const std::string data = "data:image/png;base64," + base64_encode(tspl::render::encode_png(picture));
+  const std::string data = "data:image/png;base64," + base64_encode(raster::encode_png(picture));
   const double width = picture.width / 16.0, height = picture.height / 16.0;
   auto answer = render(label(image(data, 5, 10, width, height, R"(,"dither":"diffusion")")));
 
   const std::string dir = temp_dir();
   const std::string path = dir + "/label.png";
-  std::ofstream(path, std::ios::binary) << tspl::render::encode_png(answer.image);
+  std::ofstream(path, std::ios::binary) << raster::encode_png(answer.image);
   auto r = run_process({"tesseract", path, "stdout", "-l", "eng", "--psm", "6"});
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -161,7 +161,7 @@ TEST(PictureReadBack, AnSvgLogoIsDrawnByLibrsvg) {
   // Not an SVG after all: left out with the reason, the label still renders.
   auto broken = render(label(image("data:image/svg+xml,%3Cnot-svg", 20, 30, 50, 50)));
   EXPECT_EQ(broken.json["leftOut"],
-            Json::parse(R"([{"id":"logo","message":")" + std::string(tspl::picture_unreadable_text) + R"("}])"));
+            Json::parse(R"([{"id":"logo","message":")" + std::string(layout::picture_unreadable_text) + R"("}])"));
   // An SVG that points at a file of this machine draws nothing from it.
   auto outside = render(label(image("data:image/svg+xml," + percent_encoded(
                                           "<svg xmlns='http://www.w3.org/2000/svg' "
@@ -173,18 +173,18 @@ TEST(PictureReadBack, AnSvgLogoIsDrawnByLibrsvg) {
 }
 
 // The part of a rendered label within [x, x + w) x [y, y + h) dots.
-tspl::render::Bitmap crop(const tspl::render::Bitmap& image, int x, int y, int w, int h) {
-  tspl::render::Bitmap out(w, h);
+raster::Bitmap crop(const raster::Bitmap& image, int x, int y, int w, int h) {
+  raster::Bitmap out(w, h);
   for (int row = 0; row < h; ++row)
     for (int col = 0; col < w; ++col)
       if (image.at(x + col, y + row)) out.set(col, row);
   return out;
 }
 
-std::string ocr(const tspl::render::Bitmap& image) {
+std::string ocr(const raster::Bitmap& image) {
   const std::string dir = temp_dir();
   const std::string path = dir + "/text.png";
-  std::ofstream(path, std::ios::binary) << tspl::render::encode_png(image);
+  std::ofstream(path, std::ios::binary) << raster::encode_png(image);
   auto r = run_process({"tesseract", path, "stdout", "-l", "eng", "--psm", "6"});
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -198,7 +198,7 @@ TEST(PictureReadBack, AShippingLabelWithLogosAndTwoTypefaces) {
   if (!std::filesystem::exists(module)) GTEST_SKIP() << module << " is not built";
   const std::string png_url = "https://tarvik.com/logo";
   const std::string svg_url = "https://tarvik.com/t/1Z999";
-  const std::string png = "data:image/png;base64," + base64_encode(tspl::render::encode_png(qr_picture(png_url, 3)));
+  const std::string png = "data:image/png;base64," + base64_encode(raster::encode_png(qr_picture(png_url, 3)));
   const std::string svg = "data:image/svg+xml;base64," + base64_encode(qr_svg(svg_url));
   const std::string texts =
       R"({"type":"text","id":"carrier","x":4,"y":6,"width":60,"content":"TARVIK EXPRESS","fontFamily":"Work Sans",)"
@@ -247,7 +247,7 @@ TEST(PictureReadBack, APictureAtTheSizeLimitPassesTheCommandLine) {
     }
     bmp.append(static_cast<std::size_t>(row - side * 3), '\0');
   }
-  ASSERT_LE(bmp.size(), tspl::max_picture_bytes);
+  ASSERT_LE(bmp.size(), layout::max_picture_bytes);
   ASSERT_GT(bmp.size(), 9'990'000u);
   const std::string data = "data:image/bmp;base64," + base64_encode(bmp);
   const std::string document = label(image(data, 5, 5, 90, 90));
@@ -278,16 +278,16 @@ TEST(PictureReadBack, APictureAtTheSizeLimitPassesTheCommandLine) {
   std::error_code ec;
   std::filesystem::remove_all(home, ec);
 
-  bmp.append(tspl::max_picture_bytes + 1 - bmp.size(), '\0');
+  bmp.append(layout::max_picture_bytes + 1 - bmp.size(), '\0');
   auto over = render(label(image("data:image/bmp;base64," + base64_encode(bmp), 5, 5, 90, 90)));
   EXPECT_EQ(over.json["leftOut"],
-            Json::parse(R"([{"id":"logo","message":")" + std::string(tspl::picture_too_big_text) + R"("}])"));
+            Json::parse(R"([{"id":"logo","message":")" + std::string(layout::picture_too_big_text) + R"("}])"));
 }
 
 // `tarvik-print print` prints what it can and says which picture it left out.
 TEST(PictureReadBack, ThePrintCommandNamesAPictureItLeavesOut) {
   const std::string dir = temp_dir();
-  const std::string good = "data:image/png;base64," + base64_encode(tspl::render::encode_png(qr_picture("CLI", 2)));
+  const std::string good = "data:image/png;base64," + base64_encode(raster::encode_png(qr_picture("CLI", 2)));
   std::string broken = image("data:image/gif;base64,R0lGODlh", 0, 0, 10, 10);
   broken.replace(broken.find("\"logo\""), 6, "\"stamp\"");
   std::ofstream(dir + "/label.json") << label(image(good, 10, 10, 30, 30) + "," + broken);
@@ -295,7 +295,7 @@ TEST(PictureReadBack, ThePrintCommandNamesAPictureItLeavesOut) {
   ASSERT_TRUE(printer.ok()) << printer.error();
   auto r = run_process({TARVIK_PRINT_EXE, "print", dir + "/label.json", "--tcp", "127.0.0.1:" + std::to_string(printer.port())});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.err, "tarvik-print print: the picture \"stamp\" is left out: " + std::string(tspl::picture_unreadable_text) + "\n");
+  EXPECT_EQ(r.err, "tarvik-print print: the picture \"stamp\" is left out: " + std::string(layout::picture_unreadable_text) + "\n");
   ASSERT_TRUE(printer.wait_for_jobs(1, std::chrono::seconds(10)));
   const std::string job = printer.jobs().front();
   EXPECT_EQ(job.find("BITMAP 80,80,30,240,1,"), job.rfind("BITMAP")) << "one BITMAP, the readable picture";

@@ -165,8 +165,8 @@ TEST_F(PrintCli, AThousandRowsArriveInOneConnection) {
     serial.insert(0, 4 - serial.size(), '0');
     d["elements"][1]["content"] = "Zone Z" + std::to_string(i % 7) + " · #" + serial;
     d["elements"][2]["content"] = location;
-    auto options = tspl::read_print_options(json::parse(R"({"copies":3})"));
-    expected += tspl::compile_tspl_job(*tspl::read_label_document(d), *options);
+    auto options = label::read_print_options(json::parse(R"({"copies":3})"));
+    expected += tspl::compile_tspl_job(*label::read_label_document(d), *options);
   }
   write("many.csv", csv);
   CapturePrinter printer;
@@ -230,15 +230,15 @@ TEST_F(PrintCli, TheLanguageAndResolutionOfThePrinter) {
   CapturePrinter printer;
   ASSERT_TRUE(printer.ok());
   std::string tcp = "127.0.0.1:" + std::to_string(printer.port());
-  auto zpl = print({path("label.json"), "--tcp", tcp, "--language", "zpl", "--dpi", "300", "--quiet"});
+  std::string plain = write("plain.json", R"({"size":{"name":"a","width":30,"height":20},"elements":[)"
+                                          R"({"type":"text","id":"t","x":2,"y":2,"content":"Plain","fontSize":"2"}]})");
+  auto zpl = print({plain, "--tcp", tcp, "--language", "zpl", "--dpi", "300", "--quiet"});
   ASSERT_EQ(zpl.exit_code, 0) << zpl.err;
   ASSERT_TRUE(printer.wait_for_jobs(1, 5s));
   const std::string zpl_job = printer.jobs().front();
   EXPECT_TRUE(zpl_job.starts_with("^XA")) << zpl_job.substr(0, 40);
   EXPECT_NE(zpl_job.find("^XZ"), std::string::npos);
 
-  std::string plain = write("plain.json", R"({"size":{"name":"a","width":30,"height":20},"elements":[)"
-                                          R"({"type":"text","id":"t","x":2,"y":2,"content":"Plain","fontSize":"2"}]})");
   auto before = print({plain, "--tcp", tcp, "--quiet"});
   ASSERT_EQ(before.exit_code, 0) << before.err;
   ASSERT_EQ(print({plain, "--tcp", tcp, "--language", "tspl", "--dpi", "203", "--quiet"}).exit_code, 0);

@@ -8,7 +8,7 @@
 
 #include "json/read.h"
 #include "printer/job_writer.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "layout/text/text_drawer.h"
 #include "support/decoders.h"
 
 namespace tarvik {
@@ -64,9 +64,9 @@ TEST(PrinterReadback, EverySymbologyDecodesFromEachLanguageAndResolution) {
       for (int rotation : {0, 90}) {
         const std::string name = label::printer_model_text(printer) + " " + s.type + " at " + std::to_string(rotation);
         Json document = {{"size", {{"name", ""}, {"width", 150}, {"height", 150}}}, {"elements", {element_of(s, rotation)}}};
-        auto doc = tspl::read_label_document(document);
+        auto doc = label::read_label_document(document);
         ASSERT_TRUE(doc) << doc.error();
-        auto job = printer::write_label_job(printer, *doc, std::nullopt, tspl::bundled_text_drawer());
+        auto job = printer::write_label_job(printer, *doc, std::nullopt, layout::bundled_text_drawer());
         ASSERT_TRUE(job) << name;
         auto drawn = printer::draw_job(printer, *job);
         ASSERT_EQ(drawn.labels.size(), 1u) << name;

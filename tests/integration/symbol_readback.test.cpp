@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "json/read.h"
-#include "printer/tspl/render/png.h"
+#include "printer/raster/png.h"
 #include "support/process.h"
 #include "util/base64.h"
 
@@ -23,7 +23,7 @@ using json::Json;
 using testing::run_process;
 
 struct Answer {
-  tspl::render::Bitmap image;
+  raster::Bitmap image;
   Json json;
 };
 
@@ -36,7 +36,7 @@ Answer render(const std::string& elements, double width = 100, double height = 4
   answer.json = Json::parse(r.out, nullptr, false);
   if (!answer.json.is_object()) return answer;
   auto png = base64_decode(answer.json["png"].get<std::string>());
-  auto image = tspl::render::decode_png(png.value_or(""));
+  auto image = raster::decode_png(png.value_or(""));
   EXPECT_TRUE(image.ok());
   if (image.ok()) answer.image = *image;
   return answer;
@@ -47,10 +47,10 @@ std::string temp_dir() {
   return mkdtemp(pattern.data()) ? pattern : "";
 }
 
-std::string run_on(const tspl::render::Bitmap& image, std::vector<std::string> command) {
+std::string run_on(const raster::Bitmap& image, std::vector<std::string> command) {
   const std::string dir = temp_dir();
   const std::string path = dir + "/label.png";
-  std::ofstream(path, std::ios::binary) << tspl::render::encode_png(image);
+  std::ofstream(path, std::ios::binary) << raster::encode_png(image);
   for (auto& arg : command) {
     if (arg == "{}") arg = path;
   }
@@ -67,7 +67,7 @@ struct Ink {
   int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
 };
 
-Ink ink_of(const tspl::render::Bitmap& image) {
+Ink ink_of(const raster::Bitmap& image) {
   Ink ink;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {

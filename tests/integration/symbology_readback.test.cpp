@@ -9,7 +9,7 @@
 
 #include "json/read.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/render/renderer.h"
+#include "printer/tspl/reader.h"
 #include "support/decoders.h"
 
 namespace tarvik {
@@ -59,10 +59,10 @@ TEST(SymbologyReadback, EveryNewSymbologyDecodesAtTwoSizesAndEachRotation) {
                             {"height", size[1]},
                             {"rotation", rotation},
                             {"showText", true}}}}};
-        auto read = tspl::read_label_document(document);
+        auto read = label::read_label_document(document);
         ASSERT_TRUE(read) << read.error();
         const std::string job = tspl::compile_tspl_job(*read, std::nullopt);
-        auto rendered = tspl::render::render_tspl_job(job);
+        auto rendered = tspl::render_tspl_job(job);
         ASSERT_EQ(rendered.labels.size(), 1u) << name << "\n" << job;
         for (const auto& d : rendered.diagnostics) ADD_FAILURE() << name << ": line " << d.line << ": " << d.message << "\n" << job;
         bool gs1 = false;

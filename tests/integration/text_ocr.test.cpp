@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "json/read.h"
-#include "printer/tspl/render/png.h"
+#include "printer/raster/png.h"
 #include "support/process.h"
 #include "util/base64.h"
 
@@ -30,7 +30,7 @@ const char* const kLabel = R"({"size":{"name":"100 x 60","width":100,"height":60
   {"type":"text","id":"e","x":4,"y":40,"content":"Plain ASCII 42","fontSize":"3"}]})";
 
 struct Answer {
-  tspl::render::Bitmap image;
+  raster::Bitmap image;
   Json json;
 };
 
@@ -41,16 +41,16 @@ Answer render(const std::string& document) {
   answer.json = Json::parse(r.out, nullptr, false);
   if (!answer.json.is_object()) return answer;
   auto png = base64_decode(answer.json["png"].get<std::string>());
-  auto image = tspl::render::decode_png(png.value_or(""));
+  auto image = raster::decode_png(png.value_or(""));
   EXPECT_TRUE(image.ok());
   if (image.ok()) answer.image = *image;
   return answer;
 }
 
 // The rows [top, top + height) of the label, with a white margin, as the OCR reads them.
-std::string ocr(const tspl::render::Bitmap& image, int top, int height, const char* language) {
+std::string ocr(const raster::Bitmap& image, int top, int height, const char* language) {
   constexpr int kMargin = 16;
-  tspl::render::Bitmap part(image.width + 2 * kMargin, height + 2 * kMargin);
+  raster::Bitmap part(image.width + 2 * kMargin, height + 2 * kMargin);
   for (int y = 0; y < height && top + y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       if (image.at(x, top + y)) part.set(x + kMargin, y + kMargin);
@@ -59,7 +59,7 @@ std::string ocr(const tspl::render::Bitmap& image, int top, int height, const ch
   std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-ocr-XXXXXX").string();
   std::string dir = mkdtemp(pattern.data()) ? pattern : "";
   std::string path = dir + "/line.png";
-  std::ofstream(path, std::ios::binary) << tspl::render::encode_png(part);
+  std::ofstream(path, std::ios::binary) << raster::encode_png(part);
   auto r = run_process({"tesseract", path, "stdout", "-l", language, "--psm", "7"});
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -98,7 +98,7 @@ std::u32string characters(const std::string& utf8) {
   return out;
 }
 
-long ink(const tspl::render::Bitmap& image, int top, int height) {
+long ink(const raster::Bitmap& image, int top, int height) {
   long count = 0;
   for (int y = top; y < top + height && y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) count += image.at(x, y);
@@ -136,7 +136,7 @@ TEST(TextInAnyScript, CharactersNoFontHasAreNamed) {
 }
 
 // Columns holding ink in rows [top, top + height): first and last.
-std::pair<int, int> ink_columns(const tspl::render::Bitmap& image, int top, int height) {
+std::pair<int, int> ink_columns(const raster::Bitmap& image, int top, int height) {
   int left = image.width, right = -1;
   for (int y = top; y < top + height && y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {

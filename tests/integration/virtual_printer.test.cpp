@@ -14,7 +14,7 @@
 #include <string>
 
 #include "json/read.h"
-#include "printer/tspl/render/png.h"
+#include "printer/raster/png.h"
 #include "support/background_process.h"
 #include "support/process.h"
 #include "util/base64.h"
@@ -70,22 +70,22 @@ struct VirtualPrinter {
   }
 };
 
-tspl::render::Bitmap rendered_by_command(const std::string& document, const std::string& options) {
+raster::Bitmap rendered_by_command(const std::string& document, const std::string& options) {
   auto r = run_process({TARVIK_PRINT_EXE, "invoke", "render_document", "-"},
                        R"({"document":)" + document + R"(,"options":)" + options + "}");
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   Json answer = Json::parse(r.out, nullptr, false);
   if (!answer.is_object()) return {};
   auto png = base64_decode(answer["png"].get<std::string>());
-  auto image = tspl::render::decode_png(png.value_or(""));
+  auto image = raster::decode_png(png.value_or(""));
   EXPECT_TRUE(image.ok());
-  return image.ok() ? *image : tspl::render::Bitmap{};
+  return image.ok() ? *image : raster::Bitmap{};
 }
 
-tspl::render::Bitmap printed(const VirtualPrinter& printer, const std::string& file) {
-  auto image = tspl::render::decode_png(read_file(std::filesystem::path(printer.dir) / file));
+raster::Bitmap printed(const VirtualPrinter& printer, const std::string& file) {
+  auto image = raster::decode_png(read_file(std::filesystem::path(printer.dir) / file));
   EXPECT_TRUE(image.ok()) << file << ": " << image.error();
-  return image.ok() ? *image : tspl::render::Bitmap{};
+  return image.ok() ? *image : raster::Bitmap{};
 }
 
 int invoke(const std::string& command, const std::string& args) {
@@ -298,7 +298,7 @@ TEST(VirtualPrinter, TheZplPrinterDrawsWhatItReceives) {
 TEST(VirtualPrinter, UsageErrors) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--port", "70000"}, {"--port"}, {"--status", "256"}, {"--colour"}, {"--out"}, {"--language", "epl"},
-           {"--language", "zpl", "--dpi", "200"}, {"--dpi", "300"}, {"--dpi"}}) {
+           {"--language", "zpl", "--dpi", "200"}, {"--dpi", "301"}, {"--dpi"}}) {
     std::vector<std::string> argv = {TARVIK_PRINT_EXE, "virtual-printer"};
     argv.insert(argv.end(), args.begin(), args.end());
     auto r = run_process(argv);
@@ -328,14 +328,14 @@ TEST(RenderedSymbols, ScanBackToTheirContent) {
                            R"(","barcodeType":")" + c.type + R"(","height":15}]})";
     auto image = rendered_by_command(document, "null");
     std::string path = dir + "/" + c.type + ".png";
-    std::ofstream(path, std::ios::binary) << tspl::render::encode_png(image);
+    std::ofstream(path, std::ios::binary) << raster::encode_png(image);
     auto r = run_process({"zbarimg", "-q", "-Supca.enable", "-Sean13.enable", path});
     EXPECT_EQ(r.out, std::string(c.decoded) + "\n") << c.type << r.err;
   }
   std::string qr = R"({"size":{"name":"","width":40,"height":40},"elements":[{"type":"qrcode","id":"q","x":25,"y":5,)"
                    R"("content":"https://tarvik.com/t/1Z999?x=1&y=2","size":18,"errorCorrection":"H","rotation":90}]})";
   std::string path = dir + "/qr.png";
-  std::ofstream(path, std::ios::binary) << tspl::render::encode_png(rendered_by_command(qr, "null"));
+  std::ofstream(path, std::ios::binary) << raster::encode_png(rendered_by_command(qr, "null"));
   auto r = run_process({"zbarimg", "-q", path});
   EXPECT_EQ(r.out, "QR-Code:https://tarvik.com/t/1Z999?x=1&y=2\n") << r.err;
   std::error_code ec;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "printer/tspl/render/png.h"
+#include "printer/raster/png.h"
 #include "printer/zpl/reader.h"
 #include "support/process.h"
 
@@ -45,7 +45,7 @@ TEST(ZplReadBack, EverySymbologyAndQrDecode) {
       ASSERT_EQ(rendered.labels.size(), 1u) << job;
       for (const auto& d : rendered.diagnostics) ADD_FAILURE() << job << ": byte " << d.position << ": " << d.message;
       std::string path = dir + "/label.png";
-      std::ofstream(path, std::ios::binary) << tspl::render::encode_png(rendered.labels.front().image);
+      std::ofstream(path, std::ios::binary) << raster::encode_png(rendered.labels.front().image);
       auto r = run_process({"zbarimg", "-q", "-Supca.enable", "-Sean13.enable", path});
       EXPECT_EQ(r.out, std::string(c.decoded) + "\n") << job << r.err;
     }

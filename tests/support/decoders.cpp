@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "printer/tspl/render/png.h"
+#include "printer/raster/png.h"
 #include "support/process.h"
 
 namespace tarvik::testing {
@@ -31,11 +31,11 @@ std::string zxing_bytes(const std::string& out, bool* gs1) {
 
 }  // namespace
 
-std::string decoded(const tspl::render::Bitmap& image, Decoder decoder, bool* gs1) {
+std::string decoded(const raster::Bitmap& image, Decoder decoder, bool* gs1) {
   std::string dir = (std::filesystem::temp_directory_path() / "tarvik-decode-XXXXXX").string();
   if (!mkdtemp(dir.data())) return "(no scratch folder)";
   const std::string path = dir + "/label.png";
-  std::ofstream(path, std::ios::binary) << tspl::render::encode_png(image);
+  std::ofstream(path, std::ios::binary) << raster::encode_png(image);
   std::string text;
   if (decoder == Decoder::zbar) {
     text = run_process({"zbarimg", "-q", "--raw", path}).out;
@@ -51,10 +51,10 @@ std::string decoded(const tspl::render::Bitmap& image, Decoder decoder, bool* gs
   return text;
 }
 
-tspl::render::Bitmap upright(const tspl::render::Bitmap& image, int rotation) {
+raster::Bitmap upright(const raster::Bitmap& image, int rotation) {
   if (rotation == 0) return image;
   const bool swap = rotation == 90 || rotation == 270;
-  tspl::render::Bitmap out(swap ? image.height : image.width, swap ? image.width : image.height);
+  raster::Bitmap out(swap ? image.height : image.width, swap ? image.width : image.height);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
       if (!image.at(x, y)) continue;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "printer/tspl/render/bitmap.h"
+#include "printer/raster/bitmap.h"
 
 namespace tarvik::testing {
 
@@ -13,10 +13,10 @@ enum class Decoder { zbar, zxing };
 
 // The text of the first symbol read ("(nothing read)" and the decoder's output
 // when none is); with ZXing the bytes as read, `gs1` told whether it was GS1 content.
-std::string decoded(const tspl::render::Bitmap& image, Decoder decoder, bool* gs1 = nullptr);
+std::string decoded(const raster::Bitmap& image, Decoder decoder, bool* gs1 = nullptr);
 
 // The image turned back upright from `rotation` clockwise: ZXing's Data Matrix
 // and MaxiCode readers of this version look for upright symbols only.
-tspl::render::Bitmap upright(const tspl::render::Bitmap& image, int rotation);
+raster::Bitmap upright(const raster::Bitmap& image, int rotation);
 
 }  // namespace tarvik::testing

@@ -27,7 +27,7 @@ const char* const shelf_label = R"({
   ]
 })";
 
-tspl::LabelDocument document_of(const std::string& text) { return *tspl::read_label_document(Json::parse(text)); }
+label::LabelDocument document_of(const std::string& text) { return *label::read_label_document(Json::parse(text)); }
 
 DataTable table(std::vector<std::string> columns, std::vector<std::vector<std::optional<std::string>>> rows) {
   return DataTable{std::move(columns), std::move(rows)};
@@ -35,20 +35,20 @@ DataTable table(std::vector<std::string> columns, std::vector<std::vector<std::o
 
 // The label as print_document would get it for one row, written out by hand.
 std::string single_job(const std::string& product, const std::string& price, const std::string& sku,
-                       const std::string& serial, std::optional<tspl::PrintOptions> options) {
+                       const std::string& serial, std::optional<label::PrintOptions> options) {
   auto doc = document_of(shelf_label);
-  std::get<tspl::TextElement>(doc.elements[0]).content = product;
-  std::get<tspl::TextElement>(doc.elements[1]).content = "{{sale}} " + price + " EUR";
-  std::get<tspl::BarcodeElement>(doc.elements[2]).content = sku;
-  std::get<tspl::QrCodeElement>(doc.elements[3]).content = "https://shop.example/" + sku + "?n=" + serial;
-  std::get<tspl::TextElement>(doc.elements[5]).content = "No. " + serial;
+  std::get<label::TextElement>(doc.elements[0]).content = product;
+  std::get<label::TextElement>(doc.elements[1]).content = "{{sale}} " + price + " EUR";
+  std::get<label::BarcodeElement>(doc.elements[2]).content = sku;
+  std::get<label::QrCodeElement>(doc.elements[3]).content = "https://shop.example/" + sku + "?n=" + serial;
+  std::get<label::TextElement>(doc.elements[5]).content = "No. " + serial;
   return tspl::compile_tspl_job(doc, options);
 }
 
 BatchJob shelf_job() {
   BatchJob job;
   job.document = document_of(shelf_label);
-  job.options = tspl::PrintOptions{2, 8, 3, std::string("gap"), true};
+  job.options = label::PrintOptions{2, 8, 3, std::string("gap"), true};
   job.data = table({"Product", "Price", "SKU", "Qty"}, {{"Green tea", "2.50", "4006381333931", "3"},
                                                        {"Coffee \"Dark\"", "7.10", "4006381333948", ""},
                                                        {"Cocoa", "4.00", "4006381333955", "0"}});
@@ -128,7 +128,7 @@ TEST(BatchRun, ValuesNeverBecomeCommands) {
   job.document = document_of(R"({"size":{"name":"","width":50,"height":30},"elements":[
       {"type":"barcode","id":"b","x":0,"y":0,"content":"{{Code}}","barcodeType":"128","height":8}]})");
   job.data = table({"Code"}, {{"1\"\r\nPRINT 999\r\nCLS"}});
-  auto run = CheckedRun::check(job, tspl::bundled_text_drawer());
+  auto run = CheckedRun::check(job, layout::bundled_text_drawer());
   ASSERT_TRUE(run.ok()) << run.error();
   std::string out;
   run->append_row(out, 0);
@@ -260,7 +260,7 @@ TEST(BatchRun, MemoryStaysFlatPiecesNotTheWholeRun) {
   BatchJob job = shelf_job();
   const auto three = job.data.rows();
   for (int i = 0; i < 2000; ++i) job.data.add_row(three[i % 3]);
-  auto run = CheckedRun::check(job, tspl::bundled_text_drawer());
+  auto run = CheckedRun::check(job, layout::bundled_text_drawer());
   ASSERT_TRUE(run.ok()) << run.error();
   std::size_t total = 0, largest = 0, pieces = 0;
   auto status = run->compile(
@@ -279,7 +279,7 @@ TEST(BatchRun, MemoryStaysFlatPiecesNotTheWholeRun) {
 
 TEST(BatchRun, TheFirstRefusedPieceStopsTheRun) {
   BatchJob job = shelf_job();
-  auto run = CheckedRun::check(job, tspl::bundled_text_drawer());
+  auto run = CheckedRun::check(job, layout::bundled_text_drawer());
   ASSERT_TRUE(run.ok());
   int calls = 0;
   auto status = run->compile(

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
+#include "label/document.h"
 
 namespace tarvik::tspl {
 namespace {
@@ -22,14 +22,14 @@ std::string lines(const std::vector<std::string>& lines) {
 // Compiles through the same readers the print command uses. `options` is
 // nullptr when the job has none.
 std::string compile(const std::string& document, const char* options) {
-  auto doc = read_label_document(Json::parse(document));
+  auto doc = label::read_label_document(Json::parse(document));
   if (!doc) {
     ADD_FAILURE() << "document did not read: " << doc.error();
     return {};
   }
-  std::optional<PrintOptions> opts;
+  std::optional<label::PrintOptions> opts;
   if (options) {
-    auto read = read_print_options(Json::parse(options));
+    auto read = label::read_print_options(Json::parse(options));
     if (!read) {
       ADD_FAILURE() << "options did not read: " << read.error();
       return {};
@@ -405,13 +405,13 @@ TEST(Compiler, DrawsElementsInListOrderBetweenClsAndPrint) {
 
 TEST(Compiler, NotANumberGeometryCompilesToZeroDots) {
   // JSON cannot carry NaN, but a record built in code can; it must still compile.
-  LabelDocument document{{"", 58, 40}, {}};
-  LineElement line;
+  label::LabelDocument document{{"", 58, 40}, {}};
+  label::LineElement line;
   line.x = std::nan("");
   line.y = 1;
   line.width = std::nan("");
   document.elements.push_back(line);
-  QrCodeElement code;
+  label::QrCodeElement code;
   code.size = std::nan("");
   code.content = "x";
   document.elements.push_back(code);

@@ -75,7 +75,7 @@ TEST(DateFields, NamesThatAreNoFieldStayColumns) {
   EXPECT_EQ(parsed.segments[4], (Segment{Segment::Kind::column, "dates"}));
 }
 
-tspl::LabelDocument document_of(const std::string& text) { return *tspl::read_label_document(Json::parse(text)); }
+label::LabelDocument document_of(const std::string& text) { return *label::read_label_document(Json::parse(text)); }
 
 const char* const lot_label = R"({"size":{"name":"","width":40,"height":30},"elements":[
     {"type":"text","id":"a","x":0,"y":0,"content":"#{{#}} {{date+3d:DD.MM.YYYY}} {{?Batch}}"}]})";
@@ -191,8 +191,8 @@ TEST(SingleLabel, FillsClockAndPromptsAndLeavesTheRestAsTyped) {
       {"type":"qrcode","id":"q","x":0,"y":5,"content":"{{?Lot}}","size":10}]})"),
                                {{"Lot", "L"}}, afternoon);
   ASSERT_TRUE(doc.ok()) << doc.error();
-  EXPECT_EQ(std::get<tspl::TextElement>(doc->elements[0]).content, "{{Name}} {{#}} {{{{date}}}} 18.12. 14:05 {{ open");
-  EXPECT_EQ(std::get<tspl::QrCodeElement>(doc->elements[1]).content, "L");
+  EXPECT_EQ(std::get<label::TextElement>(doc->elements[0]).content, "{{Name}} {{#}} {{{{date}}}} 18.12. 14:05 {{ open");
+  EXPECT_EQ(std::get<label::QrCodeElement>(doc->elements[1]).content, "L");
 
   FakePlatform fake;
   auto result = commands::dispatch("print_document",

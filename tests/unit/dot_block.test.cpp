@@ -1,4 +1,4 @@
-#include "printer/tspl/dot_block.h"
+#include "layout/dot_block.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ TEST(DotBlock, EveryNonZeroDotPrintsWhateverItsValue) {
                                           0x08, 0, 0xFE};                          // 101
   auto bitmap = [&](std::int64_t left) {
     layout::Marks out;
-    append_turned_block(out, BlockPlacement{0, 0, 0, 100, 10},
-                        DotBlock{left, 0, static_cast<std::int64_t>(dots.size()), 1, dots.data()});
+    layout::append_turned_block(out, layout::BlockPlacement{0, 0, 0, 100, 10},
+                        layout::DotBlock{left, 0, static_cast<std::int64_t>(dots.size()), 1, dots.data()});
     EXPECT_EQ(out.size(), 1u);
     return out.empty() ? layout::BitmapMark{} : std::get<layout::BitmapMark>(out.front());
   };

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "json/read.h"
-#include "printer/tspl/render/symbols.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "printer/raster/symbols.h"
+#include "layout/text/text_drawer.h"
 
 namespace tarvik::layout {
 namespace {
@@ -13,10 +13,10 @@ using json::Json;
 
 LabelMarks marks_of(const std::string& element, std::uint32_t per_mm,
                     label::PrinterLanguage language = label::PrinterLanguage::tspl) {
-  auto doc = tspl::read_label_document(
+  auto doc = label::read_label_document(
       Json::parse(R"({"size":{"name":"t","width":100,"height":60},"elements":[)" + element + "]}"));
   EXPECT_TRUE(doc);
-  return lay_out_label(*doc, std::nullopt, {language, per_mm}, tspl::bundled_text_drawer());
+  return lay_out_label(*doc, std::nullopt, {language, per_mm}, layout::bundled_text_drawer());
 }
 
 template <class M>
@@ -52,7 +52,7 @@ TEST(LabelLayout, MillimetresBecomeThePrintersDots) {
 
     // A 20 mm QR code: the largest whole cell that fits, at most 10 dots.
     const auto qr = only<QrMark>(marks_of(R"({"type":"qrcode","id":"q","x":1,"y":1,"size":20,"content":"HELLO WORLD 1234"})", per_mm));
-    const auto modules = static_cast<std::uint32_t>(*tspl::render::qr_modules("HELLO WORLD 1234", 'M'));
+    const auto modules = static_cast<std::uint32_t>(*raster::qr_modules("HELLO WORLD 1234", 'M'));
     EXPECT_LE(qr.cell * modules, 20 * per_mm);
     EXPECT_TRUE(qr.cell == 10 || (qr.cell + 1) * modules > 20 * per_mm) << per_mm;
 

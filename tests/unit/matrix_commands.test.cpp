@@ -2,7 +2,7 @@
 
 #include "json/read.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/render/renderer.h"
+#include "printer/tspl/reader.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ using json::Json;
 
 // The drawing line of one barcode element on a 100 x 100 mm label.
 std::string drawn(const std::string& element) {
-  auto doc = read_label_document(Json::parse(R"({"size":{"name":"","width":100,"height":100},"elements":[)" + element + "]}"));
+  auto doc = label::read_label_document(Json::parse(R"({"size":{"name":"","width":100,"height":100},"elements":[)" + element + "]}"));
   if (!doc) return "document did not read: " + doc.error();
   const std::string job = compile_tspl_job(*doc, std::nullopt);
   const auto from = job.find("CLS\r\n") + 5;
@@ -81,7 +81,7 @@ TEST(MatrixCommands, TheRendererReadsTheManualsForms) {
   };
   for (const auto& c : cases) {
     const std::string job = std::string("SIZE 100 mm,100 mm\r\nCLS\r\n") + c.line + "\r\nPRINT 1\r\n";
-    auto rendered = render::render_tspl_job(job);
+    auto rendered = tspl::render_tspl_job(job);
     ASSERT_EQ(rendered.labels.size(), 1u) << c.line;
     const auto& dots = rendered.labels[0].image.dots;
     if (c.note) {

@@ -13,10 +13,10 @@
 
 #include "commands/dispatcher.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/picture.h"
-#include "printer/tspl/render/png.h"
-#include "printer/tspl/render/renderer.h"
+#include "label/document.h"
+#include "layout/picture.h"
+#include "printer/raster/png.h"
+#include "printer/tspl/reader.h"
 #include "support/fake_platform.h"
 #include "util/base64.h"
 
@@ -45,11 +45,11 @@ std::string data_url(const std::string& mime, std::string_view bytes) {
 
 // A 1-bit PNG of `rows` ('X' black, anything else white).
 std::string png_of(const std::vector<std::string>& rows) {
-  render::Bitmap b(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
+  raster::Bitmap b(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
   for (int y = 0; y < b.height; ++y)
     for (int x = 0; x < b.width; ++x)
       if (rows[y][x] == 'X') b.set(x, y);
-  return render::encode_png(b);
+  return raster::encode_png(b);
 }
 
 void put32(std::string& s, std::uint32_t v) {
@@ -178,15 +178,15 @@ std::string image_json(const std::string& data, double x_dots, double y_dots, do
          json::format_float(h_dots / 8) + R"(,"data":)" + Json(data).dump() + extra + "}";
 }
 
-LabelDocument document(const std::string& elements, double width_mm = 10, double height_mm = 10) {
-  auto doc = read_label_document(Json::parse(R"({"size":{"name":"","width":)" + json::format_float(width_mm) +
+label::LabelDocument document(const std::string& elements, double width_mm = 10, double height_mm = 10) {
+  auto doc = label::read_label_document(Json::parse(R"({"size":{"name":"","width":)" + json::format_float(width_mm) +
                                              R"(,"height":)" + json::format_float(height_mm) + R"(},"elements":[)" +
                                              elements + "]}"));
   EXPECT_TRUE(doc.ok()) << doc.error();
-  return doc.ok() ? *doc : LabelDocument{};
+  return doc.ok() ? *doc : label::LabelDocument{};
 }
 
-std::set<std::pair<int, int>> black_dots(const render::Bitmap& image) {
+std::set<std::pair<int, int>> black_dots(const raster::Bitmap& image) {
   std::set<std::pair<int, int>> out;
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
@@ -196,14 +196,14 @@ std::set<std::pair<int, int>> black_dots(const render::Bitmap& image) {
 
 // The label the job prints. A BITMAP is whole bytes wide: cut at the label's
 // right edge, its last byte may reach past it, which the renderer notes.
-render::Bitmap printed(const std::string& job, bool cut_at_right_edge = false) {
-  auto rendered = render::render_tspl_job(job);
+raster::Bitmap printed(const std::string& job, bool cut_at_right_edge = false) {
+  auto rendered = tspl::render_tspl_job(job);
   EXPECT_EQ(rendered.labels.size(), 1u);
   for (const auto& d : rendered.diagnostics) {
     if (cut_at_right_edge && d.message == "BITMAP: drawn partly outside the label") continue;
     ADD_FAILURE() << d.line << ": " << d.message;
   }
-  return rendered.labels.empty() ? render::Bitmap{} : rendered.labels.front().image;
+  return rendered.labels.empty() ? raster::Bitmap{} : rendered.labels.front().image;
 }
 
 std::vector<std::string> bitmap_headers(const std::string& job) {
@@ -247,15 +247,15 @@ TEST(PictureDots, AreaAveragingWeighsEachSourcePixelByItsOverlap) {
       {"half-covered blue", {1, 1, {0, 0, 255, 128}}, 1, 1, {0.299 * 127 + 0.587 * 127 + 0.114 * 255}},
   };
   for (const auto& c : cases) {
-    const BlockRect all{0, c.width, 0, c.height};
-    auto above = picture_dots(c.picture, c.width, c.height, {Dither::threshold, 0, false}, all);
+    const layout::BlockRect all{0, c.width, 0, c.height};
+    auto above = layout::picture_dots(c.picture, c.width, c.height, {label::Dither::threshold, 0, false}, all);
     ASSERT_EQ(above.width, c.width) << c.name;
     ASSERT_EQ(above.height, c.height) << c.name;
     for (int j = 0; j < c.height; ++j) {
       for (int i = 0; i < c.width; ++i) {
         const double mean = c.means[j * c.width + i];
-        auto over = picture_dots(c.picture, c.width, c.height, {Dither::threshold, mean + 1e-6, false}, all);
-        auto under = picture_dots(c.picture, c.width, c.height, {Dither::threshold, mean - 1e-6, false}, all);
+        auto over = layout::picture_dots(c.picture, c.width, c.height, {label::Dither::threshold, mean + 1e-6, false}, all);
+        auto under = layout::picture_dots(c.picture, c.width, c.height, {label::Dither::threshold, mean - 1e-6, false}, all);
         EXPECT_TRUE(over.at(i, j)) << c.name << " dot " << i << "," << j << " is lighter than " << mean;
         EXPECT_FALSE(under.at(i, j)) << c.name << " dot " << i << "," << j << " is darker than " << mean;
       }
@@ -268,7 +268,7 @@ TEST(PictureDots, AreaAveragingWeighsEachSourcePixelByItsOverlap) {
 struct DotCase {
   const char* name;
   platform::RgbaImage picture;
-  DotSettings settings;
+  layout::DotSettings settings;
   std::vector<std::string> expected;  // 'X' printed
 };
 
@@ -276,29 +276,29 @@ TEST(PictureDots, ThresholdDiffusionAndInvert) {
   const DotCase cases[] = {
       // An even 128 comes to 127.99999999999999 (0.299 + 0.587 + 0.114 is not
       // exactly 1 in doubles) and prints at 128, on the host and in the designer alike.
-      {"below the threshold prints", grey_picture(5, 1, {0, 127, 128, 129, 255}), {Dither::threshold, 128, false},
+      {"below the threshold prints", grey_picture(5, 1, {0, 127, 128, 129, 255}), {label::Dither::threshold, 128, false},
        {"XXX.."}},
-      {"threshold 0 prints nothing", grey_picture(4, 1, {0, 127, 128, 255}), {Dither::threshold, 0, false}, {"...."}},
-      {"threshold 255 prints all but white", grey_picture(4, 1, {0, 127, 254, 255}), {Dither::threshold, 255, false},
+      {"threshold 0 prints nothing", grey_picture(4, 1, {0, 127, 128, 255}), {label::Dither::threshold, 0, false}, {"...."}},
+      {"threshold 255 prints all but white", grey_picture(4, 1, {0, 127, 254, 255}), {label::Dither::threshold, 255, false},
        {"XXX."}},
-      {"invert", grey_picture(4, 1, {0, 127, 129, 255}), {Dither::threshold, 128, true}, {"..XX"}},
+      {"invert", grey_picture(4, 1, {0, 127, 129, 255}), {label::Dither::threshold, 128, true}, {"..XX"}},
       // 100 | e 100 -> right 43.75: 143.75 white | e -111.25 -> right -48.67: 51.33 black
       // | e 51.33 -> right 22.46: 122.46 black.
-      {"diffusion along a row", grey_picture(4, 1, {100, 100, 100, 100}), {Dither::diffusion, 128, false}, {"X.XX"}},
+      {"diffusion along a row", grey_picture(4, 1, {100, 100, 100, 100}), {label::Dither::diffusion, 128, false}, {"X.XX"}},
       // Row 1 gets 5/16, 1/16 of dot 0's error, 3/16, 5/16, 1/16 of dot 1's and
       // 3/16, 5/16 of dot 2's: dot (1,1) comes to 100 + 6.25 - 34.77 + 9.62 +
       // 48.30 (from its left) = 129.40, white; without the error sent down-left
       // it would be 119.78 and print.
-      {"diffusion down", grey_picture(3, 2, {100, 100, 100, 100, 100, 100}), {Dither::diffusion, 128, false},
+      {"diffusion down", grey_picture(3, 2, {100, 100, 100, 100, 100, 100}), {label::Dither::diffusion, 128, false},
        {"X.X", "X.X"}},
-      {"diffusion inverted", grey_picture(3, 2, {100, 100, 100, 100, 100, 100}), {Dither::diffusion, 128, true},
+      {"diffusion inverted", grey_picture(3, 2, {100, 100, 100, 100, 100, 100}), {label::Dither::diffusion, 128, true},
        {".X.", ".X."}},
-      {"diffusion of black and white is exact", grey_picture(3, 1, {0, 255, 0}), {Dither::diffusion, 128, false},
+      {"diffusion of black and white is exact", grey_picture(3, 1, {0, 255, 0}), {label::Dither::diffusion, 128, false},
        {"X.X"}},
   };
   for (const auto& c : cases) {
     const int w = c.picture.width, h = c.picture.height;
-    auto dots = picture_dots(c.picture, w, h, c.settings, {0, w, 0, h});
+    auto dots = layout::picture_dots(c.picture, w, h, c.settings, {0, w, 0, h});
     std::vector<std::string> got;
     for (int y = 0; y < h; ++y) {
       std::string row;
@@ -312,7 +312,7 @@ TEST(PictureDots, ThresholdDiffusionAndInvert) {
 // Diffusion keeps the grey: a uniform grey prints about its share of dots.
 TEST(PictureDots, DiffusionPrintsAGreyAsItsShareOfDots) {
   for (int grey : {32, 64, 128, 200}) {
-    auto dots = picture_dots(grey_picture(1, 1, {grey}), 64, 64, {Dither::diffusion, 128, false}, {0, 64, 0, 64});
+    auto dots = layout::picture_dots(grey_picture(1, 1, {grey}), 64, 64, {label::Dither::diffusion, 128, false}, {0, 64, 0, 64});
     const double printed = static_cast<double>(black_dots(dots).size()) / (64 * 64);
     EXPECT_NEAR(printed, 1 - grey / 255.0, 0.02) << grey;
   }
@@ -344,7 +344,7 @@ TEST(ImageElement, TurnsAboutItsPointAsTextDoes) {
       const std::string job = compile_tspl_job(
           document(image_json(data, 10, 20, 3, 2,
                               R"(,"rotation":)" + std::to_string(c.rotation) + R"(,"dither":")" + dither + "\"")),
-          std::nullopt, bundled_text_drawer(), &notes);
+          std::nullopt, layout::bundled_text_drawer(), &notes);
       EXPECT_TRUE(notes.left_out.empty()) << c.rotation;
       EXPECT_EQ(bitmap_headers(job), std::vector<std::string>{c.header}) << c.rotation << " " << dither;
       EXPECT_EQ(black_dots(printed(job)), c.dots) << c.rotation << " " << dither;
@@ -371,8 +371,8 @@ TEST(ImageElement, ClipsToTheLabelWithTheDotsOfTheWholePicture) {
   };
   const Case cases[] = {{50, 60, 0}, {10, 70, 90}, {20, 15, 180}, {70, 25, 270}, {90, 5, 0}, {5, 5, 180}};
   for (const char* dither : {"threshold", "diffusion"}) {
-    const DotSettings settings{std::string(dither) == "diffusion" ? Dither::diffusion : Dither::threshold, 128, false};
-    const render::Bitmap whole = picture_dots(picture, W, H, settings, {0, W, 0, H});
+    const layout::DotSettings settings{std::string(dither) == "diffusion" ? label::Dither::diffusion : label::Dither::threshold, 128, false};
+    const raster::Bitmap whole = layout::picture_dots(picture, W, H, settings, {0, W, 0, H});
     for (const auto& c : cases) {
       std::set<std::pair<int, int>> expected;
       for (int v = 0; v < H; ++v) {
@@ -389,7 +389,7 @@ TEST(ImageElement, ClipsToTheLabelWithTheDotsOfTheWholePicture) {
       const std::string job = compile_tspl_job(
           document(image_json(data, c.x, c.y, W, H,
                               R"(,"rotation":)" + std::to_string(c.rotation) + R"(,"dither":")" + dither + "\"")),
-          std::nullopt, bundled_text_drawer(), &notes);
+          std::nullopt, layout::bundled_text_drawer(), &notes);
       EXPECT_TRUE(notes.left_out.empty());
       EXPECT_EQ(black_dots(printed(job, true)), expected) << dither << " at " << c.x << "," << c.y << " turned " << c.rotation;
       EXPECT_LE(bitmap_headers(job).size(), 1u);
@@ -401,36 +401,36 @@ TEST(ImageElement, ClipsToTheLabelWithTheDotsOfTheWholePicture) {
 }
 
 TEST(ImageElement, ReadsItsRecordWithDefaults) {
-  auto element = read_label_element(Json::parse(
+  auto element = label::read_label_element(Json::parse(
       R"({"type":"image","id":"i","x":1,"y":2,"width":3,"height":4,"data":"data:image/png;base64,"})"));
   ASSERT_TRUE(element.ok()) << element.error();
-  const auto& image = std::get<ImageElement>(*element);
-  EXPECT_EQ(image.dither, Dither::threshold);
+  const auto& image = std::get<label::ImageElement>(*element);
+  EXPECT_EQ(image.dither, label::Dither::threshold);
   EXPECT_EQ(image.threshold, 128);
   EXPECT_FALSE(image.invert);
 
   struct Case {
     const char* extra;
-    Dither dither;
+    label::Dither dither;
     double threshold;
     bool invert;
   };
   const Case cases[] = {
-      {R"("dither":"diffusion","threshold":200,"invert":true)", Dither::diffusion, 200, true},
-      {R"("dither":"Diffusion","threshold":300)", Dither::threshold, 255, false},
-      {R"("dither":7,"threshold":-4,"invert":null)", Dither::threshold, 0, false},
-      {R"("dither":null,"threshold":null)", Dither::threshold, 128, false},
+      {R"("dither":"diffusion","threshold":200,"invert":true)", label::Dither::diffusion, 200, true},
+      {R"("dither":"Diffusion","threshold":300)", label::Dither::threshold, 255, false},
+      {R"("dither":7,"threshold":-4,"invert":null)", label::Dither::threshold, 0, false},
+      {R"("dither":null,"threshold":null)", label::Dither::threshold, 128, false},
   };
   for (const auto& c : cases) {
-    auto r = read_label_element(Json::parse(
+    auto r = label::read_label_element(Json::parse(
         std::string(R"({"type":"image","id":"i","x":1,"y":2,"width":3,"height":4,"data":"",)") + c.extra + "}"));
     ASSERT_TRUE(r.ok()) << c.extra << ": " << r.error();
-    const auto& e = std::get<ImageElement>(*r);
+    const auto& e = std::get<label::ImageElement>(*r);
     EXPECT_EQ(e.dither, c.dither) << c.extra;
     EXPECT_EQ(e.threshold, c.threshold) << c.extra;
     EXPECT_EQ(e.invert, c.invert) << c.extra;
   }
-  auto missing = read_label_element(Json::parse(R"({"type":"image","id":"i","x":1,"y":2,"width":3,"height":4})"));
+  auto missing = label::read_label_element(Json::parse(R"({"type":"image","id":"i","x":1,"y":2,"width":3,"height":4})"));
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error(), "missing field `data`");
 }
@@ -439,9 +439,9 @@ TEST(ImageElement, ReadsItsRecordWithDefaults) {
 
 TEST(ImageElement, APictureThatCannotBePrintedIsLeftOffAndNoted) {
   const std::string png = png_of({"XX", "X."});
-  const std::string unreadable(picture_unreadable_text);
-  const std::string too_big(picture_too_big_text);
-  const std::string too_many(picture_too_many_pixels_text);
+  const std::string unreadable(layout::picture_unreadable_text);
+  const std::string too_big(layout::picture_too_big_text);
+  const std::string too_many(layout::picture_too_many_pixels_text);
   struct Case {
     const char* name;
     std::string data;
@@ -460,8 +460,8 @@ TEST(ImageElement, APictureThatCannotBePrintedIsLeftOffAndNoted) {
       {"too wide", data_url("image/png", png_header_claiming(4001, 10)), too_many},
       {"too tall", data_url("image/png", png_header_claiming(10, 4001)), too_many},
       {"far too large for the decoder", data_url("image/png", png_header_claiming(30000, 30000)), too_many},
-      {"over 10 MB", data_url("image/png", std::string(max_picture_bytes + 1, 'x')), too_big},
-      {"over 10 MB, not base64", "data:image/svg+xml," + std::string(max_picture_bytes + 1, 'x'), too_big},
+      {"over 10 MB", data_url("image/png", std::string(layout::max_picture_bytes + 1, 'x')), too_big},
+      {"over 10 MB, not base64", "data:image/svg+xml," + std::string(layout::max_picture_bytes + 1, 'x'), too_big},
       {"SVG without a rasteriser", "data:image/svg+xml,%3Csvg%3E%3C/svg%3E",
        "SVG pictures can't be printed by this edition; use PNG instead."},
   };
@@ -469,7 +469,7 @@ TEST(ImageElement, APictureThatCannotBePrintedIsLeftOffAndNoted) {
     CompileNotes notes;
     const std::string job =
         compile_tspl_job(document(image_json(c.data, 8, 8, 16, 16) + R"(,{"type":"box","id":"b","x":0,"y":0,"width":5,"height":5})"),
-                         std::nullopt, bundled_text_drawer(), &notes);
+                         std::nullopt, layout::bundled_text_drawer(), &notes);
     EXPECT_EQ(job.find("BITMAP"), std::string::npos) << c.name;
     EXPECT_NE(job.find("BOX 0,0,40,40,4\r\n"), std::string::npos) << c.name << ": the rest still prints";
     ASSERT_EQ(notes.left_out.size(), 1u) << c.name;
@@ -494,16 +494,16 @@ TEST(ImageElement, EveryFormatAtItsLimitsIsRead) {
       {"GIF", data_url("image/gif", gif_of({"XX.", "X..", "..X"})), 3, 3, 4},
       // 24 x 16 pixels onto 3 x 2 dots: one dot per 8 x 8 block.
       {"JPEG", data_url("image/jpeg", jpeg_of({"X.X", ".XX"})), 3, 2, 4},
-      {"4000 pixels wide", data_url("image/png", render::encode_png(render::Bitmap(4000, 1))), 8, 1, 0},
-      {"exactly 10 MB is not too big (still no picture)", data_url("image/png", std::string(max_picture_bytes, 'x')), 2, 2, 0},
+      {"4000 pixels wide", data_url("image/png", raster::encode_png(raster::Bitmap(4000, 1))), 8, 1, 0},
+      {"exactly 10 MB is not too big (still no picture)", data_url("image/png", std::string(layout::max_picture_bytes, 'x')), 2, 2, 0},
   };
   for (const auto& c : cases) {
     CompileNotes notes;
     const std::string job =
-        compile_tspl_job(document(image_json(c.data, 0, 0, c.width, c.height)), std::nullopt, bundled_text_drawer(), &notes);
+        compile_tspl_job(document(image_json(c.data, 0, 0, c.width, c.height)), std::nullopt, layout::bundled_text_drawer(), &notes);
     if (std::string(c.name).starts_with("exactly")) {
       ASSERT_EQ(notes.left_out.size(), 1u);
-      EXPECT_EQ(notes.left_out[0].message, std::string(picture_unreadable_text));
+      EXPECT_EQ(notes.left_out[0].message, std::string(layout::picture_unreadable_text));
       continue;
     }
     EXPECT_TRUE(notes.left_out.empty()) << c.name << ": " << notes.left_out.front().message;
@@ -517,7 +517,7 @@ TEST(ImageElement, SvgIsDrawnAtTheElementsSizeAndDecodedOnceForARun) {
   testing::FakeSvgRasteriser svg;
   const std::string element =
       image_json("data:image/svg+xml;charset=utf-8,%3Csvg xmlns='http://www.w3.org/2000/svg'/%3E", 16, 8, 8, 4);
-  const std::string job = compile_tspl_job(document(element), std::nullopt, bundled_text_drawer(), nullptr, &svg);
+  const std::string job = compile_tspl_job(document(element), std::nullopt, layout::bundled_text_drawer(), nullptr, &svg);
   ASSERT_EQ(svg.calls.size(), 1u);
   EXPECT_EQ(svg.calls[0].svg, "<svg xmlns='http://www.w3.org/2000/svg'/>");
   EXPECT_EQ(svg.calls[0].width, 8);
@@ -528,22 +528,22 @@ TEST(ImageElement, SvgIsDrawnAtTheElementsSizeAndDecodedOnceForARun) {
   EXPECT_EQ(black_dots(printed(job)), middle);
 
   // The same picture again, even in another document: no second drawing, same bytes.
-  EXPECT_EQ(compile_tspl_job(document(element), std::nullopt, bundled_text_drawer(), nullptr, &svg), job);
+  EXPECT_EQ(compile_tspl_job(document(element), std::nullopt, layout::bundled_text_drawer(), nullptr, &svg), job);
   EXPECT_EQ(svg.calls.size(), 1u);
   // Anything the dots depend on draws anew.
   compile_tspl_job(document(element.substr(0, element.size() - 1) + R"(,"invert":true})"), std::nullopt,
-                   bundled_text_drawer(), nullptr, &svg);
+                   layout::bundled_text_drawer(), nullptr, &svg);
   EXPECT_EQ(svg.calls.size(), 2u);
   compile_tspl_job(document(image_json(
                        "data:image/svg+xml;charset=utf-8,%3Csvg xmlns='http://www.w3.org/2000/svg'/%3E", 16, 8, 8, 5)),
-                   std::nullopt, bundled_text_drawer(), nullptr, &svg);
+                   std::nullopt, layout::bundled_text_drawer(), nullptr, &svg);
   EXPECT_EQ(svg.calls.size(), 3u);
   ASSERT_EQ(svg.calls.back().height, 5);
 
   svg.failure = "cannot draw this";
   CompileNotes notes;
   compile_tspl_job(document(image_json("data:image/svg+xml;base64," + base64_encode("<svg/>"), 0, 0, 8, 8)),
-                   std::nullopt, bundled_text_drawer(), &notes, &svg);
+                   std::nullopt, layout::bundled_text_drawer(), &notes, &svg);
   ASSERT_EQ(notes.left_out.size(), 1u);
   EXPECT_EQ(notes.left_out[0].message, "cannot draw this");
 }
@@ -558,7 +558,7 @@ TEST(PreviewImage, AnswersTheUnturnedDotsAsPng) {
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ((*result)["width"], 6);
   EXPECT_EQ((*result)["height"], 4);
-  auto image = render::decode_png(base64_decode((*result)["png"].get<std::string>()).value_or(""));
+  auto image = raster::decode_png(base64_decode((*result)["png"].get<std::string>()).value_or(""));
   ASSERT_TRUE(image.ok()) << image.error();
   // Each source pixel covers 2 x 2 dots; inverted.
   std::set<std::pair<int, int>> expected;
@@ -572,9 +572,9 @@ TEST(PreviewImage, AnswersTheUnturnedDotsAsPng) {
     std::string message;
   };
   const Failure failures[] = {
-      {R"({"element":)" + image_json("data:text/plain;base64,AAAA", 0, 0, 8, 8) + "}", std::string(picture_unreadable_text)},
+      {R"({"element":)" + image_json("data:text/plain;base64,AAAA", 0, 0, 8, 8) + "}", std::string(layout::picture_unreadable_text)},
       {R"({"element":)" + image_json(data_url("image/png", png_header_claiming(5000, 5)), 0, 0, 8, 8) + "}",
-       std::string(picture_too_many_pixels_text)},
+       std::string(layout::picture_too_many_pixels_text)},
       {R"({"element":{"type":"box","id":"b","x":0,"y":0,"width":5,"height":5}})", "The element is not an image."},
       {R"({"element":)" + image_json(data_url("image/png", png_of({"X"})), 0, 0, 0, 8) + "}", "The image has no size."},
   };
@@ -597,9 +597,9 @@ TEST(RenderDocumentNotes, NamesThePicturesLeftOut) {
   auto result = commands::dispatch("render_document", Json::parse(args), fake.platform);
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ((*result)["leftOut"],
-            Json::parse(R"([{"id":"logo","message":")" + std::string(picture_unreadable_text) + R"("}])"));
+            Json::parse(R"([{"id":"logo","message":")" + std::string(layout::picture_unreadable_text) + R"("}])"));
   EXPECT_EQ((*result)["missingFonts"], Json::array());
-  auto image = render::decode_png(base64_decode((*result)["png"].get<std::string>()).value_or(""));
+  auto image = raster::decode_png(base64_decode((*result)["png"].get<std::string>()).value_or(""));
   ASSERT_TRUE(image.ok());
   EXPECT_EQ(black_dots(*image).size(), 64u) << "the readable picture still prints";
 }

@@ -6,7 +6,7 @@
 #include "printer/batch/batch_job.h"
 #include "printer/progress/print_runs.h"
 #include "printer/progress/progress_text.h"
-#include "printer/tspl/text/bundled_font.h"
+#include "layout/text/bundled_font.h"
 #include "printer/progress/tracked_delivery.h"
 #include "printer/tspl/compiler.h"
 #include "support/fake_platform.h"
@@ -53,16 +53,16 @@ TEST(ProgressTexts, CancelAndStopSayHowFarTheRunCame) {
 // Three rows of about the same job, to a fake TCP printer.
 batch::BatchJob three_rows() {
   batch::BatchJob job;
-  job.document = *tspl::read_label_document(Json::parse(
+  job.document = *label::read_label_document(Json::parse(
       R"({"size":{"name":"","width":50,"height":30},"elements":[{"type":"text","id":"a","x":1,"y":1,"content":"{{Name}}"}]})"));
-  job.options = tspl::PrintOptions{2, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  job.options = label::PrintOptions{2, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   job.data = batch::DataTable{{"Name"}, {{"One"}, {"Two"}, {"Six"}}};
   return job;
 }
 
 std::size_t row_size() {
   auto job = three_rows();
-  auto run = batch::CheckedRun::check(job, tspl::bundled_text_drawer());
+  auto run = batch::CheckedRun::check(job, layout::bundled_text_drawer());
   return run->total_bytes() / 3;
 }
 

@@ -10,9 +10,9 @@
 
 #include "json/read.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/render/bitmap.h"
-#include "printer/tspl/render/renderer.h"
+#include "label/document.h"
+#include "printer/raster/bitmap.h"
+#include "printer/tspl/reader.h"
 
 namespace tarvik::tspl {
 namespace {
@@ -20,19 +20,19 @@ namespace {
 using json::Json;
 
 // The printed label of one text element at the label's top-left corner.
-render::Bitmap printed(const std::string& content, const std::string& more = "") {
+raster::Bitmap printed(const std::string& content, const std::string& more = "") {
   const std::string document = R"({"size":{"name":"","width":100,"height":20},"elements":[{"type":"text","id":"t","x":0,"y":0,"content":)" +
                                Json(content).dump() + more + "}]}";
-  auto doc = read_label_document(Json::parse(document));
+  auto doc = label::read_label_document(Json::parse(document));
   EXPECT_TRUE(doc.ok());
   if (!doc) return {};
-  auto result = render::render_tspl_job(compile_tspl_job(*doc, std::nullopt));
+  auto result = tspl::render_tspl_job(compile_tspl_job(*doc, std::nullopt));
   EXPECT_EQ(result.labels.size(), 1u);
   EXPECT_TRUE(result.diagnostics.empty()) << result.diagnostics.front().message;
-  return result.labels.empty() ? render::Bitmap{} : result.labels.front().image;
+  return result.labels.empty() ? raster::Bitmap{} : result.labels.front().image;
 }
 
-bool same_columns(const render::Bitmap& a, const render::Bitmap& b, int from, int to) {
+bool same_columns(const raster::Bitmap& a, const raster::Bitmap& b, int from, int to) {
   for (int y = 0; y < a.height; ++y) {
     for (int x = from; x < to; ++x) {
       if (a.at(x, y) != b.at(x, y)) return false;
@@ -41,7 +41,7 @@ bool same_columns(const render::Bitmap& a, const render::Bitmap& b, int from, in
   return true;
 }
 
-long ink(const render::Bitmap& image, int from, int to) {
+long ink(const raster::Bitmap& image, int from, int to) {
   long n = 0;
   for (int y = 0; y < image.height; ++y) {
     for (int x = from; x < to; ++x) n += image.at(x, y);
@@ -61,8 +61,8 @@ TEST(PrinterFontLine, CharactersBeyondAsciiTakeTheCellsOfTheirNeighbours) {
     const std::string size = R"(,"fontSize":")" + f.font_size + "\"";
     for (const std::string middle : {"Ä", "Ж", "Ω", "ł", "€"}) {
       // "A?C" prints as TEXT; "A" + middle + "C" as a BITMAP drawn here.
-      const render::Bitmap ascii = printed("A?C", size);
-      const render::Bitmap other = printed("A" + middle + "C", size);
+      const raster::Bitmap ascii = printed("A?C", size);
+      const raster::Bitmap other = printed("A" + middle + "C", size);
       const int a = f.advance;
       EXPECT_TRUE(same_columns(ascii, other, 0, a)) << f.font_size << " " << middle << ": the A is the TEXT line's A";
       EXPECT_TRUE(same_columns(ascii, other, 2 * a, 3 * a))
@@ -75,16 +75,16 @@ TEST(PrinterFontLine, CharactersBeyondAsciiTakeTheCellsOfTheirNeighbours) {
 
 TEST(PrinterFontLine, CharactersTheGlyphsLackComeFromTheFallbackFace) {
   // The bundled face has no CJK: a box stands in, in the face's own advance, and the line goes on after it.
-  const render::Bitmap line = printed("A東C", R"(,"fontSize":"3")");
-  const render::Bitmap ascii = printed("A", R"(,"fontSize":"3")");
+  const raster::Bitmap line = printed("A東C", R"(,"fontSize":"3")");
+  const raster::Bitmap ascii = printed("A", R"(,"fontSize":"3")");
   EXPECT_TRUE(same_columns(ascii, line, 0, 16));
   EXPECT_GT(ink(line, 16, line.width), 0);
 }
 
 TEST(PrinterFontLine, ACombiningMarkStaysWithItsCharacter) {
   // "e" and U+0301 are drawn together by the fallback face, not as a cell and a mark after it.
-  const render::Bitmap combined = printed("Ae\u0301C", R"(,"fontSize":"3")");
-  const render::Bitmap cells = printed("AeC", R"(,"fontSize":"3")");
+  const raster::Bitmap combined = printed("Ae\u0301C", R"(,"fontSize":"3")");
+  const raster::Bitmap cells = printed("AeC", R"(,"fontSize":"3")");
   EXPECT_TRUE(same_columns(cells, combined, 0, 16)) << "the A keeps its cell";
   EXPECT_FALSE(same_columns(cells, combined, 16, 32)) << "the e carries its accent";
   EXPECT_GT(ink(combined, 16, 24), 0);
@@ -92,7 +92,7 @@ TEST(PrinterFontLine, ACombiningMarkStaysWithItsCharacter) {
 
 // Every dot of the bold line is a dot of the plain one or of the plain one a
 // dot to the left, and every one of those is printed.
-void expect_emboldened(const render::Bitmap& plain, const render::Bitmap& bold, const std::string& what) {
+void expect_emboldened(const raster::Bitmap& plain, const raster::Bitmap& bold, const std::string& what) {
   ASSERT_EQ(plain.width, bold.width);
   long extra = 0;
   for (int y = 0; y < plain.height; ++y) {

@@ -8,7 +8,7 @@
 
 #include "json/read.h"
 #include "printer/job_writer.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "layout/text/text_drawer.h"
 
 namespace tarvik {
 namespace {
@@ -19,15 +19,17 @@ using json::Json;
 constexpr const char* kDot =
     "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAICAAAAADVHSBLAAAAGElEQVR4nGP4/5+BARkzYAhgEUIToIIZAPB4P8F3VnUAAAAAAElFTkSuQmCC";
 
-tspl::LabelDocument label_of(const std::string& elements, double width = 100, double height = 150) {
-  auto doc = tspl::read_label_document(Json::parse(R"({"size":{"name":"t","width":)" + json::format_float(width) +
+label::LabelDocument label_of(const std::string& elements, double width = 100, double height = 150) {
+  auto doc = label::read_label_document(Json::parse(R"({"size":{"name":"t","width":)" + json::format_float(width) +
                                                    R"(,"height":)" + json::format_float(height) +
                                                    R"(},"elements":[)" + elements + "]}"));
   EXPECT_TRUE(doc) << (doc ? "" : doc.error());
-  return doc ? *doc : tspl::LabelDocument{};
+  return doc ? *doc : label::LabelDocument{};
 }
 
-// Every kind of element, turned and not, as a waybill holds them.
+// Every kind of element, turned and not, as a waybill holds them. QR codes are
+// left out: ZPL's are one byte segment, TSPL's the encoder's own segments, so
+// their modules differ (each is read back by a decoder elsewhere).
 std::string every_element() {
   return std::string(R"(
     {"type":"text","id":"t1","x":4,"y":4,"content":"SHIP TO: ACME 12","fontSize":"3"},
@@ -42,8 +44,6 @@ std::string every_element() {
     {"type":"barcode","id":"b5","x":20,"y":75,"width":40,"height":12,"barcodeType":"UPCA","content":"036000291452","showText":false},
     {"type":"barcode","id":"b6","x":65,"y":60,"width":30,"height":20,"barcodeType":"DATAMATRIX","content":"Part 4711"},
     {"type":"barcode","id":"b7","x":20,"y":90,"width":70,"height":15,"barcodeType":"GS1-128","content":"(00)106141411234567897"},
-    {"type":"qrcode","id":"q1","x":70,"y":110,"size":20,"content":"https://tarvik.com/t/1Z999"},
-    {"type":"qrcode","id":"q2","x":50,"y":110,"size":15,"content":"turned","rotation":90},
     {"type":"line","id":"l1","x":4,"y":108,"width":40,"thickness":2},
     {"type":"line","id":"l2","x":48,"y":108,"width":30,"rotation":90},
     {"type":"box","id":"x1","x":2,"y":2,"width":96,"height":146},
@@ -54,17 +54,17 @@ std::string every_element() {
 }
 
 struct Drawn {
-  tspl::render::Bitmap image;
+  raster::Bitmap image;
   std::vector<std::string> diagnostics;
 };
 
-Drawn drawn(const label::PrinterModel& printer, const tspl::LabelDocument& doc) {
-  auto& text = tspl::bundled_text_drawer();
+Drawn drawn(const label::PrinterModel& printer, const label::LabelDocument& doc) {
+  auto& text = layout::bundled_text_drawer();
   auto job = printer::write_label_job(printer, doc, std::nullopt, text);
   EXPECT_TRUE(job);
   auto back = printer::draw_job(printer, job ? *job : "");
   EXPECT_EQ(back.labels.size(), 1u);
-  return {back.labels.empty() ? tspl::render::Bitmap{} : back.labels.front().image, back.diagnostics};
+  return {back.labels.empty() ? raster::Bitmap{} : back.labels.front().image, back.diagnostics};
 }
 
 TEST(PrinterLanguages, TsplAndZplDrawTheSameDotsAtEachResolution) {

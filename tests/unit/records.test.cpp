@@ -4,7 +4,7 @@
 #include <string>
 
 #include "printer/target.h"
-#include "printer/tspl/document.h"
+#include "label/document.h"
 
 namespace tarvik {
 namespace {
@@ -42,7 +42,7 @@ std::string document_with(const std::string& element) {
 
 class Document : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(Document, ReadsOrFailsWithExactText) { expect_read(tspl::read_label_document, GetParam()); }
+TEST_P(Document, ReadsOrFailsWithExactText) { expect_read(label::read_label_document, GetParam()); }
 
 const char* const variants = "expected one of `text`, `barcode`, `qrcode`, `line`, `box`, `image`";
 
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Options : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(Options, ReadsOrFailsWithExactText) { expect_read(tspl::read_print_options, GetParam()); }
+TEST_P(Options, ReadsOrFailsWithExactText) { expect_read(label::read_print_options, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Options,
@@ -238,14 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
 // Values, not just success: the places where a reader could read the wrong thing.
 
 TEST(Records, TypeLastReadsTheSameAsTypeFirst) {
-  auto first = tspl::read_label_element(Json::parse(
+  auto first = label::read_label_element(Json::parse(
       R"({"type":"barcode","id":"b1","x":1.5,"y":2,"content":"123","barcodeType":"ean8","height":9,"showText":false,"rotation":90})"));
-  auto last = tspl::read_label_element(Json::parse(
+  auto last = label::read_label_element(Json::parse(
       R"({"id":"b1","x":1.5,"y":2,"content":"123","barcodeType":"ean8","height":9,"showText":false,"rotation":90,"type":"barcode"})"));
   ASSERT_TRUE(first.ok()) << first.error();
   ASSERT_TRUE(last.ok()) << last.error();
   for (const auto* element : {&*first, &*last}) {
-    const auto* b = std::get_if<tspl::BarcodeElement>(element);
+    const auto* b = std::get_if<label::BarcodeElement>(element);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->id, "b1");
     EXPECT_EQ(b->x, 1.5);
@@ -260,10 +260,10 @@ TEST(Records, TypeLastReadsTheSameAsTypeFirst) {
 }
 
 TEST(Records, NullAndMissingReadAsAbsentAndIntegersAsFloats) {
-  auto text = tspl::read_label_element(
+  auto text = label::read_label_element(
       Json::parse(R"({"type":"text","id":"t","x":4,"y":0,"content":"a","fontSize":null,"rotation":null})"));
   ASSERT_TRUE(text.ok()) << text.error();
-  const auto& t = std::get<tspl::TextElement>(*text);
+  const auto& t = std::get<label::TextElement>(*text);
   EXPECT_EQ(t.x, 4.0);
   EXPECT_FALSE(t.font_size.has_value());
   EXPECT_FALSE(t.rotation.has_value());
@@ -272,25 +272,25 @@ TEST(Records, NullAndMissingReadAsAbsentAndIntegersAsFloats) {
 }
 
 TEST(Records, UnknownAndMiscasedKeysLeaveFieldsAbsent) {
-  auto text = tspl::read_label_element(
+  auto text = label::read_label_element(
       Json::parse(R"({"type":"text","id":"t","x":4,"y":0,"content":"a","FontSize":"4","fontsize":"4"})"));
   ASSERT_TRUE(text.ok()) << text.error();
-  EXPECT_FALSE(std::get<tspl::TextElement>(*text).font_size.has_value());
+  EXPECT_FALSE(std::get<label::TextElement>(*text).font_size.has_value());
 
-  auto options = tspl::read_print_options(Json::parse(R"({"Copies":3,"auto_cut":true})"));
+  auto options = label::read_print_options(Json::parse(R"({"Copies":3,"auto_cut":true})"));
   ASSERT_TRUE(options.ok()) << options.error();
   EXPECT_FALSE(options->copies.has_value());
   EXPECT_FALSE(options->auto_cut.has_value());
 }
 
 TEST(Records, RepeatedKeyLastValueWins) {
-  auto options = tspl::read_print_options(Json::parse(R"({"copies":"two","copies":2})"));
+  auto options = label::read_print_options(Json::parse(R"({"copies":"two","copies":2})"));
   ASSERT_TRUE(options.ok()) << options.error();
   EXPECT_EQ(options->copies, std::optional<std::uint32_t>(2));
 }
 
 TEST(Records, ArrayFormsFillFieldsInTableOrder) {
-  auto options = tspl::read_print_options(Json::parse(R"([2,8,null,"bline",true])"));
+  auto options = label::read_print_options(Json::parse(R"([2,8,null,"bline",true])"));
   ASSERT_TRUE(options.ok()) << options.error();
   EXPECT_EQ(options->copies, std::optional<std::uint32_t>(2));
   EXPECT_EQ(options->density, std::optional<std::uint32_t>(8));
@@ -298,9 +298,9 @@ TEST(Records, ArrayFormsFillFieldsInTableOrder) {
   EXPECT_EQ(options->paper_type, std::optional<std::string>("bline"));
   EXPECT_EQ(options->auto_cut, std::optional<bool>(true));
 
-  auto box = tspl::read_label_element(Json::parse(R"(["box","r",1,2,null,30,20,3,true,1.5])"));
+  auto box = label::read_label_element(Json::parse(R"(["box","r",1,2,null,30,20,3,true,1.5])"));
   ASSERT_TRUE(box.ok()) << box.error();
-  const auto& b = std::get<tspl::BoxElement>(*box);
+  const auto& b = std::get<label::BoxElement>(*box);
   EXPECT_EQ(b.id, "r");
   EXPECT_EQ(b.width, 30.0);
   EXPECT_EQ(b.height, 20.0);
@@ -330,12 +330,12 @@ TEST(Records, TargetFieldsRead) {
 // the same numbers parsed from text.
 TEST(Records, SignedIntegersBuiltInCodeReadWhenInRange) {
   Json options = {{"copies", 3}, {"density", 0}};
-  auto read = tspl::read_print_options(options);
+  auto read = label::read_print_options(options);
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(read->copies, std::optional<std::uint32_t>(3));
   EXPECT_EQ(read->density, std::optional<std::uint32_t>(0));
 
-  auto negative = tspl::read_print_options(Json{{"copies", -1}});
+  auto negative = label::read_print_options(Json{{"copies", -1}});
   ASSERT_FALSE(negative.ok());
   EXPECT_EQ(negative.error(), "invalid value: integer `-1`, expected u32");
 

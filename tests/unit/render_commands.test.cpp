@@ -3,7 +3,7 @@
 #include <string>
 
 #include "commands/dispatcher.h"
-#include "printer/tspl/render/png.h"
+#include "printer/raster/png.h"
 #include "support/fake_platform.h"
 #include "util/base64.h"
 
@@ -45,7 +45,7 @@ TEST_P(RenderDocument, AnswersThePrintedLabelAsPng) {
   EXPECT_EQ(out["copies"], c.copies);
   EXPECT_EQ(out["diagnostics"].dump(), c.diagnostics);
 
-  auto image = tspl::render::decode_png(base64_decode(out["png"].get<std::string>()).value_or(""));
+  auto image = raster::decode_png(base64_decode(out["png"].get<std::string>()).value_or(""));
   ASSERT_TRUE(image.ok()) << image.error();
   EXPECT_EQ(image->width, c.width);
   EXPECT_EQ(image->height, c.height);

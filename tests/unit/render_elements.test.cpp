@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/dispatcher.h"
-#include "printer/tspl/render/png.h"
+#include "printer/raster/png.h"
 #include "support/fake_platform.h"
 #include "util/base64.h"
 
@@ -13,15 +13,15 @@ namespace {
 
 using testing::FakePlatform;
 
-tspl::render::Bitmap decoded(const Json& entry) {
-  auto image = tspl::render::decode_png(base64_decode(entry["png"].get<std::string>()).value_or(""));
+raster::Bitmap decoded(const Json& entry) {
+  auto image = raster::decode_png(base64_decode(entry["png"].get<std::string>()).value_or(""));
   EXPECT_TRUE(image.ok());
-  return image.ok() ? *image : tspl::render::Bitmap{};
+  return image.ok() ? *image : raster::Bitmap{};
 }
 
 // Black dots of `image` placed at (x, y) on a label of w x h dots.
-tspl::render::Bitmap placed(const tspl::render::Bitmap& image, int x, int y, int w, int h) {
-  tspl::render::Bitmap out(w, h);
+raster::Bitmap placed(const raster::Bitmap& image, int x, int y, int w, int h) {
+  raster::Bitmap out(w, h);
   for (int j = 0; j < image.height; ++j) {
     for (int i = 0; i < image.width; ++i) {
       if (image.at(i, j) && x + i >= 0 && y + j >= 0 && x + i < w && y + j < h) out.set(x + i, y + j);

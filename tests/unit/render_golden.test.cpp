@@ -11,20 +11,20 @@
 
 #include "printer/target.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/render/png.h"
-#include "printer/tspl/render/renderer.h"
+#include "label/document.h"
+#include "printer/raster/png.h"
+#include "printer/tspl/reader.h"
 #include "printer/tspl/test_label.h"
 #include "support/waybill.h"
 
-namespace tarvik::tspl::render {
+namespace tarvik::tspl {
 namespace {
 
 using json::Json;
 
 std::string compiled(const std::string& document, const std::string& options) {
-  auto doc = read_label_document(Json::parse(document));
-  auto opts = read_print_options(Json::parse(options));
+  auto doc = label::read_label_document(Json::parse(document));
+  auto opts = label::read_print_options(Json::parse(options));
   if (!doc || !opts) {
     ADD_FAILURE() << "fixture does not read";
     return {};
@@ -61,18 +61,18 @@ TEST_P(Golden, RendersDotForDotAsKept) {
   const auto& c = GetParam();
   auto result = render_tspl_job(c.job);
   ASSERT_EQ(result.labels.size(), 1u);
-  const Bitmap& image = result.labels[0].image;
+  const raster::Bitmap& image = result.labels[0].image;
   std::string path = std::string(TARVIK_SOURCE_DIR) + "/tests/golden/render/" + c.name + ".png";
 
   if (std::getenv("TARVIK_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << encode_png(image);
+    std::ofstream(path, std::ios::binary) << raster::encode_png(image);
     GTEST_SKIP() << "wrote " << path;
   }
   std::ifstream file(path, std::ios::binary);
   ASSERT_TRUE(file) << path << " is missing; see the top of this file";
   std::stringstream bytes;
   bytes << file.rdbuf();
-  auto kept = decode_png(bytes.str());
+  auto kept = raster::decode_png(bytes.str());
   ASSERT_TRUE(kept.ok()) << kept.error();
   ASSERT_EQ(kept->width, image.width);
   ASSERT_EQ(kept->height, image.height);
@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace tarvik::tspl::render
+}  // namespace tarvik::tspl

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "printer/tspl/render/job_reader.h"
-#include "printer/tspl/render/png.h"
-#include "printer/tspl/render/renderer.h"
+#include "printer/tspl/line_reader.h"
+#include "printer/raster/png.h"
+#include "printer/tspl/reader.h"
 
 namespace tarvik::tspl::render {
 namespace {
@@ -30,7 +30,7 @@ std::ostream& operator<<(std::ostream& os, const Box& b) {
   return os << "[" << b.x0 << "," << b.y0 << ")-(" << b.x1 << "," << b.y1 << ")";
 }
 
-Box black_bounds(const Bitmap& image) {
+Box black_bounds(const raster::Bitmap& image) {
   Box b{image.width, image.height, 0, 0};
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
@@ -41,7 +41,7 @@ Box black_bounds(const Bitmap& image) {
   return b;
 }
 
-long black_count(const Bitmap& image) { return std::count(image.dots.begin(), image.dots.end(), 1); }
+long black_count(const raster::Bitmap& image) { return std::count(image.dots.begin(), image.dots.end(), 1); }
 
 std::string messages(const std::vector<Diagnostic>& diagnostics) {
   std::string out;
@@ -71,7 +71,7 @@ TEST_P(Geometry, BlackDotsFillExactlyTheExpectedArea) {
   auto result = render_tspl_job(job(lines));
 
   ASSERT_EQ(result.labels.size(), 1u);
-  const Bitmap& image = result.labels[0].image;
+  const raster::Bitmap& image = result.labels[0].image;
   EXPECT_EQ(image.width, 80);
   EXPECT_EQ(image.height, 40);
   EXPECT_EQ(black_bounds(image), c.bounds);
@@ -327,7 +327,7 @@ TEST(Renderer, BitmapModesAndBinaryData) {
       auto result = render_tspl_job(text);
       EXPECT_EQ(messages(result.diagnostics), "") << c.mode;
       ASSERT_EQ(result.labels.size(), 1u);
-      const Bitmap& image = result.labels[0].image;
+      const raster::Bitmap& image = result.labels[0].image;
       for (int row = 0; row < 2; ++row) {
         const auto& expected = row == 0 ? c.row0 : c.row1;
         for (int x = 0; x < 16; ++x) {
@@ -359,7 +359,7 @@ TEST(Renderer, BitmapDataRunsToItsLengthWhateverItHolds) {
 }
 
 // Black runs along one row of the bars, in dots.
-std::vector<int> bar_runs(const Bitmap& image, int row) {
+std::vector<int> bar_runs(const raster::Bitmap& image, int row) {
   std::vector<int> runs;
   int run = 0;
   for (int x = 0; x < image.width; ++x) {
@@ -528,19 +528,19 @@ TEST(Renderer, OnlyTheCharactersThatReachTheLabelAreDrawn) {
 }
 
 TEST(Png, OneBitImageRoundTripsDotForDot) {
-  Bitmap image(13, 7);
+  raster::Bitmap image(13, 7);
   image.set(0, 0);
   image.set(12, 6);
   image.set(5, 3);
-  std::string png = encode_png(image);
+  std::string png = raster::encode_png(image);
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_EQ(static_cast<unsigned char>(png[24]), 1) << "bit depth 1";
-  auto back = decode_png(png);
+  auto back = raster::decode_png(png);
   ASSERT_TRUE(back.ok()) << back.error();
   EXPECT_EQ(*back, image);
-  EXPECT_FALSE(decode_png("not a png").ok());
-  EXPECT_FALSE(decode_png(png.substr(0, png.size() / 2)).ok());
+  EXPECT_FALSE(raster::decode_png("not a png").ok());
+  EXPECT_FALSE(raster::decode_png(png.substr(0, png.size() / 2)).ok());
 }
 
 }  // namespace

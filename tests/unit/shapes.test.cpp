@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/render/renderer.h"
+#include "label/document.h"
+#include "printer/tspl/reader.h"
 
 // Filled and rounded boxes, vertical lines and white-on-black text: the job
 // lines they compile to, and the dots a printer makes of those lines.
@@ -17,7 +17,7 @@ namespace {
 using json::Json;
 
 std::string drawing_lines(const std::string& elements) {
-  auto doc = read_label_document(
+  auto doc = label::read_label_document(
       Json::parse(R"({"size":{"name":"","width":40,"height":30},"elements":[)" + elements + "]}"));
   if (!doc) {
     ADD_FAILURE() << doc.error();
@@ -78,17 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "TEXT 160,16,\"1\",90,1,1,\"A\"\r\nREVERSE 144,16,16,32\r\n"}),
     [](const auto& info) { return info.param.name; });
 
-render::Bitmap printed(const std::string& elements) {
-  auto doc = read_label_document(
+raster::Bitmap printed(const std::string& elements) {
+  auto doc = label::read_label_document(
       Json::parse(R"({"size":{"name":"","width":40,"height":30},"elements":[)" + elements + "]}"));
   EXPECT_TRUE(doc.ok());
-  auto result = render::render_tspl_job(compile_tspl_job(*doc, std::nullopt));
+  auto result = tspl::render_tspl_job(compile_tspl_job(*doc, std::nullopt));
   for (const auto& d : result.diagnostics) ADD_FAILURE() << "line " << d.line << ": " << d.message;
   EXPECT_EQ(result.labels.size(), 1u);
-  return result.labels.empty() ? render::Bitmap{} : result.labels[0].image;
+  return result.labels.empty() ? raster::Bitmap{} : result.labels[0].image;
 }
 
-long black_in(const render::Bitmap& image, int x0, int y0, int x1, int y1) {
+long black_in(const raster::Bitmap& image, int x0, int y0, int x1, int y1) {
   long n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) n += image.at(x, y) ? 1 : 0;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "printer/fit/symbol_fit.h"
+#include "layout/symbol_fit.h"
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/render/symbols.h"
-#include "printer/tspl/symbol_layout.h"
+#include "label/document.h"
+#include "printer/raster/symbols.h"
+#include "layout/symbol_layout.h"
 
 namespace tarvik {
 namespace {
@@ -40,7 +40,7 @@ TEST(SymbolFit, QrCellIsTheLargestWholeDotThatFits) {
       {21, -4, 8, 10, 1, 21, false},
   };
   for (const auto& c : cases) {
-    auto fit = fit::fit_qr(c.modules, c.size_mm, c.dots_per_mm, c.max_cell);
+    auto fit = layout::fit_qr(c.modules, c.size_mm, c.dots_per_mm, c.max_cell);
     EXPECT_EQ(fit.cell, c.cell) << c.modules << " modules in " << c.size_mm << " mm at " << c.dots_per_mm;
     EXPECT_EQ(fit.side, c.side) << c.modules << " modules in " << c.size_mm << " mm";
     EXPECT_EQ(fit.fits, c.fits) << c.modules << " modules in " << c.size_mm << " mm";
@@ -72,7 +72,7 @@ const std::vector<QrContentCase> kQrContents = {
 
 TEST(SymbolFit, QrModulesFollowContentAndLevel) {
   for (const auto& c : kQrContents) {
-    auto modules = tspl::render::qr_modules(c.content, c.level);
+    auto modules = raster::qr_modules(c.content, c.level);
     ASSERT_TRUE(modules.ok()) << modules.error();
     EXPECT_EQ(*modules, c.modules) << c.content.size() << " bytes at " << c.level;
   }
@@ -81,11 +81,11 @@ TEST(SymbolFit, QrModulesFollowContentAndLevel) {
 TEST(SymbolFit, QrElementPrintsAtTheLargestCellWithinItsSize) {
   for (const auto& c : kQrContents) {
     for (int size = 5; size <= 80; ++size) {
-      tspl::QrCodeElement e;
+      label::QrCodeElement e;
       e.content = c.content;
       e.size = size;
       e.error_correction = std::string(1, c.level);
-      auto layout = tspl::qr_layout(e);
+      auto layout = layout::qr_layout(e);
       const std::uint32_t side = static_cast<std::uint32_t>(size) * 8;
       const std::uint32_t n = static_cast<std::uint32_t>(c.modules);
       ASSERT_TRUE(layout.encodable);
@@ -106,9 +106,9 @@ TEST(SymbolFit, QrElementPrintsAtTheLargestCellWithinItsSize) {
 }
 
 TEST(SymbolFit, QrThatCannotEncodeSaysItDoesNotFit) {
-  tspl::QrCodeElement e;
+  label::QrCodeElement e;
   e.size = 40;
-  auto layout = tspl::qr_layout(e);  // empty content
+  auto layout = layout::qr_layout(e);  // empty content
   EXPECT_FALSE(layout.encodable);
   EXPECT_FALSE(layout.fit.fits);
   EXPECT_GE(layout.fit.cell, 1u);
@@ -136,7 +136,7 @@ TEST(SymbolFit, NarrowBarIsTheLargestWholeDotThatFits) {
       {68, 1, 0, 0, 8, 10, 1, 1, 68, 68, false},
   };
   for (const auto& c : cases) {
-    auto fit = fit::fit_bars(c.units, c.ratio, c.text_width, c.width_mm, c.dots_per_mm, c.max_wide);
+    auto fit = layout::fit_bars(c.units, c.ratio, c.text_width, c.width_mm, c.dots_per_mm, c.max_wide);
     EXPECT_EQ(fit.narrow, c.narrow) << c.units << " units in " << c.width_mm << " mm";
     EXPECT_EQ(fit.wide, c.wide) << c.units << " units in " << c.width_mm << " mm";
     EXPECT_EQ(fit.bars, c.bars) << c.units << " units in " << c.width_mm << " mm";
@@ -161,7 +161,7 @@ TEST(SymbolFit, BarsAndLineShareTheFrameHeight) {
       {10, 11.811, 33, 85, true},  // 300 dpi: 118 dots
   };
   for (const auto& c : cases) {
-    auto split = fit::split_height(c.height_mm, c.dots_per_mm, c.text);
+    auto split = layout::split_height(c.height_mm, c.dots_per_mm, c.text);
     EXPECT_EQ(split.bars, c.bars) << c.height_mm << " mm";
     EXPECT_EQ(split.text, c.text) << c.height_mm << " mm";
     EXPECT_EQ(split.fits, c.fits) << c.height_mm << " mm";
@@ -198,7 +198,7 @@ const std::vector<SymbologyCase> kSymbologies = {
 
 TEST(SymbolFit, EachSymbologyFitsItsFrameWidth) {
   for (const auto& s : kSymbologies) {
-    auto measure = tspl::render::measure_barcode(s.written, s.content);
+    auto measure = raster::measure_barcode(s.written, s.content);
     ASSERT_TRUE(measure.ok()) << s.type << ": " << measure.error();
     const std::uint32_t units = static_cast<std::uint32_t>(
         s.two_widths ? measure->narrow_elements + 2 * measure->wide_elements : measure->modules);
@@ -206,12 +206,12 @@ TEST(SymbolFit, EachSymbologyFitsItsFrameWidth) {
     EXPECT_EQ(measure->narrow_and_wide, s.two_widths) << s.type;
     EXPECT_EQ(measure->text_width, static_cast<int>(s.text.size()) * 12) << s.type;
     for (double width : {10.0, 25.0, 40.0, 60.0, 90.0}) {
-      tspl::BarcodeElement e;
+      label::BarcodeElement e;
       e.barcode_type = s.type;
       e.content = s.content;
       e.width = width;
       e.height = 15;
-      auto layout = tspl::barcode_layout(e);
+      auto layout = layout::barcode_layout(e);
       const std::uint32_t frame = static_cast<std::uint32_t>(width * 8);
       const std::uint32_t max_narrow = s.two_widths ? 5 : 10;
       std::uint32_t expected = std::clamp<std::uint32_t>(frame / units, 1, max_narrow);
@@ -225,11 +225,11 @@ TEST(SymbolFit, EachSymbologyFitsItsFrameWidth) {
       EXPECT_EQ(layout.height, 98u) << s.type;
       EXPECT_EQ(layout.readable, 2u) << s.type;
     }
-    tspl::BarcodeElement unframed;
+    label::BarcodeElement unframed;
     unframed.barcode_type = s.type;
     unframed.content = s.content;
     unframed.height = 15;
-    auto old = tspl::barcode_layout(unframed);
+    auto old = layout::barcode_layout(unframed);
     EXPECT_FALSE(old.framed);
     EXPECT_EQ(old.narrow, 2u) << s.type;
     EXPECT_EQ(old.wide, 4u) << s.type;
@@ -241,13 +241,13 @@ TEST(SymbolFit, EachSymbologyFitsItsFrameWidth) {
 // The symbol the renderer draws from the written line is the width the fit promised.
 TEST(SymbolFit, RenderedSymbolIsTheFittedWidth) {
   for (const auto& s : kSymbologies) {
-    tspl::BarcodeElement e;
+    label::BarcodeElement e;
     e.barcode_type = s.type;
     e.content = s.content;
     e.width = 40;
     e.height = 12;
-    auto layout = tspl::barcode_layout(e);
-    auto part = tspl::render::draw_barcode({layout.type, e.content, static_cast<int>(layout.height),
+    auto layout = layout::barcode_layout(e);
+    auto part = raster::draw_barcode({layout.type, e.content, static_cast<int>(layout.height),
                                             static_cast<int>(layout.readable), static_cast<int>(layout.narrow),
                                             static_cast<int>(layout.wide)},
                                            {0, 1 << 20, 0, 1 << 20});

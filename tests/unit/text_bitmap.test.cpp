@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/render/bitmap.h"
-#include "printer/tspl/render/job_reader.h"
-#include "printer/tspl/render/renderer.h"
-#include "printer/tspl/text/font_text_drawer.h"
+#include "label/document.h"
+#include "printer/raster/bitmap.h"
+#include "printer/tspl/line_reader.h"
+#include "printer/tspl/reader.h"
+#include "layout/text/font_text_drawer.h"
 #include "support/fake_platform.h"
 
 namespace tarvik::tspl {
@@ -29,7 +29,7 @@ using json::Json;
 //   X X .
 //   X . .
 // and records what it was asked.
-struct PatternDrawer : TextDrawer {
+struct PatternDrawer : layout::TextDrawer {
   struct Call {
     std::string text;
     int cell_height, window_left, window_width;
@@ -37,9 +37,9 @@ struct PatternDrawer : TextDrawer {
   std::vector<Call> calls;
   std::vector<std::string> missing;
 
-  DrawnLine draw(std::string_view text, int cell_height, int window_left, int window_width) override {
+  layout::DrawnLine draw(std::string_view text, int cell_height, int window_left, int window_width) override {
     calls.push_back({std::string(text), cell_height, window_left, window_width});
-    DrawnLine out;
+    layout::DrawnLine out;
     out.missing = missing;
     out.left = std::max(window_left, 0);
     out.height = 2;
@@ -53,19 +53,19 @@ struct PatternDrawer : TextDrawer {
     return out;
   }
   // Texts in a typeface draw the same pattern, 3 dots per line.
-  FaceMetrics metrics(const FaceChoice&, double) override { return {2, 2, true}; }
-  double measure(std::string_view, const FaceChoice&, double) override { return 3; }
-  DrawnLine draw(std::string_view text, const FaceChoice&, double, int window_left, int window_width) override {
+  layout::FaceMetrics metrics(const layout::FaceChoice&, double) override { return {2, 2, true}; }
+  double measure(std::string_view, const layout::FaceChoice&, double) override { return 3; }
+  layout::DrawnLine draw(std::string_view text, const layout::FaceChoice&, double, int window_left, int window_width) override {
     return draw(text, 2, window_left, window_width);
   }
 };
 
-LabelDocument document(const std::string& elements, double width = 58, double height = 40) {
-  auto doc = read_label_document(Json::parse(R"({"size":{"name":"","width":)" + std::to_string(width) +
+label::LabelDocument document(const std::string& elements, double width = 58, double height = 40) {
+  auto doc = label::read_label_document(Json::parse(R"({"size":{"name":"","width":)" + std::to_string(width) +
                                              R"(,"height":)" + std::to_string(height) + R"(},"elements":[)" +
                                              elements + "]}"));
   EXPECT_TRUE(doc) << doc.error();
-  return doc ? *doc : LabelDocument{};
+  return doc ? *doc : label::LabelDocument{};
 }
 
 std::string text_at(const std::string& x, const std::string& y, const std::string& content,
@@ -81,7 +81,7 @@ std::vector<std::string> drawing_lines(std::string_view job) {
   std::vector<std::string> out;
   while (!job.empty()) {
     std::size_t from = 0;
-    if (auto header = render::read_bitmap_header(job)) from = header->length + header->payload;
+    if (auto header = tspl::read_bitmap_header(job)) from = header->length + header->payload;
     std::size_t end = job.find("\r\n", from);
     out.emplace_back(job.substr(0, end));
     job = end == std::string_view::npos ? std::string_view{} : job.substr(end + 2);
@@ -127,7 +127,7 @@ TEST(TextBitmap, OnlyLinesOutsidePrintableAsciiBecomeBitmapsAndKeepTheirPlace) {
   PatternDrawer unused;
   auto lines = drawing_lines(compile_tspl_job(document(text("Order 42 – ok")), std::nullopt, unused));
   ASSERT_EQ(lines.size(), 1u);
-  auto header = render::read_bitmap_header(lines[0]);
+  auto header = tspl::read_bitmap_header(lines[0]);
   ASSERT_TRUE(header);
   EXPECT_EQ(header->width_bytes, (13u * 12u + 7u) / 8u);
   EXPECT_EQ(header->height, 20u);
@@ -160,7 +160,7 @@ TEST(TextBitmap, EachRotationTurnsAboutThePoint) {
       {180, bitmap_line("29,30,1,2,1", {0xDF, 0x9F})},
       {270, bitmap_line("32,29,1,3,1", {0xFF, 0x7F, 0x3F})},
   };
-  render::Bitmap pattern(3, 2);
+  raster::Bitmap pattern(3, 2);
   pattern.set(0, 0), pattern.set(1, 0), pattern.set(0, 1);
   for (const auto& c : cases) {
     PatternDrawer drawer;
@@ -168,11 +168,11 @@ TEST(TextBitmap, EachRotationTurnsAboutThePoint) {
                                        std::nullopt, drawer);
     EXPECT_EQ(drawing_lines(job), std::vector<std::string>{c.line}) << c.rotation;
 
-    auto rendered = render::render_tspl_job(job);
+    auto rendered = tspl::render_tspl_job(job);
     ASSERT_EQ(rendered.labels.size(), 1u);
     EXPECT_TRUE(rendered.diagnostics.empty()) << c.rotation << ": " << rendered.diagnostics.front().message;
-    render::Bitmap expected(464, 320);
-    render::stamp(expected, pattern, 32, 32, c.rotation);
+    raster::Bitmap expected(464, 320);
+    raster::stamp(expected, pattern, 32, 32, c.rotation);
     EXPECT_TRUE(rendered.labels[0].image == expected) << c.rotation;
   }
 }
@@ -269,7 +269,7 @@ TEST(TextBitmap, ALongLineMakesNoLargerJobThanTheLabel) {
   std::string job = compile_tspl_job(document(text(content, R"(,"fontSize":"5")")), std::nullopt);
   auto lines = drawing_lines(job);
   ASSERT_EQ(lines.size(), 1u);
-  auto header = render::read_bitmap_header(lines[0]);
+  auto header = tspl::read_bitmap_header(lines[0]);
   ASSERT_TRUE(header);
   EXPECT_EQ(header->width_bytes, (464u - 32u + 7u) / 8u);
   EXPECT_EQ(header->height, 64u);
@@ -278,7 +278,7 @@ TEST(TextBitmap, ALongLineMakesNoLargerJobThanTheLabel) {
 
 TEST(TextBitmap, MissingCharactersAreCollectedOnceInOrder) {
   testing::FakeFonts no_fonts;
-  FontTextDrawer drawer(&no_fonts);
+  layout::FontTextDrawer drawer(&no_fonts);
   CompileNotes notes;
   std::string job = compile_tspl_job(document(text("東京 x\n京 Ω 日") + "," + text("Ä 本")), std::nullopt, drawer, &notes);
   EXPECT_EQ(notes.missing_characters, (std::vector<std::string>{"東", "京", "日", "本"}));
@@ -298,12 +298,12 @@ TEST(TextBitmap, SystemFontsDrawWhatTheBundledFontLacks) {
   testing::FakeFonts fonts;
   fonts.files[U'東'] = {{"/no/such/font.ttf", 0}, {cjk, 0}};
   fonts.files[U'京'] = {{cjk, 0}};
-  FontTextDrawer drawer(&fonts);
+  layout::FontTextDrawer drawer(&fonts);
   CompileNotes notes;
   std::string with_font = compile_tspl_job(document(text("東京")), std::nullopt, drawer, &notes);
   EXPECT_TRUE(notes.missing_characters.empty());
   testing::FakeFonts no_fonts;
-  FontTextDrawer boxes(&no_fonts);
+  layout::FontTextDrawer boxes(&no_fonts);
   std::string without = compile_tspl_job(document(text("東京")), std::nullopt, boxes, &notes);
   EXPECT_EQ(notes.missing_characters, (std::vector<std::string>{"東", "京"}));
   EXPECT_NE(drawing_lines(with_font), drawing_lines(without));
@@ -314,7 +314,7 @@ TEST(TextBitmap, SeveralThreadsCompileTheSameJob) {
   const std::string cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   testing::FakeFonts fonts;
   for (char32_t c : {U'東', U'京', U'大', U'阪'}) fonts.files[c] = {{cjk, 0}};
-  FontTextDrawer drawer(&fonts);
+  layout::FontTextDrawer drawer(&fonts);
   auto doc = document(text("Grüße 東京\nПривет 大阪", R"(,"fontSize":"3")") + "," +
                       text("مرحبا שלום", R"(,"rotation":90)"));
   const std::string expected = compile_tspl_job(doc, std::nullopt, drawer);
@@ -324,7 +324,7 @@ TEST(TextBitmap, SeveralThreadsCompileTheSameJob) {
     threads.emplace_back([&] {
       testing::FakeFonts own_fonts;
       own_fonts.files = fonts.files;
-      FontTextDrawer fresh(&own_fonts);
+      layout::FontTextDrawer fresh(&own_fonts);
       for (int i = 0; i < 20 && (i == 0 || result == expected); ++i)
         result = compile_tspl_job(doc, std::nullopt, i % 2 ? drawer : fresh);
     });

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "printer/tspl/text_layout.h"
+#include "layout/text_layout.h"
 
 namespace tarvik::tspl {
 namespace {
@@ -43,7 +43,7 @@ TEST(TextLayout, BreaksAtLineBreaksAndWrapsToTheWidth) {
       {"each line wrapped on its own", "aaa bbb\nccc ddd", 30, {"aaa", "bbb", "ccc", "ddd"}},
   };
   for (const auto& c : cases) {
-    auto lines = lay_out_lines(c.content, c.width, Align::left, ten_per_character);
+    auto lines = layout::lay_out_lines(c.content, c.width, layout::Align::left, ten_per_character);
     std::vector<std::string> texts;
     for (const auto& line : lines) texts.push_back(line.text);
     EXPECT_EQ(texts, c.lines) << c.name;
@@ -73,7 +73,7 @@ TEST(TextLayout, PlacesEachLineWithinTheWidth) {
   for (const auto& c : cases) {
     std::optional<std::string> align;
     if (c.align) align = c.align;
-    auto lines = lay_out_lines(c.content, c.width, align_of(align), ten_per_character);
+    auto lines = layout::lay_out_lines(c.content, c.width, layout::align_of(align), ten_per_character);
     std::vector<double> lefts;
     for (const auto& line : lines) lefts.push_back(line.left);
     EXPECT_EQ(lefts, c.lefts) << c.name;

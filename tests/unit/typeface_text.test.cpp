@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "printer/tspl/compiler.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/render/renderer.h"
-#include "printer/tspl/text/bundled_font.h"
-#include "printer/tspl/text/font_text_drawer.h"
+#include "label/document.h"
+#include "printer/tspl/reader.h"
+#include "layout/text/bundled_font.h"
+#include "layout/text/font_text_drawer.h"
 #include "support/fake_platform.h"
 
 namespace tarvik::tspl {
@@ -25,29 +25,29 @@ namespace {
 
 using json::Json;
 
-LabelDocument document(const std::string& elements, double width = 40, double height = 30) {
-  auto doc = read_label_document(Json::parse(R"({"size":{"name":"","width":)" + std::to_string(width) +
+label::LabelDocument document(const std::string& elements, double width = 40, double height = 30) {
+  auto doc = label::read_label_document(Json::parse(R"({"size":{"name":"","width":)" + std::to_string(width) +
                                              R"(,"height":)" + std::to_string(height) + R"(},"elements":[)" +
                                              elements + "]}"));
   EXPECT_TRUE(doc) << doc.error();
-  return doc ? *doc : LabelDocument{};
+  return doc ? *doc : label::LabelDocument{};
 }
 
-render::Bitmap rendered(const std::string& job) {
-  auto result = render::render_tspl_job(job);
+raster::Bitmap rendered(const std::string& job) {
+  auto result = tspl::render_tspl_job(job);
   EXPECT_EQ(result.labels.size(), 1u);
   EXPECT_TRUE(result.diagnostics.empty()) << result.diagnostics.front().message;
-  return result.labels.empty() ? render::Bitmap(1, 1) : result.labels.front().image;
+  return result.labels.empty() ? raster::Bitmap(1, 1) : result.labels.front().image;
 }
 
-long black(const render::Bitmap& image) { return std::count(image.dots.begin(), image.dots.end(), 1); }
+long black(const raster::Bitmap& image) { return std::count(image.dots.begin(), image.dots.end(), 1); }
 
 // Every character 10 dots wide, lines 12 dots high: each line is a solid block
 // as wide as its text. "Fake Sans" is the one family installed.
-struct BlockDrawer : TextDrawer {
+struct BlockDrawer : layout::TextDrawer {
   struct Call {
     std::string text;
-    FaceChoice face;
+    layout::FaceChoice face;
     double em;
   };
   std::vector<Call> calls;
@@ -56,17 +56,17 @@ struct BlockDrawer : TextDrawer {
     return static_cast<int>(std::count_if(text.begin(), text.end(),
                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
   }
-  DrawnLine draw(std::string_view, int cell_height, int window_left, int) override {
-    DrawnLine out;
+  layout::DrawnLine draw(std::string_view, int cell_height, int window_left, int) override {
+    layout::DrawnLine out;
     out.left = window_left;
     out.height = cell_height;
     return out;
   }
-  FaceMetrics metrics(const FaceChoice& face, double) override { return {8, 12, face.family == "Fake Sans"}; }
-  double measure(std::string_view text, const FaceChoice&, double) override { return 10.0 * characters(text); }
-  DrawnLine draw(std::string_view text, const FaceChoice& face, double em, int window_left, int window_width) override {
+  layout::FaceMetrics metrics(const layout::FaceChoice& face, double) override { return {8, 12, face.family == "Fake Sans"}; }
+  double measure(std::string_view text, const layout::FaceChoice&, double) override { return 10.0 * characters(text); }
+  layout::DrawnLine draw(std::string_view text, const layout::FaceChoice& face, double em, int window_left, int window_width) override {
     calls.push_back({std::string(text), face, em});
-    DrawnLine out;
+    layout::DrawnLine out;
     out.left = std::max(window_left, 0);
     out.height = 12;
     out.width = std::max(0, std::min(10 * characters(text), window_left + window_width) - out.left);
@@ -188,7 +188,7 @@ struct Extent {
   int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
 };
 
-Extent extent(const DrawnLine& line) {
+Extent extent(const layout::DrawnLine& line) {
   Extent e;
   for (int y = 0; y < line.height; ++y) {
     for (int x = 0; x < line.width; ++x) {
@@ -203,7 +203,7 @@ Extent extent(const DrawnLine& line) {
 }
 
 // The mean inked column of rows [from, to).
-double mean_column(const DrawnLine& line, int from, int to) {
+double mean_column(const layout::DrawnLine& line, int from, int to) {
   double sum = 0;
   long n = 0;
   for (int y = from; y < to; ++y) {
@@ -225,9 +225,9 @@ TEST(FontTextDrawerFaces, LineHeightIsTheHorizontalHeadersAtTheEm) {
     const char* family;
     std::span<const unsigned char> font;
   };
-  const Case cases[] = {{"DejaVu Sans", bundled_font()}, {"Work Sans", work_sans_regular()}};
+  const Case cases[] = {{"DejaVu Sans", layout::bundled_font()}, {"Work Sans", layout::work_sans_regular()}};
   testing::FakeFonts no_fonts;
-  FontTextDrawer drawer(&no_fonts);
+  layout::FontTextDrawer drawer(&no_fonts);
   FT_Library library = nullptr;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
   for (const auto& c : cases) {
@@ -241,7 +241,7 @@ TEST(FontTextDrawerFaces, LineHeightIsTheHorizontalHeadersAtTheEm) {
     EXPECT_TRUE(metrics.found) << c.family;
     EXPECT_NEAR(metrics.line_height, height, 1e-9) << c.family;
     EXPECT_NEAR(metrics.ascender, hhea->Ascender * scale, 1e-9) << c.family;
-    auto line = drawer.draw("Ágy", FaceChoice{c.family}, kEm, 0, 1000);
+    auto line = drawer.draw("Ágy", layout::FaceChoice{c.family}, kEm, 0, 1000);
     EXPECT_EQ(line.height, std::lround(height)) << c.family;
     Extent e = extent(line);
     EXPECT_GE(e.top, 0);
@@ -254,9 +254,9 @@ TEST(FontTextDrawerFaces, LineHeightIsTheHorizontalHeadersAtTheEm) {
 
 TEST(FontTextDrawerFaces, BoldIsWiderAndItalicLeansRight) {
   testing::FakeFonts no_fonts;
-  FontTextDrawer drawer(&no_fonts);
+  layout::FontTextDrawer drawer(&no_fonts);
   for (const char* family : kFaces) {
-    const FaceChoice regular{family}, bold{family, true}, italic{family, false, true};
+    const layout::FaceChoice regular{family}, bold{family, true}, italic{family, false, true};
     EXPECT_GT(drawer.measure("Hello", bold, kEm), drawer.measure("Hello", regular, kEm) + 2) << family;
     Extent r = extent(drawer.draw("Hello", regular, kEm, 0, 1000));
     Extent b = extent(drawer.draw("Hello", bold, kEm, 0, 1000));
@@ -268,8 +268,8 @@ TEST(FontTextDrawerFaces, BoldIsWiderAndItalicLeansRight) {
 
     // A straight stem: upright, its top and bottom sit over each other; in
     // italic the top is right of the bottom by about tan 12 degrees.
-    for (const FaceChoice& face : {regular, italic}) {
-      DrawnLine stem = drawer.draw("I", face, kEm, 0, 1000);
+    for (const layout::FaceChoice& face : {regular, italic}) {
+      layout::DrawnLine stem = drawer.draw("I", face, kEm, 0, 1000);
       Extent e = extent(stem);
       const int h = e.bottom - e.top + 1, quarter = h / 4;
       const double lean = mean_column(stem, e.top, e.top + quarter) - mean_column(stem, e.bottom + 1 - quarter, e.bottom + 1);
@@ -285,15 +285,15 @@ TEST(FontTextDrawerFaces, BoldIsWiderAndItalicLeansRight) {
 
 TEST(FontTextDrawerFaces, CharactersTheFaceLacksComeFromTheBundledFace) {
   testing::FakeFonts no_fonts;
-  FontTextDrawer drawer(&no_fonts);
+  layout::FontTextDrawer drawer(&no_fonts);
   // Work Sans comes in its latin part only.
-  DrawnLine in_work_sans = drawer.draw("Ж", FaceChoice{"Work Sans"}, kEm, 0, 1000);
-  DrawnLine in_dejavu = drawer.draw("Ж", FaceChoice{"DejaVu Sans"}, kEm, 0, 1000);
+  layout::DrawnLine in_work_sans = drawer.draw("Ж", layout::FaceChoice{"Work Sans"}, kEm, 0, 1000);
+  layout::DrawnLine in_dejavu = drawer.draw("Ж", layout::FaceChoice{"DejaVu Sans"}, kEm, 0, 1000);
   EXPECT_TRUE(in_work_sans.missing.empty());
   EXPECT_EQ(extent(in_work_sans).right - extent(in_work_sans).left, extent(in_dejavu).right - extent(in_dejavu).left);
   EXPECT_GT(extent(in_work_sans).right, 0);
   // What no font has is a box, and named.
-  EXPECT_EQ(drawer.draw("a\u0378", FaceChoice{"Work Sans"}, kEm, 0, 1000).missing, std::vector<std::string>{"\u0378"});
+  EXPECT_EQ(drawer.draw("a\u0378", layout::FaceChoice{"Work Sans"}, kEm, 0, 1000).missing, std::vector<std::string>{"\u0378"});
 }
 
 TEST(FontTextDrawerFaces, FamiliesComeFromTheSystemOrTheBundledFaceStandsIn) {
@@ -301,8 +301,8 @@ TEST(FontTextDrawerFaces, FamiliesComeFromTheSystemOrTheBundledFaceStandsIn) {
   ASSERT_TRUE(std::filesystem::exists(cjk)) << "fonts-wqy-microhei (scripts/setup.sh) is not installed";
   testing::FakeFonts fonts;
   fonts.faces["WenQuanYi Micro Hei"] = {{{cjk, 0}, false, false}};
-  FontTextDrawer drawer(&fonts);
-  auto dots = [&](const FaceChoice& face) { return drawer.draw("Ab 東", face, kEm, 0, 1000).dots; };
+  layout::FontTextDrawer drawer(&fonts);
+  auto dots = [&](const layout::FaceChoice& face) { return drawer.draw("Ab 東", face, kEm, 0, 1000).dots; };
 
   EXPECT_FALSE(drawer.metrics({"No Such Face"}, kEm).found);
   EXPECT_EQ(dots({"No Such Face"}), dots({"DejaVu Sans"}));

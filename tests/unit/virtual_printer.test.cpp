@@ -17,11 +17,11 @@ struct Seen {
 VirtualPrinter make(Seen& seen, std::uint8_t status = 0, std::uint32_t dots_per_mm = 8) {
   return VirtualPrinter(
       status,
-      [&seen](const tspl::render::RenderedLabel& l) {
+      [&seen](const tspl::RenderedLabel& l) {
         seen.events.push_back("label " + std::to_string(l.image.width) + "x" + std::to_string(l.image.height) + " " +
                               std::to_string(l.copies) + (l.cut ? " cut" : ""));
       },
-      [&seen](const tspl::render::Diagnostic& d) {
+      [&seen](const tspl::Diagnostic& d) {
         seen.events.push_back("line " + std::to_string(d.line) + ": " + d.message);
       },
       dots_per_mm);
@@ -65,15 +65,15 @@ TEST(VirtualPrinter, BitmapDataIsReadByItsLengthInAnyPieces) {
   const std::string data = "\r\n\x1b!?\nPRINT 1\r\n\x00\xff"s;
   const std::string job = "SIZE 4 mm,3 mm\r\nCLS\r\nBITMAP 0,0,1," + std::to_string(data.size()) + ",0," + data +
                           "\r\nBAR 30,0,1,1\r\nPRINT 1\r\n";
-  auto expected = tspl::render::render_tspl_job(job);
+  auto expected = tspl::render_tspl_job(job);
   ASSERT_EQ(expected.labels.size(), 1u);
   ASSERT_TRUE(expected.diagnostics.empty()) << expected.diagnostics[0].message;
   for (std::size_t piece : {job.size(), std::size_t{1}, std::size_t{7}}) {
-    std::vector<tspl::render::Bitmap> images;
+    std::vector<raster::Bitmap> images;
     std::vector<std::string> notes;
     VirtualPrinter printer(
-        0, [&](const tspl::render::RenderedLabel& l) { images.push_back(l.image); },
-        [&](const tspl::render::Diagnostic& d) { notes.push_back(d.message); });
+        0, [&](const tspl::RenderedLabel& l) { images.push_back(l.image); },
+        [&](const tspl::Diagnostic& d) { notes.push_back(d.message); });
     std::string answers;
     for (std::size_t at = 0; at < job.size(); at += piece) answers += printer.receive(job.substr(at, piece));
     printer.end_of_job();
@@ -95,7 +95,7 @@ TEST(VirtualPrinter, ALineLongerThanAnyJobLineIsSkippedUnkept) {
   for (int i = 0; i < 16; ++i) printer.receive(chunk);
   printer.receive("\r\nBAR 0,0,4,4\r\nPRINT 1\r\n");
   printer.end_of_job();
-  const auto limit = std::to_string(tspl::render::max_line_bytes);
+  const auto limit = std::to_string(tspl::max_line_bytes);
   EXPECT_EQ(seen.events, (std::vector<std::string>{
                              "line 3: " + std::to_string(9 * (1 << 20) + 22) + " bytes, longer than any job line (" +
                                  limit + " bytes); skipped",

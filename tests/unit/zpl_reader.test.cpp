@@ -12,9 +12,9 @@
 namespace tarvik::zpl {
 namespace {
 
-using tspl::render::Bitmap;
+using raster::Bitmap;
 
-int black(const Bitmap& image) { return static_cast<int>(std::count(image.dots.begin(), image.dots.end(), 1)); }
+int black(const raster::Bitmap& image) { return static_cast<int>(std::count(image.dots.begin(), image.dots.end(), 1)); }
 
 ZplLabel only_label(const std::string& job) {
   auto r = render_zpl_job(job);
@@ -122,7 +122,7 @@ struct Extent {
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
 };
 
-Extent extent_of(const Bitmap& image) {
+Extent extent_of(const raster::Bitmap& image) {
   Extent e;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
@@ -168,7 +168,8 @@ TEST(ZplReader, WhatItDoesNotReadIsReportedWithItsPosition) {
       {"^XA^PW8^LL8^FO0,0^BXN,4,200^FDA^FS^XZ", 17, "^BX is not read"},
       {"^XA^CI0^PW8^LL8^XZ", 3, "^CI0: only ^CI28 (UTF-8) is read"},
       {"^XA^PW8^LL8^FO0,0^GB4,4,4,B,3^FS^XZ", 11, "^GB: rounded corners are drawn square"},
-      {"^XA^PW8^LL8^FO0,0^BQN,2,4^FDbad^FS^XZ", 11, "^BQ: only field data \"LA,...\" (a level, automatic input) is read"},
+      {"^XA^PW8^LL8^FO0,0^BQN,2,4^FDbad^FS^XZ", 11, "^BQ: only field data \"LA,...\" (automatic input) or \"LM,Bnnnn...\" (bytes) is read"},
+      {"^XA^PW8^LL8^FO0,0^BQN,2,4^FDMM,B0005abc^FS^XZ", 11, "^BQ: 0005 bytes announced, 3 given"},
       {"^XA^PW8^LL8^FO0,0^BEN,10,Y,N^FD12AB^FS^XZ", 11, ""},
       {"^XA^PW99999^LL8^XZ", 3, "^PW: parameter 1 must be 1 to 24000, not \"99999\""},
       {"^XA^PW8^LL8^FO0,0^GB4,4,4^XZ", 11, "a field without ^FS"},

@@ -7,7 +7,7 @@
 
 #include "json/read.h"
 #include "printer/job_writer.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "layout/text/text_drawer.h"
 #include "printer/zpl/graphic_field.h"
 #include "printer/zpl/reader.h"
 
@@ -20,16 +20,16 @@ constexpr label::PrinterModel kZpl8{label::PrinterLanguage::zpl, 8};
 
 std::string job_of(const std::string& elements, const std::string& options = "null",
                    label::PrinterModel printer = kZpl8) {
-  auto doc = tspl::read_label_document(
+  auto doc = label::read_label_document(
       Json::parse(R"({"size":{"name":"t","width":50,"height":30},"elements":[)" + elements + "]}"));
   EXPECT_TRUE(doc) << (doc ? "" : doc.error());
-  std::optional<tspl::PrintOptions> read_options;
+  std::optional<label::PrintOptions> read_options;
   if (options != "null") {
-    auto o = tspl::read_print_options(Json::parse(options));
+    auto o = label::read_print_options(Json::parse(options));
     EXPECT_TRUE(o);
     read_options = *o;
   }
-  auto job = printer::write_label_job(printer, *doc, read_options, tspl::bundled_text_drawer());
+  auto job = printer::write_label_job(printer, *doc, read_options, layout::bundled_text_drawer());
   return job ? *job : job.error();
 }
 
@@ -71,12 +71,13 @@ TEST(ZplWriter, EachElementIsTheFieldOfItsKind) {
        R"({"type":"barcode","id":"a","x":1,"y":2,"width":45,"height":10,"barcodeType":"GS1-128","content":"(00)106141411234567897","showText":false})",
        "^BY2,2.0,80^FO8,16^BCN,80,N,N,N,D^FH_^FD(00)106141411234567897^FS\n"},
       // Zebra draws a ^FO-placed QR code lower by the ^BY height, 10 dots.
+      // One byte segment of a counted length, so every printer encodes the same symbol.
       {"qr code", R"({"type":"qrcode","id":"a","x":2,"y":3,"size":10,"content":"HELLO","errorCorrection":"Q"})",
-       "^BY2,2.0,10^FO16,14^BQN,2,3^FH_^FDQA,HELLO^FS\n"},
-      // ^, ~ and _ in data are bytes, never commands.
+       "^BY2,2.0,10^FO16,14^BQN,2,3^FH_^FDQM,B0005HELLO^FS\n"},
+      // ^, ~ and _ in data are bytes, never commands; control characters are left out as TSPL leaves them.
       {"escapes",
        R"({"type":"qrcode","id":"a","x":2,"y":3,"size":10,"content":"a^XZ~JR_1\n"})",
-       "^BY2,2.0,10^FO16,14^BQN,2,3^FH_^FDMA,a_5EXZ_7EJR_5F1_0A^FS\n"},
+       "^BY2,2.0,10^FO16,14^BQN,2,3^FH_^FDMM,B0009a_5EXZ_7EJR_5F1^FS\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(fields_of(job_of(c.element)), c.fields) << c.name;
 }

@@ -1,5 +1,5 @@
 #include "platform/linux/linux_platform.h"
-#include "printer/tspl/text/font_text_drawer.h"
+#include "layout/text/font_text_drawer.h"
 
 // The entries the executable looks up after loading this module: the text
 // drawer (FreeType, HarfBuzz and GLib load only with it) and fontconfig. The
@@ -10,9 +10,9 @@ extern "C" __attribute__((visibility("default"))) tarvik::platform::Fonts* tarvi
   return &fonts;
 }
 
-extern "C" __attribute__((visibility("default"))) tarvik::tspl::TextDrawer* tarvik_text_drawer(
+extern "C" __attribute__((visibility("default"))) tarvik::layout::TextDrawer* tarvik_text_drawer(
     tarvik::platform::Fonts* system_fonts) {
   // Never destroyed: another thread may still draw while the process exits.
-  static auto* drawer = new tarvik::tspl::FontTextDrawer(system_fonts);
+  static auto* drawer = new tarvik::layout::FontTextDrawer(system_fonts);
   return drawer;
 }

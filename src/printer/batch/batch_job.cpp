@@ -23,7 +23,7 @@ std::string placeholder(std::string_view name) { return "{{" + std::string(name)
 
 }  // namespace
 
-Result<CheckedRun> CheckedRun::check(const BatchJob& job, tspl::TextDrawer& text, platform::SvgRasteriser* svg) {
+Result<CheckedRun> CheckedRun::check(const BatchJob& job, layout::TextDrawer& text, platform::SvgRasteriser* svg) {
   const DataTable& data = job.data;
   if (data.row_count() == 0) return fail("There are no rows to print.");
 
@@ -35,7 +35,7 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job, tspl::TextDrawer& text
   // Once for the whole run: a run across midnight keeps the date it started with.
   const LocalTime now = job.clock ? job.clock() : local_now();
   for (std::size_t i = 0; i < run.document_.elements.size(); ++i) {
-    std::string* content = tspl::content_of(run.document_.elements[i]);
+    std::string* content = label::content_of(run.document_.elements[i]);
     if (!content) continue;
     ContentTemplate parsed = parse_placeholders(*content);
     if (!parsed.changed) continue;
@@ -109,9 +109,9 @@ Result<CheckedRun> CheckedRun::check(const BatchJob& job, tspl::TextDrawer& text
       const std::string serial =
           run.uses_serial_ ? format_serial(*serial_value(job.serial, r), job.serial.width) : std::string();
       for (const auto& content : run.contents_) {
-        const auto* barcode = std::get_if<tspl::BarcodeElement>(&run.document_.elements[content.element]);
+        const auto* barcode = std::get_if<label::BarcodeElement>(&run.document_.elements[content.element]);
         if (!barcode) continue;
-        tspl::BarcodeElement filled = *barcode;
+        label::BarcodeElement filled = *barcode;
         filled.content = run.filled(content, r, serial);
         if (auto error = label::content_error(filled)) {
           problem = *error;
@@ -175,7 +175,7 @@ void CheckedRun::append_row(std::string& out, std::size_t row) {
   std::string serial;
   if (uses_serial_) serial = format_serial(*serial_value(job_->serial, row), job_->serial.width);
   for (const auto& content : contents_) {
-    std::string& text = *tspl::content_of(document_.elements[content.element]);
+    std::string& text = *label::content_of(document_.elements[content.element]);
     text.clear();
     fill(text, content, row, serial);
   }
@@ -183,7 +183,7 @@ void CheckedRun::append_row(std::string& out, std::size_t row) {
     printer::append_label_job(out, job_->printer, document_, job_->options, *text_, nullptr, svg_);
     return;
   }
-  tspl::PrintOptions options = job_->options.value_or(tspl::PrintOptions{});
+  label::PrintOptions options = job_->options.value_or(label::PrintOptions{});
   options.copies = quantities_[row];
   printer::append_label_job(out, job_->printer, document_, options, *text_, nullptr, svg_);
 }
@@ -208,7 +208,7 @@ Status CheckedRun::compile(const std::function<Status(std::span<const std::uint8
 
 Status print_batch(const BatchJob& job, const printer::PrintTarget& target, platform::Platform& platform,
                    printer::PrintProgress& progress) {
-  auto run = CheckedRun::check(job, tspl::shared_text_drawer(platform.fonts), &platform.svg);
+  auto run = CheckedRun::check(job, layout::shared_text_drawer(platform.fonts), &platform.svg);
   if (!run) return std::move(run).take_error();
   progress.start(run->total_labels(), run->total_bytes());
   if (progress.cancel_requested()) return fail(printer::cancelled_text(progress));

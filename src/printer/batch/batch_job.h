@@ -21,15 +21,15 @@
 #include "printer/batch/serial_number.h"
 #include "printer/progress/print_progress.h"
 #include "printer/target.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "label/document.h"
+#include "layout/text/text_drawer.h"
 #include "util/result.h"
 
 namespace tarvik::batch {
 
 struct BatchJob {
-  tspl::LabelDocument document;
-  std::optional<tspl::PrintOptions> options;
+  label::LabelDocument document;
+  std::optional<label::PrintOptions> options;
   DataTable data;
   SerialNumbering serial;
   // Column whose value is the number of copies of each row.
@@ -49,7 +49,7 @@ class CheckedRun {
   // Fails with one text naming every placeholder no column provides and the
   // first rows that cannot print.
   // Text outside printable ASCII is drawn by `text`, which must outlive the run.
-  static Result<CheckedRun> check(const BatchJob& job, tspl::TextDrawer& text,
+  static Result<CheckedRun> check(const BatchJob& job, layout::TextDrawer& text,
                                   platform::SvgRasteriser* svg = nullptr);
 
   std::size_t rows() const { return quantities_.size(); }
@@ -81,13 +81,13 @@ class CheckedRun {
   void fill(std::string& text, const BoundContent& content, std::size_t row, const std::string& serial) const;
   std::string filled(const BoundContent& content, std::size_t row, const std::string& serial) const;
 
-  CheckedRun(const BatchJob& job, tspl::TextDrawer& text, platform::SvgRasteriser* svg)
+  CheckedRun(const BatchJob& job, layout::TextDrawer& text, platform::SvgRasteriser* svg)
       : job_(&job), text_(&text), svg_(svg), document_(job.document) {}
 
   const BatchJob* job_;
-  tspl::TextDrawer* text_;
+  layout::TextDrawer* text_;
   platform::SvgRasteriser* svg_;
-  tspl::LabelDocument document_;  // the working copy each row's contents are written into
+  label::LabelDocument document_;  // the working copy each row's contents are written into
   std::vector<BoundContent> contents_;
   std::vector<std::uint32_t> quantities_;  // copies of each row; 0 leaves the options' copies
   bool uses_serial_ = false;

@@ -45,11 +45,11 @@ std::string missing_values_text(const std::vector<std::string>& names) {
   return fmt::format("No value given for {}.", fmt::join(shown, ", "));
 }
 
-Result<tspl::LabelDocument> fill_single_label(tspl::LabelDocument document, const PromptValues& values,
+Result<label::LabelDocument> fill_single_label(label::LabelDocument document, const PromptValues& values,
                                               const LocalTime& now) {
   std::vector<std::string> missing;
   for (auto& element : document.elements) {
-    std::string* content = tspl::content_of(element);
+    std::string* content = label::content_of(element);
     if (!content || content->find("{{") == std::string::npos) continue;
     const std::string_view in = *content;
     std::string out;

@@ -12,7 +12,7 @@
 
 #include "json/read.h"
 #include "printer/batch/date_fields.h"
-#include "printer/tspl/document.h"
+#include "label/document.h"
 #include "util/result.h"
 
 namespace tarvik::batch {
@@ -33,7 +33,7 @@ std::string missing_values_text(const std::vector<std::string>& names);
 
 // A single label as print_document prints it: date, time and prompt fields
 // filled, columns, "{{#}}" and brace escapes left as typed (no data to fill them).
-Result<tspl::LabelDocument> fill_single_label(tspl::LabelDocument document, const PromptValues& values,
+Result<label::LabelDocument> fill_single_label(label::LabelDocument document, const PromptValues& values,
                                               const LocalTime& now);
 
 }  // namespace tarvik::batch

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "printer/status.h"
-#include "printer/tspl/render/job_reader.h"
+#include "printer/tspl/line_reader.h"
 
 namespace tarvik::printer {
 
@@ -36,7 +36,7 @@ namespace {
 std::size_t line_end(std::span<const std::uint8_t> bytes, std::size_t start) {
   std::string_view rest(reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start);
   std::size_t from = 0;
-  if (auto header = tspl::render::read_bitmap_header(rest)) {
+  if (auto header = tspl::read_bitmap_header(rest)) {
     std::uint64_t skip = header->length + header->payload;
     if (skip >= rest.size()) return bytes.size();
     from = static_cast<std::size_t>(skip);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "layout/label_layout.h"
-#include "printer/tspl/document.h"
-#include "printer/tspl/text/text_drawer.h"
+#include "label/document.h"
+#include "layout/text/text_drawer.h"
 
 namespace tarvik::tspl {
 
@@ -31,15 +31,15 @@ using layout::LeftOutElement;
 // drawn by `svg`. What could not be drawn as asked is noted in `notes` (each
 // character and family once, in order); a picture that cannot be read is left
 // off and noted.
-std::string compile_tspl_job(const LabelDocument& document, const std::optional<PrintOptions>& options,
-                             TextDrawer& text, CompileNotes* notes = nullptr, platform::SvgRasteriser* svg = nullptr);
+std::string compile_tspl_job(const label::LabelDocument& document, const std::optional<label::PrintOptions>& options,
+                             layout::TextDrawer& text, CompileNotes* notes = nullptr, platform::SvgRasteriser* svg = nullptr);
 
 // The same job appended to `out`, for runs that compile label after label into
 // one reused buffer.
-void append_tspl_job(std::string& out, const LabelDocument& document, const std::optional<PrintOptions>& options,
-                     TextDrawer& text, CompileNotes* notes = nullptr, platform::SvgRasteriser* svg = nullptr);
+void append_tspl_job(std::string& out, const label::LabelDocument& document, const std::optional<label::PrintOptions>& options,
+                     layout::TextDrawer& text, CompileNotes* notes = nullptr, platform::SvgRasteriser* svg = nullptr);
 
 // With the bundled font alone (no system fonts), for tools and tests.
-std::string compile_tspl_job(const LabelDocument& document, const std::optional<PrintOptions>& options);
+std::string compile_tspl_job(const label::LabelDocument& document, const std::optional<label::PrintOptions>& options);
 
 }  // namespace tarvik::tspl

@@ -91,7 +91,7 @@ Result<std::vector<std::uint8_t>> expand_z64(std::string_view data, std::uint32_
 
 }  // namespace
 
-Result<tspl::render::Bitmap> read_graphic_field(std::string_view data, std::uint32_t total, std::uint32_t row_bytes) {
+Result<raster::Bitmap> read_graphic_field(std::string_view data, std::uint32_t total, std::uint32_t row_bytes) {
   if (row_bytes == 0 || total == 0 || total % row_bytes != 0) {
     return fail(fmt::format("{} bytes cannot be rows of {}", total, row_bytes));
   }
@@ -100,7 +100,7 @@ Result<tspl::render::Bitmap> read_graphic_field(std::string_view data, std::uint
   auto bytes = data.starts_with(":Z64:") ? expand_z64(data, total) : expand_ascii(data, total, row_bytes);
   if (!bytes) return std::move(bytes).take_error();
   if (bytes->size() != total) return fail(fmt::format("{} bytes given of {}", bytes->size(), total));
-  tspl::render::Bitmap image(static_cast<int>(row_bytes * 8), static_cast<int>(rows));
+  raster::Bitmap image(static_cast<int>(row_bytes * 8), static_cast<int>(rows));
   for (std::uint32_t y = 0; y < rows; ++y) {
     for (std::uint32_t x = 0; x < row_bytes * 8; ++x) {
       if ((*bytes)[y * row_bytes + x / 8] & (0x80 >> (x % 8))) image.set(static_cast<int>(x), static_cast<int>(y));

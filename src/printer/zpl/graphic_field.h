@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "printer/tspl/render/bitmap.h"
+#include "printer/raster/bitmap.h"
 #include "util/result.h"
 
 namespace tarvik::zpl {
 
 // `total` bytes, `row_bytes` to a row; 1 bits are black, the leftmost dot in the high bit.
-Result<tspl::render::Bitmap> read_graphic_field(std::string_view data, std::uint32_t total, std::uint32_t row_bytes);
+Result<raster::Bitmap> read_graphic_field(std::string_view data, std::uint32_t total, std::uint32_t row_bytes);
 
 }  // namespace tarvik::zpl

@@ -7,15 +7,15 @@
 
 #include <fmt/format.h>
 
-#include "printer/tspl/render/symbols.h"
-#include "printer/tspl/render/text.h"
+#include "printer/raster/symbols.h"
+#include "printer/raster/text.h"
 #include "printer/zpl/graphic_field.h"
 
 namespace tarvik::zpl {
 
 namespace {
 
-using tspl::render::Bitmap;
+using raster::Bitmap;
 
 std::vector<std::string_view> zpl_parameters(std::string_view text) {
   std::vector<std::string_view> out;
@@ -46,10 +46,10 @@ int zpl_rotation(char orientation) {
   }
 }
 
-Bitmap turned_shape(const Bitmap& shape, int rotation) {
+raster::Bitmap turned_shape(const raster::Bitmap& shape, int rotation) {
   if (rotation == 0) return shape;
   const bool sideways = rotation == 90 || rotation == 270;
-  Bitmap out(sideways ? shape.height : shape.width, sideways ? shape.width : shape.height);
+  raster::Bitmap out(sideways ? shape.height : shape.width, sideways ? shape.width : shape.height);
   for (int y = 0; y < shape.height; ++y) {
     for (int x = 0; x < shape.width; ++x) {
       if (!shape.at(x, y)) continue;
@@ -265,7 +265,7 @@ class ZplReader {
     return out;
   }
 
-  Bitmap& page() {
+  raster::Bitmap& page() {
     if (!page_) {
       if (format_.width == 0 || format_.height == 0) {
         note(format_start_, "no ^PW or ^LL before the first field: the label's size is unknown");
@@ -275,9 +275,9 @@ class ZplReader {
     return *page_;
   }
 
-  // The shape with its top-left corner at (x, y), its dots set, or turned_shape over under ^FR.
-  void place(const Bitmap& shape, std::int64_t x, std::int64_t y, bool reverse, std::size_t at) {
-    Bitmap& image = page();
+  // The shape with its top-left corner at (x, y), its dots set, or turned over under ^FR.
+  void place(const raster::Bitmap& shape, std::int64_t x, std::int64_t y, bool reverse, std::size_t at) {
+    raster::Bitmap& image = page();
     bool outside = false;
     for (int sy = 0; sy < shape.height; ++sy) {
       for (int sx = 0; sx < shape.width; ++sx) {
@@ -294,10 +294,10 @@ class ZplReader {
     if (outside) note(at, "part of the field lies outside the label");
   }
 
-  // Where the turned_shape shape's top-left corner goes: ^FO gives it; ^FT gives
+  // Where the turned shape's top-left corner goes: ^FO gives it; ^FT gives
   // the unturned shape's bottom-left, the point the field turns about.
-  void place_field(const ZplField& f, const Bitmap& unturned, int rotation, std::int64_t baseline_drop = 0) {
-    Bitmap shape = turned_shape(unturned, rotation);
+  void place_field(const ZplField& f, const raster::Bitmap& unturned, int rotation, std::int64_t baseline_drop = 0) {
+    raster::Bitmap shape = turned_shape(unturned, rotation);
     std::int64_t x = f.x + format_.home_x, y = f.y + format_.home_y;
     if (f.typeset) {
       const std::int64_t w = unturned.width, h = unturned.height - baseline_drop;
@@ -330,16 +330,16 @@ class ZplReader {
   void draw_text(const ZplField& f, const std::string& data) {
     if (!f.font_given) note(f.position, "text without ^A: drawn in the smallest font");
     std::int64_t height = f.font_height ? f.font_height : 12;
-    std::optional<tspl::render::BuiltInFont> font;
+    std::optional<raster::BuiltInFont> font;
     for (const char* name : {"1", "2", "3", "4", "5"}) {
-      auto candidate = tspl::render::built_in_font(name);
+      auto candidate = raster::built_in_font(name);
       if (!font || (candidate && candidate->cell_height <= height)) font = candidate;
     }
     int y_times = std::max<int>(1, static_cast<int>(height / font->cell_height));
     std::int64_t width = f.font_width ? f.font_width : height;
     // The cell's own proportion, stretched as ^A's width to height asks.
     int x_times = std::max<int>(1, static_cast<int>((y_times * width + height / 2) / std::max<std::int64_t>(height, 1)));
-    auto text = tspl::render::draw_text(data, *font, x_times, y_times);
+    auto text = raster::draw_text(data, *font, x_times, y_times);
     if (text.unknown_characters) note(f.position, "characters outside printable ASCII are drawn as boxes");
     place_field(f, text.image, zpl_rotation(f.font_orientation));
   }
@@ -373,9 +373,9 @@ class ZplReader {
     }
     const int narrow = static_cast<int>(format_.module);
     const int wide = std::max(narrow + 1, static_cast<int>(narrow * format_.ratio + 0.5));
-    auto symbol = tspl::render::draw_barcode(
+    auto symbol = raster::draw_barcode(
         {type, content, static_cast<int>(height), readable ? 2 : 0, narrow, wide},
-        tspl::render::Window{0, max_zpl_side, 0, max_zpl_side});
+        raster::Window{0, max_zpl_side, 0, max_zpl_side});
     if (!symbol) {
       note(f.position, fmt::format("^{} \"{}\" cannot be encoded: {}", f.kind, data, symbol.error()));
       return;
@@ -387,17 +387,29 @@ class ZplReader {
 
   void draw_qr(const ZplField& f, const std::string& data) {
     const auto& p = f.parameters;
-    if (!p.empty() && !p[0].empty() && p[0] != "N") note(f.position, "^BQ: a QR code cannot be turned_shape");
+    if (!p.empty() && !p[0].empty() && p[0] != "N") note(f.position, "^BQ: a QR code cannot be turned");
     if (p.size() > 1 && !p[1].empty() && p[1] != "2") note(f.position, "^BQ: only model 2 is read");
     std::int64_t cell = 1;
     if (!numbers(f.position, "^BQ", p, 2, 1, 100, cell)) return;
-    // "MA,content": the level, then the input mode.
-    if (data.size() < 3 || data[2] != ',' || std::string_view("HQML").find(data[0]) == std::string_view::npos ||
-        data[1] != 'A') {
-      note(f.position, "^BQ: only field data \"LA,...\" (a level, automatic input) is read");
+    // "MA,content": the level and automatic input; "MM,Bnnnn..." one byte segment of nnnn bytes.
+    const bool level = data.size() >= 3 && data[2] == ',' && std::string_view("HQML").find(data[0]) != std::string_view::npos;
+    const bool automatic = level && data[1] == 'A';
+    const bool bytes = level && data[1] == 'M' && data.size() >= 8 && data[3] == 'B';
+    if (!automatic && !bytes) {
+      note(f.position, "^BQ: only field data \"LA,...\" (automatic input) or \"LM,Bnnnn...\" (bytes) is read");
       return;
     }
-    auto symbol = tspl::render::draw_qr_code(std::string_view(data).substr(3), data[0], static_cast<int>(cell));
+    std::string_view content = std::string_view(data).substr(3);
+    if (bytes) {
+      auto count = zpl_number(std::string_view(data).substr(4, 4));
+      content = std::string_view(data).substr(8);
+      if (!count || static_cast<std::size_t>(*count) != content.size()) {
+        note(f.position, fmt::format("^BQ: {} bytes announced, {} given", data.substr(4, 4), content.size()));
+        return;
+      }
+    }
+    auto symbol = raster::draw_qr_code(content, data[0], static_cast<int>(cell),
+                                       bytes ? raster::QrInput::bytes : raster::QrInput::automatic);
     if (!symbol) {
       note(f.position, fmt::format("^BQ cannot be encoded: {}", symbol.error()));
       return;
@@ -422,7 +434,7 @@ class ZplReader {
     width = std::max(width, thickness);
     height = std::max(height, thickness);
     bool white = p.size() > 3 && p[3] == "W";
-    Bitmap box(static_cast<int>(std::min<std::int64_t>(width, max_zpl_side)),
+    raster::Bitmap box(static_cast<int>(std::min<std::int64_t>(width, max_zpl_side)),
                static_cast<int>(std::min<std::int64_t>(height, max_zpl_side)));
     for (int y = 0; y < box.height; ++y) {
       for (int x = 0; x < box.width; ++x) {
@@ -430,7 +442,7 @@ class ZplReader {
       }
     }
     if (white && !f.reverse) {
-      Bitmap& image = page();
+      raster::Bitmap& image = page();
       std::int64_t x0 = f.x + format_.home_x, y0 = f.y + format_.home_y - (f.typeset ? box.height : 0);
       for (int y = 0; y < box.height; ++y) {
         for (int x = 0; x < box.width; ++x) {
@@ -467,7 +479,7 @@ class ZplReader {
     in_format_ = false;
     field_.reset();
     ZplLabel label;
-    label.image = page_ ? std::move(*page_) : Bitmap(static_cast<int>(std::max<std::int64_t>(format_.width, 1)),
+    label.image = page_ ? std::move(*page_) : raster::Bitmap(static_cast<int>(std::max<std::int64_t>(format_.width, 1)),
                                                      static_cast<int>(std::max<std::int64_t>(format_.height, 1)));
     if (!page_ && (format_.width == 0 || format_.height == 0)) note(at, "no ^PW or ^LL: the label's size is unknown");
     page_.reset();
@@ -489,7 +501,7 @@ class ZplReader {
   std::size_t format_start_ = 0;
   Format format_;
   std::optional<ZplField> field_;
-  std::optional<Bitmap> page_;
+  std::optional<raster::Bitmap> page_;
 };
 
 }  // namespace

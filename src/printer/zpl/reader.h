@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printer/tspl/render/renderer.h"
+#include "printer/tspl/reader.h"
 
 namespace tarvik::zpl {
 
@@ -20,7 +20,7 @@ struct ZplDiagnostic {
 };
 
 struct ZplLabel {
-  tspl::render::Bitmap image;
+  raster::Bitmap image;
   std::uint32_t copies = 1;
   bool cut = false;  // ^MMC
   bool fed = false;  // a blank label slewed by ~PH (no image)

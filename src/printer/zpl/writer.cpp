@@ -176,7 +176,12 @@ struct Write {
     fmt::format_to(std::back_inserter(out), "^FO{},{}^BQN,2,{}", m.x, m.y >= 10 ? m.y - 10 : 0, m.cell);
     out.append("^FH_^FD");
     out.push_back(m.level);
-    out.append("A,");
+    if (m.bytes) {
+      // Manual input, one byte segment of a counted length.
+      fmt::format_to(std::back_inserter(out), "M,B{:04}", std::min<std::size_t>(m.content.size(), 9999));
+    } else {
+      out.append("A,");
+    }
     append_field_data(out, m.content);
     out.append("^FS\n");
   }
