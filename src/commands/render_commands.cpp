@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "commands/args.h"
+#include "printer/element_dots.h"
 #include "printer/job_writer.h"
 #include "printer/tspl/compiler.h"
 #include "label/document.h"
-#include "printer/tspl/element_dots.h"
 #include "layout/picture.h"
 #include "printer/raster/png.h"
 #include "printer/tspl/reader.h"
@@ -130,14 +130,19 @@ CommandResult render_elements(const Json& args, platform::Platform& platform) {
   Args a("render_elements", args);
   auto document = a.required("document", label::read_label_document);
   if (!document) return std::move(document).take_error();
+  auto model = a.optional("printer", label::read_printer_model);
+  if (!model) return std::move(model).take_error();
+  const label::PrinterModel printer = model->value_or(label::default_printer);
+  if (auto writable = printer::can_write_for(printer); !writable) return std::move(writable).take_error();
   // The label's longer side: ink beyond it is cut by the label wherever the element stands.
-  const int reach = static_cast<int>(std::min<std::uint32_t>(
-      std::max(tspl::dots(document->size.width), tspl::dots(document->size.height)), tspl::max_label_height));
+  const int reach = printer::element_reach(document->size, printer);
 
   auto& text = layout::shared_text_drawer(platform.fonts);
   Json elements = Json::array();
   for (const auto& element : document->elements) {
-    auto drawn = tspl::element_dots(element, reach, text, &platform.svg);
+    auto made = printer::element_dots(element, reach, printer, text, &platform.svg);
+    if (!made) return std::move(made).take_error();
+    const auto& drawn = *made;
     Json entry = Json::object();
     entry["id"] = std::visit([](const auto& e) { return e.id; }, element);
     entry["left"] = drawn.left;
@@ -154,6 +159,7 @@ CommandResult render_elements(const Json& args, platform::Platform& platform) {
     elements.push_back(std::move(entry));
   }
   Json out = Json::object();
+  out["dotsPerMm"] = printer.dots_per_mm;
   out["elements"] = std::move(elements);
   return out;
 }

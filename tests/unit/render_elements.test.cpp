@@ -36,21 +36,48 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class RenderElements : public ::testing::TestWithParam<Case> {};
+struct Printer {
+  std::string name;
+  std::string json;  // the command's `printer`; empty: left out
+  int dots_per_mm;
+};
+void PrintTo(const Printer& p, std::ostream* os) { *os << p.name; }
 
-// The element's dots placed at its printed position are the label render_document prints.
+const Printer printers[] = {
+    {"default", "", 8},
+    {"tspl_203", R"({"language":"tspl","dotsPerMm":8})", 8},
+    {"tspl_300", R"({"language":"tspl","dotsPerMm":12})", 12},
+    {"tspl_600", R"({"language":"tspl","dotsPerMm":24})", 24},
+    {"zpl_203", R"({"language":"zpl","dotsPerMm":8})", 8},
+    {"zpl_300", R"({"language":"zpl","dotsPerMm":12})", 12},
+    {"zpl_600", R"({"language":"zpl","dotsPerMm":24})", 24},
+};
+
+// The arguments of a drawing command for `document` (JSON) at `printer`.
+Json drawing_args(const std::string& document, const Printer& printer) {
+  Json args = Json::parse(R"({"document":)" + document + "}");
+  if (!printer.json.empty()) args["printer"] = Json::parse(printer.json);
+  return args;
+}
+
+class RenderElements : public ::testing::TestWithParam<std::tuple<Case, Printer>> {};
+
+// The element's dots placed at its printed position are the label render_document prints,
+// for every printer.
 TEST_P(RenderElements, DotsPlacedAtThePositionAreThePrintedLabel) {
-  const auto doc = R"({"size":{"name":"","width":60,"height":50},"elements":[)" + GetParam().element + "]}";
+  const auto& [c, printer] = GetParam();
+  const auto doc = R"({"size":{"name":"","width":60,"height":50},"elements":[)" + c.element + "]}";
   FakePlatform fake;
-  auto label = dispatch("render_document", Json::parse(R"({"document":)" + doc + "}"), fake.platform);
-  auto alone = dispatch("render_elements", Json::parse(R"({"document":)" + doc + "}"), fake.platform);
+  auto label = dispatch("render_document", drawing_args(doc, printer), fake.platform);
+  auto alone = dispatch("render_elements", drawing_args(doc, printer), fake.platform);
   ASSERT_TRUE(label.ok()) << label.error();
   ASSERT_TRUE(alone.ok()) << alone.error();
+  EXPECT_EQ((*alone)["dotsPerMm"], printer.dots_per_mm);
   const Json& entry = (*alone)["elements"][0];
   ASSERT_TRUE(entry.contains("png"));
-  const auto element = Json::parse(GetParam().element);
-  const int x = static_cast<int>(std::lround(element["x"].get<double>() * 8));
-  const int y = static_cast<int>(std::lround(element["y"].get<double>() * 8));
+  const auto element = Json::parse(c.element);
+  const int x = static_cast<int>(std::lround(element["x"].get<double>() * printer.dots_per_mm));
+  const int y = static_cast<int>(std::lround(element["y"].get<double>() * printer.dots_per_mm));
   const auto printed = decoded(*label);
   const auto ink = decoded(entry);
   EXPECT_EQ(ink.width, entry["width"]);
@@ -68,7 +95,7 @@ TEST_P(RenderElements, DotsPlacedAtThePositionAreThePrintedLabel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RenderElements,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         Case{"text", R"({"id":"t","type":"text","x":3.3,"y":4,"content":"Hello\nWorld","fontSize":"3"})"},
         Case{"text_turned", R"({"id":"t","type":"text","x":30,"y":10,"rotation":90,"content":"Turned","fontSize":"2"})"},
         Case{"text_beyond_ascii", R"({"id":"t","type":"text","x":2,"y":2,"content":"Łódź","fontSize":"2"})"},
@@ -81,7 +108,102 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"qrcode", R"({"id":"q","type":"qrcode","x":10,"y":10,"rotation":180,"content":"https://example.com","size":20})"},
         Case{"line", R"({"id":"l","type":"line","x":1,"y":40,"width":50,"thickness":3})"},
         Case{"box", R"({"id":"x","type":"box","x":5,"y":5,"width":20,"height":10,"thickness":2})"}),
-    [](const auto& info) { return info.param.name; });
+                       ::testing::ValuesIn(printers)),
+    [](const auto& info) { return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name; });
+
+// The one element of `element` (JSON) on a 100 x 150 mm label, drawn for `printer`.
+Json drawn_alone(FakePlatform& fake, const std::string& element, const Printer& printer) {
+  const auto doc = R"({"size":{"name":"","width":100,"height":150},"elements":[)" + element + "]}";
+  auto out = dispatch("render_elements", drawing_args(doc, printer), fake.platform);
+  EXPECT_TRUE(out.ok()) << out.error();
+  if (!out.ok()) return Json::object();
+  EXPECT_EQ((*out)["dotsPerMm"], printer.dots_per_mm);
+  return (*out)["elements"][0];
+}
+
+struct SizeCase {
+  std::string name;
+  std::string element;
+  double width_mm, height_mm;  // the ink's size on paper
+  int slack_dots;              // how many dots whole modules may leave short of it
+};
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class InkAtEveryResolution : public ::testing::TestWithParam<std::tuple<SizeCase, Printer>> {};
+
+// Millimetres on the label are millimetres on paper: the ink's dots over the printer's dots
+// per mm give the element's size at every resolution.
+TEST_P(InkAtEveryResolution, KeepsItsSizeInMillimetres) {
+  const auto& [c, printer] = GetParam();
+  FakePlatform fake;
+  const Json entry = drawn_alone(fake, c.element, printer);
+  ASSERT_TRUE(entry.contains("png")) << entry.dump();
+  const double d = printer.dots_per_mm;
+  const auto ink = decoded(entry);
+  EXPECT_EQ(ink.width, entry["width"]);
+  EXPECT_LE(ink.width / d, c.width_mm);
+  EXPECT_GE(ink.width / d, c.width_mm - c.slack_dots / d);
+  EXPECT_LE(ink.height / d, c.height_mm);
+  EXPECT_GE(ink.height / d, c.height_mm - c.slack_dots / d);
+  EXPECT_EQ(entry["left"], 0);
+  EXPECT_EQ(entry["top"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, InkAtEveryResolution,
+    ::testing::Combine(
+        ::testing::Values(
+            // A box 20 x 10 mm: 160 x 80, 240 x 120, 480 x 240 dots.
+            SizeCase{"box", R"({"id":"x","type":"box","x":5,"y":5,"width":20,"height":10,"thickness":1})", 20, 10, 0},
+            // Thickness in quarter millimetres.
+            SizeCase{"line", R"({"id":"l","type":"line","x":1,"y":40,"width":50,"thickness":1})", 50, 0.25, 0},
+            // A QR code of 25 modules takes the whole dots a module that fit its 10 mm: up to a dot
+            // short a module. (Printers take at most 10 dots a module: 10.4 mm at 600 dpi.)
+            SizeCase{"qrcode", R"({"id":"q","type":"qrcode","x":10,"y":10,"content":"https://example.com","size":10})", 10,
+                     10, 25}),
+        ::testing::ValuesIn(printers)),
+    [](const auto& info) { return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name; });
+
+// The printer's fonts are dot fonts: a printer-font text is the same dots at every resolution,
+// so on paper it is two thirds as large at 300 dpi and a third at 600 dpi.
+TEST(RenderElementsCommand, PrinterFontTextIsTheSameDotsAtEveryResolution) {
+  const std::string texts[] = {
+      R"({"id":"t","type":"text","x":3,"y":4,"content":"Hello\nWorld","fontSize":"3"})",
+      R"({"id":"t","type":"text","x":3,"y":4,"content":"Łódź","fontSize":"2","bold":true})",
+  };
+  FakePlatform fake;
+  for (const auto& text : texts) {
+    const Json at_203 = drawn_alone(fake, text, printers[0]);
+    ASSERT_TRUE(at_203.contains("png")) << text;
+    for (const auto& printer : printers) {
+      if (printer.json.find("tspl") == std::string::npos) continue;
+      const Json entry = drawn_alone(fake, text, printer);
+      ASSERT_TRUE(entry.contains("png")) << text << " at " << printer.name;
+      EXPECT_EQ(decoded(entry), decoded(at_203)) << text << " at " << printer.name;
+      EXPECT_EQ(entry["left"], at_203["left"]) << printer.name;
+      EXPECT_EQ(entry["top"], at_203["top"]) << printer.name;
+    }
+  }
+}
+
+TEST(RenderElementsCommand, RefusesAPrinterItCannotReadWithTheArgumentReadersTexts) {
+  FakePlatform fake;
+  const std::string doc = R"({"size":{"name":"","width":40,"height":30},"elements":[]})";
+  for (const auto& [printer, text] : std::vector<std::pair<std::string, std::string>>{
+           {R"({"language":"epl"})", "unknown variant `epl`, expected `tspl` or `zpl`"},
+           {R"({"dotsPerMm":10})", "8, 12 or 24 dots per mm"},
+           {R"("zpl")", "struct PrinterModel"},
+       }) {
+    Json args = Json::parse(R"({"document":)" + doc + "}");
+    args["printer"] = Json::parse(printer);
+    auto elements = dispatch("render_elements", args, fake.platform);
+    auto label = dispatch("render_document", args, fake.platform);
+    ASSERT_FALSE(elements.ok()) << printer;
+    ASSERT_FALSE(label.ok()) << printer;
+    EXPECT_NE(elements.error().find(text), std::string::npos) << elements.error();
+    EXPECT_EQ(elements.error().substr(elements.error().find(':')), label.error().substr(label.error().find(':')));
+  }
+}
 
 TEST(RenderElementsCommand, AnswersEachElementInOrderWithWhatItCouldNotPrint) {
   FakePlatform fake;

@@ -104,6 +104,8 @@ export interface RenderedElement {
 
 /** `render_elements`: each element's dots, in the document's order. */
 export interface RenderedElements {
+  /** The printer's dots per mm the dots are at; absent from hosts that drew at 8 only. */
+  dotsPerMm?: DotsPerMm;
   elements: RenderedElement[];
 }
 

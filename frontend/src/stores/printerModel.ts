@@ -34,10 +34,14 @@ export function printerModelText(model: PrinterModel): string {
 
 /** The `printer` argument for a job: left out for TSPL at 8, so those jobs are asked as they always were. */
 export function printerArgument(device: PrinterDevice | null | undefined): { printer?: PrinterModel } {
-  const model = printerModelOf(device);
+  return modelArgument(printerModelOf(device));
+}
+
+/** The same for a printer already read from its device. */
+export function modelArgument(model: PrinterModel): { printer?: PrinterModel } {
   const isDefault =
     model.language === DEFAULT_PRINTER_MODEL.language && model.dotsPerMm === DEFAULT_PRINTER_MODEL.dotsPerMm;
-  return isDefault ? {} : { printer: model };
+  return isDefault ? {} : { printer: { language: model.language, dotsPerMm: model.dotsPerMm } };
 }
 
 /** True when the device has never been asked or set: it was not connected with this version before. */

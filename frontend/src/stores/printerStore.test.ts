@@ -613,7 +613,21 @@ describe("renderDocument: the printer output without printing", () => {
   it("answers null in web preview without calling anything", async () => {
     const { host, s } = setup({}, { isPreview: () => true });
     await expect(s().renderDocument(doc)).resolves.toBeNull();
+    await expect(s().renderElements(doc, { language: "zpl", dotsPerMm: 12 })).resolves.toBeNull();
     expect(host.calls).toEqual([]);
+  });
+
+  it("draws for the printer asked for, else the connected one; TSPL at 8 is asked as before", async () => {
+    const { host, store, s } = setup({ render_document: () => rendered, render_elements: () => ({ dotsPerMm: 12, elements: [] }) });
+    store.setState({ connectedDevice: { id: "tcp-1", name: "Zebra", deviceType: "tcp", ip: "10.0.0.9", port: 9100, language: "zpl", dotsPerMm: 12 } as never });
+    await s().renderDocument(doc);
+    await s().renderDocument(doc, undefined, { language: "tspl", dotsPerMm: 24 });
+    await s().renderDocument(doc, undefined, { language: "tspl", dotsPerMm: 8 });
+    expect(host.argsOf("render_document").map((a) => a.printer)).toEqual([{ language: "zpl", dotsPerMm: 12 }, { language: "tspl", dotsPerMm: 24 }, undefined]);
+
+    await expect(s().renderElements(doc, { language: "zpl", dotsPerMm: 12 })).resolves.toEqual({ dotsPerMm: 12, elements: [] });
+    await s().renderElements(doc, { language: "tspl", dotsPerMm: 8 });
+    expect(host.argsOf("render_elements")).toEqual([{ document: doc, printer: { language: "zpl", dotsPerMm: 12 } }, { document: doc }]);
   });
 });
 

@@ -27,6 +27,7 @@ import {
   identityText,
   isDotsPerMm,
   isPrinterLanguage,
+  modelArgument,
   needsDetection,
   printerArgument,
   printerModelOf,
@@ -95,12 +96,15 @@ export interface PrinterState {
   /** One label per row of data, sent as one job; one history entry for the run. */
   printBatch: (document: LabelDocument, options: PrintOptions | undefined, batch: PrintBatch) => Promise<void>;
   printRawBase64: (base64: string) => Promise<void>;
-  /** The label exactly as the printer will print it; null in web preview (no host to render). Rejects with the host's text. */
-  renderDocument: (document: LabelDocument, options?: PrintOptions) => Promise<RenderedLabel | null>;
+  /**
+   * The label exactly as the printer (by default the connected one) will print it; null in web preview
+   * (no host to render). Rejects with the host's text.
+   */
+  renderDocument: (document: LabelDocument, options?: PrintOptions, printer?: PrinterModel) => Promise<RenderedLabel | null>;
   /** The dots an image element prints, from the host; null in a browser preview (no host). */
   previewImage: (element: ImageElement) => Promise<PreviewedImage | null>;
-  /** Each element's printed dots on their own; null without a host. */
-  renderElements: (document: LabelDocument) => Promise<RenderedElements | null>;
+  /** Each element's printed dots on their own, at `printer`'s resolution; null without a host. */
+  renderElements: (document: LabelDocument, printer: PrinterModel) => Promise<RenderedElements | null>;
   /** The typefaces text can be drawn in: the bundled ones first, then the system's; only the bundled ones in web preview. */
   listFonts: () => Promise<FontFamily[]>;
   installPrinterDriver: () => Promise<void>;
@@ -651,12 +655,12 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         }
       },
 
-      renderDocument: async (document, options) => {
+      renderDocument: async (document, options, printer) => {
         if (deps.isPreview()) return null;
         return deps.call<RenderedLabel>("render_document", {
           document,
           options: options ?? null,
-          ...printerArgument(get().connectedDevice),
+          ...(printer ? modelArgument(printer) : printerArgument(get().connectedDevice)),
         });
       },
 
@@ -665,9 +669,9 @@ export function createPrinterStore(overrides: Partial<PrinterStoreDeps> = {}) {
         return deps.call<PreviewedImage>("preview_image", { element });
       },
 
-      renderElements: async (document) => {
+      renderElements: async (document, printer) => {
         if (deps.isPreview()) return null;
-        return deps.call<RenderedElements>("render_elements", { document });
+        return deps.call<RenderedElements>("render_elements", { document, ...modelArgument(printer) });
       },
 
       listFonts: async () => {

@@ -1,11 +1,12 @@
-import type { RenderedElement, RenderedElements } from "../../bridge/types";
+import type { DotsPerMm, PrinterModel, RenderedElement, RenderedElements } from "../../bridge/types";
 import type { LabelDocument, LabelElement, LabelSize } from "../../labels/types";
 
-// Each element's printed dots, asked of the host and kept by what the element prints:
-// its position is left out of the key, so a moved element asks for nothing again.
-// Requests made in the same task go to the host as one call.
+// Each element's printed dots, asked of the host for the printer and kept by what the
+// element prints: its position is left out of the key, so a moved element asks for
+// nothing again. Requests made in the same task go to the host as one call.
 
-export const DOTS_PER_MM = 8;
+/** What hosts that drew for one printer only drew at. */
+const HOST_DOTS_PER_MM: DotsPerMm = 8;
 
 /** What the canvas draws for one element: its ink, placed from the element's position. */
 export interface PrintedPicture<I = CanvasImageSource> {
@@ -16,13 +17,15 @@ export interface PrintedPicture<I = CanvasImageSource> {
   top: number;
   width: number;
   height: number;
+  /** The printer's dots per mm of `left` ... `height` and of the image: a dot is 1/dotsPerMm mm. */
+  dotsPerMm: DotsPerMm;
   missingCharacters: string[];
   leftOut: string | null;
 }
 
 export interface DotsSource<I> {
-  /** One host call for these elements; null without a host. */
-  render: (document: LabelDocument) => Promise<RenderedElements | null>;
+  /** One host call for these elements, drawn for `printer`; null without a host. */
+  render: (document: LabelDocument, printer: PrinterModel) => Promise<RenderedElements | null>;
   /** A PNG (base64) made drawable. */
   decode: (png: string) => Promise<I>;
 }
@@ -34,12 +37,13 @@ export const CACHE_SIZE = 4000;
 
 /**
  * The element's key: everything it prints from, without its id and position. The label's
- * longer side is in it too, since the label cuts what reaches beyond it.
+ * longer side is in it too, since the label cuts what reaches beyond it, and the printer,
+ * whose language and dots draw it.
  */
-export function dotsKey(element: LabelElement, size: LabelSize): string {
+export function dotsKey(element: LabelElement, size: LabelSize, printer: PrinterModel): string {
   const { id: _id, x: _x, y: _y, ...rest } = element as unknown as Record<string, unknown>;
   const reach = Math.max(Number(size.width) || 0, Number(size.height) || 0);
-  return `${String(reach)}|${JSON.stringify(rest)}`;
+  return `${printer.language}@${String(printer.dotsPerMm)}|${String(reach)}|${JSON.stringify(rest)}`;
 }
 
 interface Pending<I> {
@@ -48,16 +52,18 @@ interface Pending<I> {
 }
 
 export interface DotsCache<I> {
-  /** The element's picture; null without a host or when the host could not draw it. */
-  picture: (element: LabelElement, size: LabelSize) => Promise<PrintedPicture<I> | null>;
+  /** The element's picture for `printer`; null without a host or when the host could not draw it. */
+  picture: (element: LabelElement, size: LabelSize, printer: PrinterModel) => Promise<PrintedPicture<I> | null>;
   clear: () => void;
 }
 
+const samePrinter = (a: PrinterModel, b: PrinterModel) => a.language === b.language && a.dotsPerMm === b.dotsPerMm;
+
 export function dotsCache<I>(source: DotsSource<I>, schedule: (run: () => void) => void = queueMicrotask): DotsCache<I> {
   const cache = new Map<string, Promise<PrintedPicture<I> | null>>();
-  let queue: { size: LabelSize; items: Pending<I>[] } | null = null;
+  let queue: { size: LabelSize; printer: PrinterModel; items: Pending<I>[] } | null = null;
 
-  const answer = async (entry: RenderedElement | undefined): Promise<PrintedPicture<I> | null> => {
+  const answer = async (entry: RenderedElement | undefined, dotsPerMm: DotsPerMm): Promise<PrintedPicture<I> | null> => {
     if (!entry) return null;
     return {
       image: entry.png ? await source.decode(entry.png) : null,
@@ -65,17 +71,19 @@ export function dotsCache<I>(source: DotsSource<I>, schedule: (run: () => void) 
       top: entry.top,
       width: entry.width,
       height: entry.height,
+      dotsPerMm,
       missingCharacters: entry.missingCharacters ?? [],
       leftOut: entry.leftOut ?? null,
     };
   };
 
-  const send = (size: LabelSize, items: Pending<I>[]) => {
+  const send = (size: LabelSize, printer: PrinterModel, items: Pending<I>[]) => {
     const document: LabelDocument = { size, elements: items.map((p) => ({ ...p.element, x: 0, y: 0 }) as LabelElement) };
-    source.render(document).then(
+    source.render(document, printer).then(
       (rendered) => {
+        const dotsPerMm = rendered?.dotsPerMm ?? HOST_DOTS_PER_MM;
         items.forEach((item, i) => {
-          answer(rendered?.elements?.[i]).then(item.resolve, () => item.resolve(null));
+          answer(rendered?.elements?.[i], dotsPerMm).then(item.resolve, () => item.resolve(null));
         });
       },
       () => {
@@ -88,12 +96,12 @@ export function dotsCache<I>(source: DotsSource<I>, schedule: (run: () => void) 
     const q = queue;
     queue = null;
     if (!q) return;
-    for (let i = 0; i < q.items.length; i += BATCH_SIZE) send(q.size, q.items.slice(i, i + BATCH_SIZE));
+    for (let i = 0; i < q.items.length; i += BATCH_SIZE) send(q.size, q.printer, q.items.slice(i, i + BATCH_SIZE));
   };
 
   return {
-    picture(element, size) {
-      const key = dotsKey(element, size);
+    picture(element, size, printer) {
+      const key = dotsKey(element, size, printer);
       const known = cache.get(key);
       if (known) {
         // Most recently used last, so the oldest go first.
@@ -102,12 +110,12 @@ export function dotsCache<I>(source: DotsSource<I>, schedule: (run: () => void) 
         return known;
       }
       const made = new Promise<PrintedPicture<I> | null>((resolve) => {
-        if (queue && queue.size.width === size.width && queue.size.height === size.height) {
+        if (queue && queue.size.width === size.width && queue.size.height === size.height && samePrinter(queue.printer, printer)) {
           queue.items.push({ element, resolve });
           return;
         }
         flush();
-        queue = { size, items: [{ element, resolve }] };
+        queue = { size, printer, items: [{ element, resolve }] };
         schedule(flush);
       });
       cache.set(key, made);

@@ -1,6 +1,6 @@
 import type { LabelElement } from "../../labels/types";
 import type { ElementView } from "./elementView";
-import { DOTS_PER_MM, type PrintedPicture } from "./printedDots";
+import type { PrintedPicture } from "./printedDots";
 
 /** The element's frame in canvas px, turned as it prints; null for kinds whose ink is their frame. */
 export interface PrintedFrame {
@@ -44,9 +44,9 @@ export function printedFrame(
   }
 }
 
-/** The ink in canvas px from the element's position. */
+/** The ink in canvas px from the element's position: each dot 1/dotsPerMm mm wide. */
 export function inkRect(picture: PrintedPicture<unknown>, p: number) {
-  const k = p / DOTS_PER_MM;
+  const k = p / picture.dotsPerMm;
   return { x: picture.left * k, y: picture.top * k, width: picture.width * k, height: picture.height * k };
 }
 
@@ -56,7 +56,7 @@ export function inkRect(picture: PrintedPicture<unknown>, p: number) {
  */
 export function inkShortOfFrame(kind: ElementView["kind"], frame: PrintedFrame | null, picture: PrintedPicture<unknown>, p: number): boolean {
   if (!frame || (kind !== "barcode" && kind !== "qrcode")) return false;
-  const k = p / DOTS_PER_MM;
+  const k = p / picture.dotsPerMm;
   const across = frame.rotation === 90 || frame.rotation === 270;
   const w = (across ? picture.height : picture.width) * k;
   const h = (across ? picture.width : picture.height) * k;

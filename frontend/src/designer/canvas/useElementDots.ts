@@ -4,6 +4,7 @@ import type { LabelElement, LabelSize } from "../../labels/types";
 import { usePrinterStore } from "../../stores/printerStore";
 import { useDesignerStore } from "../designerStore";
 import { type LatestOnly, latestOnly } from "../preview/latestOnly";
+import { useDrawingPrinter } from "./drawingDpi";
 import { type PrintedPicture, dotsCache, dotsKey } from "./printedDots";
 
 /** The host's PNG has clear paper, so elements drawn over each other show through as on paper. */
@@ -15,7 +16,7 @@ function decodePng(png: string): Promise<HTMLImageElement> {
 
 /** One cache for the canvas: the same element anywhere, or again after an undo, asks nothing. */
 export const canvasDots = dotsCache<HTMLImageElement>({
-  render: (document) => usePrinterStore.getState().renderElements(document),
+  render: (document, printer) => usePrinterStore.getState().renderElements(document, printer),
   decode: decodePng,
 });
 
@@ -46,12 +47,14 @@ export function useElementDots(typed: LabelElement): PrintedPicture<HTMLImageEle
   // Date fields as they would print now; prompts and columns as their names.
   const element = useMemo(() => withFieldsShown([typed], new Date())[0], [typed]);
   const size = useDesignerStore((s) => s.labelSize) as LabelSize;
-  const key = useMemo(() => dotsKey(element, size), [element, size]);
+  // Another printer (or resolution) draws every element again: the same batched calls as a new label.
+  const printer = useDrawingPrinter();
+  const key = useMemo(() => dotsKey(element, size, printer), [element, size, printer]);
   const [picture, setPicture] = useState<PrintedPicture<HTMLImageElement> | null>(null);
   const shown = useRef<PrintedPicture<HTMLImageElement> | null>(null);
   const runner = useRef<LatestOnly<PrintedPicture<HTMLImageElement> | null> | null>(null);
-  const latest = useRef({ element, size });
-  latest.current = { element, size };
+  const latest = useRef({ element, size, printer });
+  latest.current = { element, size, printer };
 
   useEffect(() => {
     let pending: (() => void) | null = null;
@@ -79,8 +82,8 @@ export function useElementDots(typed: LabelElement): PrintedPicture<HTMLImageEle
   }, []);
 
   useEffect(() => {
-    const { element: el, size: s } = latest.current;
-    runner.current?.run(() => canvasDots.picture(el, s));
+    const { element: el, size: s, printer: pr } = latest.current;
+    runner.current?.run(() => canvasDots.picture(el, s, pr));
   }, [key]);
 
   return picture;

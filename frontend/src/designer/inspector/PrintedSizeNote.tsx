@@ -1,6 +1,7 @@
 import { AlertTriangle } from "lucide-react";
 import { useEffect, useState } from "react";
 import type { LabelElement } from "../../labels/types";
+import { useDrawingPrinter } from "../canvas/drawingDpi";
 import { canvasDots } from "../canvas/useElementDots";
 import { useDesignerStore } from "../designerStore";
 import { printedSizeWarning } from "./printedSize";
@@ -9,6 +10,7 @@ import { printedSizeWarning } from "./printedSize";
 export function PrintedSizeNote({ id }: { id: string }) {
   const element = useDesignerStore((s) => s.elements.find((e) => e?.id === id)) as LabelElement | undefined;
   const size = useDesignerStore((s) => s.labelSize);
+  const printer = useDrawingPrinter();
   const [text, setText] = useState<string | null>(null);
 
   useEffect(() => {
@@ -16,7 +18,7 @@ export function PrintedSizeNote({ id }: { id: string }) {
     let current = true;
     const f = element as unknown as Record<string, unknown>;
     const frame = element.type === "qrcode" ? f.size : f.width;
-    void canvasDots.picture(element, size).then((picture) => {
+    void canvasDots.picture(element, size, printer).then((picture) => {
       if (!current) return;
       setText(
         picture
@@ -26,6 +28,7 @@ export function PrintedSizeNote({ id }: { id: string }) {
               rotation: Number(f.rotation) || 0,
               inkWidth: picture.width,
               inkHeight: picture.height,
+              dotsPerMm: picture.dotsPerMm,
             })
           : null,
       );
@@ -33,7 +36,7 @@ export function PrintedSizeNote({ id }: { id: string }) {
     return () => {
       current = false;
     };
-  }, [element, size]);
+  }, [element, size, printer]);
 
   if (!text) return null;
   return (

@@ -1,5 +1,3 @@
-import { DOTS_PER_MM } from "../canvas/printedDots";
-
 /** Share of the frame a whole-dot size may leave empty before the inspector says so. */
 export const UNUSED_LIMIT = 0.1;
 
@@ -8,9 +6,10 @@ export interface PrintedSizeInputs {
   /** The frame's width in mm (a QR code's size); absent: the barcode has no width to keep to. */
   frameMm: number | null;
   rotation: number;
-  /** The printed ink in dots as it stands on the label. */
+  /** The printed ink in dots as it stands on the label, at the printer's dots per mm. */
   inkWidth: number;
   inkHeight: number;
+  dotsPerMm: number;
 }
 
 const mmText = (mm: number) => String(Math.round(mm * 10) / 10);
@@ -23,8 +22,8 @@ const mmText = (mm: number) => String(Math.round(mm * 10) / 10);
 export function printedSizeWarning(i: PrintedSizeInputs): string | null {
   if (i.frameMm === null || !(i.frameMm > 0) || i.inkWidth <= 0) return null;
   const across = i.rotation === 90 || i.rotation === 270;
-  const printedMm = (across ? i.inkHeight : i.inkWidth) / DOTS_PER_MM;
-  if (printedMm > i.frameMm + 1 / DOTS_PER_MM) return `Prints ${mmText(printedMm)} mm wide: wider than its frame even at 1 dot`;
+  const printedMm = (across ? i.inkHeight : i.inkWidth) / i.dotsPerMm;
+  if (printedMm > i.frameMm + 1 / i.dotsPerMm) return `Prints ${mmText(printedMm)} mm wide: wider than its frame even at 1 dot`;
   if (printedMm < i.frameMm * (1 - UNUSED_LIMIT)) return `Prints ${mmText(printedMm)} mm wide: the nearest whole-dot size`;
   return null;
 }

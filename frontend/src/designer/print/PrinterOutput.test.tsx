@@ -119,6 +119,34 @@ describe("Printer output view", () => {
     expect((within(d).getByRole("img", { name: "Printer output" }) as HTMLImageElement).style.width).toBe("464px");
   });
 
+  test("drawn for the connected printer: another printer or resolution renders again, at the same millimetres", async () => {
+    // The 58 x 40 mm label in the printer's dots.
+    const host = fakeHost({
+      render_document: (args) => {
+        const dotsPerMm = (args.printer as { dotsPerMm?: number } | undefined)?.dotsPerMm ?? 8;
+        return label({ png: `AT${String(dotsPerMm)}`, width: 58 * dotsPerMm, height: 40 * dotsPerMm });
+      },
+    }).install();
+    render(<Harness />);
+    const d = await openDialog();
+    fireEvent.click(within(d).getByRole("tab", { name: "Printer output" }));
+    const at203 = await within(d).findByRole("img", { name: "Printer output" });
+    await waitFor(() => expect(at203).toHaveAttribute("src", "data:image/png;base64,AT8"));
+    const readable = (at203 as HTMLImageElement).style.width;
+
+    act(() => usePrinterStore.setState({ connectedDevice: { ...printer, language: "zpl", dotsPerMm: 12 } }));
+    await waitFor(() => expect(within(d).getByRole("img", { name: "Printer output" })).toHaveAttribute("src", "data:image/png;base64,AT12"));
+    expect(host.argsOf("render_document").at(-1)?.printer).toEqual({ language: "zpl", dotsPerMm: 12 });
+    expect(within(d).getByText("696 × 480 dots")).toBeInTheDocument();
+    expect((within(d).getByRole("img", { name: "Printer output" }) as HTMLImageElement).style.width).toBe(readable);
+    fireEvent.click(within(d).getByRole("button", { name: "Dot for dot" }));
+    expect((within(d).getByRole("img", { name: "Printer output" }) as HTMLImageElement).style.width).toBe("696px");
+
+    act(() => usePrinterStore.setState({ connectedDevice: { ...printer, language: "tspl", dotsPerMm: 24 } }));
+    await waitFor(() => expect(within(d).getByRole("img", { name: "Printer output" })).toHaveAttribute("src", "data:image/png;base64,AT24"));
+    expect(host.argsOf("render_document").at(-1)?.printer).toEqual({ language: "tspl", dotsPerMm: 24 });
+  });
+
   test("what the renderer could not draw is listed by job line; a failure shows the host's text", async () => {
     let fail = false;
     fakeHost({

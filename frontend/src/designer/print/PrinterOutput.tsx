@@ -1,13 +1,12 @@
 import { useEffect, useState } from "react";
 import { errorText } from "../../bridge/invoke";
-import type { RenderedLabel } from "../../bridge/types";
+import type { PrinterModel, RenderedLabel } from "../../bridge/types";
 import type { LabelDocument, PrintOptions } from "../../labels/types";
 import { usePrinterStore } from "../../stores/printerStore";
+import { useDrawingPrinter } from "../canvas/drawingDpi";
 
 /** Options change in quick steps (a density slider): render once they settle. */
 export const RENDER_DELAY_MS = 150;
-
-const DOTS_PER_MM = 8;
 
 export interface PrinterOutputProps {
   document: LabelDocument;
@@ -16,7 +15,10 @@ export interface PrinterOutputProps {
   scale: number;
 }
 
-type Shown = { kind: "rendering" } | { kind: "label"; label: RenderedLabel } | { kind: "error"; text: string };
+type Shown =
+  | { kind: "rendering" }
+  | { kind: "label"; label: RenderedLabel; dotsPerMm: number }
+  | { kind: "error"; text: string };
 
 /**
  * "Printer output": the very job the printer would receive, drawn by the host dot for dot.
@@ -25,18 +27,24 @@ type Shown = { kind: "rendering" } | { kind: "label"; label: RenderedLabel } | {
 export function PrinterOutput({ document, options, scale }: PrinterOutputProps) {
   const [shown, setShown] = useState<Shown>({ kind: "rendering" });
   const [dotForDot, setDotForDot] = useState(false);
-  const request = JSON.stringify({ document, options });
+  // The printer the canvas draws for, so both show the same dots.
+  const printer = useDrawingPrinter();
+  const request = JSON.stringify({ document, options, printer });
 
   useEffect(() => {
     let current = true;
     const timer = setTimeout(() => {
-      const { document: doc, options: opts } = JSON.parse(request) as { document: LabelDocument; options: PrintOptions };
+      const {
+        document: doc,
+        options: opts,
+        printer: model,
+      } = JSON.parse(request) as { document: LabelDocument; options: PrintOptions; printer: PrinterModel };
       usePrinterStore
         .getState()
-        .renderDocument(doc, opts)
+        .renderDocument(doc, opts, model)
         .then(
           (label) => {
-            if (current && label) setShown({ kind: "label", label });
+            if (current && label) setShown({ kind: "label", label, dotsPerMm: model.dotsPerMm });
           },
           (error: unknown) => {
             if (current) setShown({ kind: "error", text: errorText(error) });
@@ -58,8 +66,8 @@ export function PrinterOutput({ document, options, scale }: PrinterOutputProps) 
   }
   if (shown.kind === "rendering") return <div className="printer-output-message">Rendering…</div>;
 
-  const { label } = shown;
-  const width = dotForDot ? label.width : (label.width / DOTS_PER_MM) * scale;
+  const { label, dotsPerMm } = shown;
+  const width = dotForDot ? label.width : (label.width / dotsPerMm) * scale;
   return (
     <div className="printer-output">
       <div className="printer-output-bar">

@@ -1,7 +1,8 @@
 import { useEffect, useState } from "react";
-import type { RenderedLabel } from "../../bridge/types";
+import type { PrinterModel, RenderedLabel } from "../../bridge/types";
 import type { LabelDocument } from "../../labels/types";
 import { usePrinterStore } from "../../stores/printerStore";
+import { useDrawingPrinter } from "../canvas/drawingDpi";
 import { RENDER_DELAY_MS } from "./PrinterOutput";
 
 /**
@@ -15,16 +16,17 @@ export function useRenderedLabel<T>(
   none: T,
 ): T {
   const [found, setFound] = useState<{ request: string; value: T } | null>(null);
-  const request = document === null ? null : JSON.stringify(document);
+  const printer = useDrawingPrinter();
+  const request = document === null ? null : JSON.stringify({ document, printer });
 
   useEffect(() => {
     if (request === null) return;
     let current = true;
     const timer = setTimeout(() => {
-      const doc = JSON.parse(request) as LabelDocument;
+      const { document: doc, printer: model } = JSON.parse(request) as { document: LabelDocument; printer: PrinterModel };
       usePrinterStore
         .getState()
-        .renderDocument(doc)
+        .renderDocument(doc, undefined, model)
         .then(
           (rendered) => read(doc, rendered),
           () => none,

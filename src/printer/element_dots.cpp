@@ -1,25 +1,31 @@
-#include "printer/tspl/element_dots.h"
+#include "printer/element_dots.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "printer/tspl/compiler.h"
-#include "printer/tspl/reader.h"
+#include "layout/label_layout.h"
+#include "printer/job_writer.h"
 
-namespace tarvik::tspl {
+namespace tarvik::printer {
 
 namespace {
 
-// The compiler takes labels up to 4096 dots wide; the element stands in the middle.
-constexpr int max_reach = max_label_width / 2;
-// Room for what a frame does not hold: a barcode's line of text, its bars when it has no width.
-constexpr int frame_margin = 64;
+// Labels are written up to 4096 dots wide; the element stands in the middle.
+constexpr int max_reach = layout::max_label_width / 2;
+// Room for what a frame does not hold (a barcode's line of text, its bars when it has no
+// width), in millimetres.
+constexpr int frame_margin_mm = 8;
 // Typeface text may reach further than its frame: ink nearer the stage's edge than this
-// may have more beyond.
-constexpr int typeface_slack = 80;
+// many millimetres may have more beyond.
+constexpr int typeface_slack_mm = 10;
+
+int dots_at(double mm, std::uint32_t dots_per_mm) {
+  return static_cast<int>(std::min<std::uint32_t>(layout::dots(mm, dots_per_mm), max_reach));
+}
 
 // The furthest one character of a printer-font text steps, in dots: its cell's longer side
 // at its multiplier, a dot more for bold (a line beyond ASCII draws glyphs in the same cell).
+// The printer's fonts are dot fonts: the same dots at every resolution.
 int printer_font_step(const label::TextElement& e) {
   const std::string size = e.font_size.value_or("2");
   if (size == "1") return 13;
@@ -101,36 +107,49 @@ raster::Bitmap crop(const raster::Bitmap& image, const Box& box) {
 
 }  // namespace
 
-ElementDots element_dots(const label::LabelElement& element, int reach, layout::TextDrawer& text, platform::SvgRasteriser* svg) {
-  const int limit = std::clamp(reach, 1, max_reach);
+int element_reach(const label::LabelSize& size, const label::PrinterModel& printer) {
+  return std::max(dots_at(size.width, printer.dots_per_mm), dots_at(size.height, printer.dots_per_mm));
+}
+
+Result<ElementDots> element_dots(const label::LabelElement& element, int reach, const label::PrinterModel& printer,
+                                 layout::TextDrawer& text, platform::SvgRasteriser* svg) {
+  if (auto writable = can_write_for(printer); !writable) return std::move(writable).take_error();
+  const int per_mm = static_cast<int>(printer.dots_per_mm);
+  // Whole millimetres, like every stage below.
+  const int limit = std::clamp(reach, per_mm, max_reach) / per_mm * per_mm;
   const double frame = frame_mm(element);
-  int r = std::isfinite(frame) && frame > 0 ? static_cast<int>(std::min<std::uint32_t>(dots(frame), max_reach)) : 0;
-  // Ink this near the stage's edge may go on beyond it.
-  int slack = 1;
+  int r = std::isfinite(frame) && frame > 0 ? dots_at(frame, printer.dots_per_mm) : 0;
+  // Ink this near the stage's edge may go on beyond it. A symbol cut by the edge may end on
+  // a space as wide as a few modules.
+  const bool symbol = std::holds_alternative<label::BarcodeElement>(element) ||
+                      std::holds_alternative<label::QrCodeElement>(element);
+  int slack = symbol ? frame_margin_mm * per_mm : 1;
   if (const auto* text_element = std::get_if<label::TextElement>(&element)) {
     const bool typeface = in_typeface(*text_element);
-    const int step = typeface ? typeface_slack : printer_font_step(*text_element);
+    const int step = typeface ? typeface_slack_mm * per_mm : printer_font_step(*text_element);
     r = std::max(r, text_reach(*text_element, step));
-    slack = typeface ? typeface_slack : 1;
+    slack = typeface ? typeface_slack_mm * per_mm : 1;
   }
-  r += frame_margin;
-  r = std::clamp(r, 8, limit);
+  r += frame_margin_mm * per_mm;
+  r = std::clamp(r, per_mm, limit);
   for (;;) {
     // A whole number of millimetres keeps the element's dots where its own position puts them.
-    r = std::min(limit, (r + 7) / 8 * 8);
+    r = std::min(limit, (r + per_mm - 1) / per_mm * per_mm);
     label::LabelDocument alone;
-    alone.size.width = alone.size.height = 2.0 * r / 8.0;
+    alone.size.width = alone.size.height = 2.0 * r / per_mm;
     label::LabelElement moved = element;
-    base_of(moved).x = base_of(moved).y = r / 8.0;
+    base_of(moved).x = base_of(moved).y = static_cast<double>(r) / per_mm;
     alone.elements.push_back(std::move(moved));
 
-    CompileNotes notes;
-    auto rendered = tspl::render_tspl_job(compile_tspl_job(alone, std::nullopt, text, &notes, svg));
+    layout::CompileNotes notes;
+    auto job = write_label_job(printer, alone, std::nullopt, text, &notes, svg);
+    if (!job) return std::move(job).take_error();
+    const auto drawn = draw_job(printer, *job);
     ElementDots out;
     out.missing_characters = std::move(notes.missing_characters);
     if (!notes.left_out.empty()) out.left_out = notes.left_out.front().message;
-    if (rendered.labels.empty()) return out;
-    const auto& image = rendered.labels.front().image;
+    if (drawn.labels.empty()) return out;
+    const auto& image = drawn.labels.front().image;
     const Box box = ink_box(image);
     if (box.left >= box.right) return out;
     const bool touches =
@@ -146,4 +165,4 @@ ElementDots element_dots(const label::LabelElement& element, int reach, layout::
   }
 }
 
-}  // namespace tarvik::tspl
+}  // namespace tarvik::printer
