@@ -11,7 +11,7 @@ namespace tarvik::printer {
 namespace {
 
 // Labels are written up to 4096 dots wide; the element stands in the middle.
-constexpr int max_reach = layout::max_label_width / 2;
+constexpr int max_reach = layout::max_label_width;
 // Room for what a frame does not hold (a barcode's line of text, its bars when it has no
 // width), in millimetres.
 constexpr int frame_margin_mm = 8;
@@ -111,6 +111,13 @@ int element_reach(const label::LabelSize& size, const label::PrinterModel& print
   return std::max(dots_at(size.width, printer.dots_per_mm), dots_at(size.height, printer.dots_per_mm));
 }
 
+// Whether the element, turned, runs left of its point (and so the stage gives
+// its room on that side); it runs right otherwise.
+bool runs_left(const label::LabelElement& element) {
+  const std::uint32_t rotation = std::visit([](const auto& e) { return e.rotation.value_or(0); }, element);
+  return rotation == 90 || rotation == 180;
+}
+
 Result<ElementDots> element_dots(const label::LabelElement& element, int reach, const label::PrinterModel& printer,
                                  layout::TextDrawer& text, platform::SvgRasteriser* svg) {
   if (auto writable = can_write_for(printer); !writable) return std::move(writable).take_error();
@@ -132,13 +139,23 @@ Result<ElementDots> element_dots(const label::LabelElement& element, int reach, 
   }
   r += frame_margin_mm * per_mm;
   r = std::clamp(r, per_mm, limit);
+  // Across, the stage is no wider than the widest label: the element's point
+  // stands `near` from the side it does not run to, `r` from the other.
+  const bool leftward = runs_left(element);
+  int near = std::min(r, frame_margin_mm * per_mm);
   for (;;) {
     // A whole number of millimetres keeps the element's dots where its own position puts them.
     r = std::min(limit, (r + per_mm - 1) / per_mm * per_mm);
+    near = std::min({near, r, layout::max_label_width - r}) / per_mm * per_mm;
+    const int width = near + r;
+    const int left_room = leftward ? r : near;
+    const int up_room = std::min(r, layout::max_label_height / 2) / per_mm * per_mm;
     label::LabelDocument alone;
-    alone.size.width = alone.size.height = 2.0 * r / per_mm;
+    alone.size.width = static_cast<double>(width) / per_mm;
+    alone.size.height = 2.0 * up_room / per_mm;
     label::LabelElement moved = element;
-    base_of(moved).x = base_of(moved).y = static_cast<double>(r) / per_mm;
+    base_of(moved).x = static_cast<double>(left_room) / per_mm;
+    base_of(moved).y = static_cast<double>(up_room) / per_mm;
     alone.elements.push_back(std::move(moved));
 
     layout::CompileNotes notes;
@@ -152,15 +169,17 @@ Result<ElementDots> element_dots(const label::LabelElement& element, int reach, 
     const auto& image = drawn.labels.front().image;
     const Box box = ink_box(image);
     if (box.left >= box.right) return out;
-    const bool touches =
-        box.left < slack || box.top < slack || box.right > image.width - slack || box.bottom > image.height - slack;
-    if (touches && r < limit) {
-      r *= 2;
+    const bool far_side = leftward ? box.left < slack : box.right > image.width - slack;
+    const bool near_side = leftward ? box.right > image.width - slack : box.left < slack;
+    const bool touches = far_side || near_side || box.top < slack || box.bottom > image.height - slack;
+    if (touches && (r < limit || (near_side && near < r && near + r < layout::max_label_width))) {
+      if (near_side) near *= 2;
+      if (far_side || box.top < slack || box.bottom > image.height - slack || near >= r) r = std::min(limit, r * 2);
       continue;
     }
     out.ink = crop(image, box);
-    out.left = box.left - r;
-    out.top = box.top - r;
+    out.left = box.left - left_room;
+    out.top = box.top - up_room;
     return out;
   }
 }

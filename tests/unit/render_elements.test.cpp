@@ -157,12 +157,30 @@ INSTANTIATE_TEST_SUITE_P(
             SizeCase{"box", R"({"id":"x","type":"box","x":5,"y":5,"width":20,"height":10,"thickness":1})", 20, 10, 0},
             // Thickness in quarter millimetres.
             SizeCase{"line", R"({"id":"l","type":"line","x":1,"y":40,"width":50,"thickness":1})", 50, 0.25, 0},
+            // Longer than half the widest label at 600 dpi (2 280 of 4 096 dots).
+            SizeCase{"long_line", R"({"id":"l","type":"line","x":1,"y":40,"width":95,"thickness":1})", 95, 0.25, 0},
             // A QR code of 25 modules takes the whole dots a module that fit its 10 mm: up to a dot
             // short a module. (Printers take at most 10 dots a module: 10.4 mm at 600 dpi.)
             SizeCase{"qrcode", R"({"id":"q","type":"qrcode","x":10,"y":10,"content":"https://example.com","size":10})", 10,
                      10, 25}),
         ::testing::ValuesIn(printers)),
     [](const auto& info) { return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name; });
+
+// An element that runs left of its point (a black picture turned by 180) keeps its whole ink,
+// however far it runs.
+TEST(RenderElementsCommand, ATurnedElementKeepsItsInkAcrossTheWholeLabel) {
+  for (const Printer& printer : printers) {
+    FakePlatform fake;
+    const Json entry = drawn_alone(
+        fake,
+        R"({"id":"i","type":"image","x":98,"y":60,"rotation":180,"width":95,"height":5,"data":"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAQAAAACCAAAAABawyK/AAAAC0lEQVR4nGNggAEAAAoAAX+AdF4AAAAASUVORK5CYII="})",
+        printer);
+    ASSERT_TRUE(entry.contains("png")) << printer.name;
+    const double mm = decoded(entry).width / static_cast<double>(printer.dots_per_mm);
+    EXPECT_EQ(mm, 95) << printer.name;
+    EXPECT_EQ(entry["left"].get<int>(), -95 * printer.dots_per_mm) << printer.name;
+  }
+}
 
 // The printer's fonts are dot fonts: a printer-font text is the same dots at every resolution,
 // so on paper it is two thirds as large at 300 dpi and a third at 600 dpi.
