@@ -246,7 +246,7 @@ void lay_out_matrix(Marks& out, const Context& context, const label::BarcodeElem
     // A printer's MAXICODE has no rotation: a turned one (and every one a
     // language draws as dots) is sent as dots.
     if (mark.rotation != 0 || context.draws_printer_fonts) {
-      auto drawn = draw_maxicode(e.content);
+      auto drawn = draw_maxicode(e.content, context.per_mm);
       if (drawn) {
         append_turned_block(out, context.placement(mark.x, mark.y, mark.rotation),
                             {0, 0, drawn->width, drawn->height, drawn->dots.data()});

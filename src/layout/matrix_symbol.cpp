@@ -161,7 +161,7 @@ DotGrid draw_matrix(const MatrixSymbol& symbol) {
   return out;
 }
 
-Result<DotGrid> draw_maxicode(std::string_view data) {
+Result<DotGrid> draw_maxicode(std::string_view data, std::uint32_t dots_per_mm) {
   auto symbol = encode(MatrixKind::maxicode, data, false, {});
   if (!symbol) return std::move(symbol).take_error();
   // zint draws MaxiCode at scale 1 about 300 pixels wide; scaled to its printed size.
@@ -169,7 +169,8 @@ Result<DotGrid> draw_maxicode(std::string_view data) {
   if (ZBarcode_Buffer(symbol->get(), 0) >= ZINT_ERROR) return fail((*symbol)->errtxt);
   const int sw = (*symbol)->bitmap_width, sh = (*symbol)->bitmap_height;
   const unsigned char* rgb = (*symbol)->bitmap;
-  DotGrid out{maxicode_width_dots, maxicode_height_dots, {}};
+  const auto at = [&](int dots) { return static_cast<int>((static_cast<std::int64_t>(dots) * dots_per_mm + 4) / 8); };
+  DotGrid out{at(maxicode_width_dots), at(maxicode_height_dots), {}};
   out.dots.assign(static_cast<std::size_t>(out.width) * out.height, 0);
   for (int y = 0; y < out.height; ++y) {
     for (int x = 0; x < out.width; ++x) {

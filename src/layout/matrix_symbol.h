@@ -47,12 +47,13 @@ Result<MatrixSymbol> fit_matrix(MatrixKind kind, std::string_view data, bool gs1
 // The symbol in dots, unturned.
 DotGrid draw_matrix(const MatrixSymbol& symbol);
 
-// MaxiCode's fixed size: 1.11 x 1.054 inches.
+// MaxiCode's fixed size: 1.11 x 1.054 inches, in dots at 8 per mm.
 inline constexpr int maxicode_width_dots = 225;
 inline constexpr int maxicode_height_dots = 214;
 
-// The MaxiCode symbol in dots (its hexagons and bull's-eye drawn by zint).
-Result<DotGrid> draw_maxicode(std::string_view data);
+// The MaxiCode symbol in dots (its hexagons and bull's-eye drawn by zint), at
+// its fixed size on a printer of `dots_per_mm`.
+Result<DotGrid> draw_maxicode(std::string_view data, std::uint32_t dots_per_mm = 8);
 
 // The Aztec size (zint's option_2) written as TSPL's error-correction/size
 // parameter: 101-104 compact, 201-232 full-range layers.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "json/read.h"
@@ -40,6 +41,7 @@ const Symbol kSymbols[] = {
     {"DATAMATRIX", "Part 4711-A/rev 3", 15, 15, Decoder::zxing, "Part 4711-A/rev 3"},
     {"PDF417", "SHIP TO: ACME 12 HARBOUR RD", 60, 20, Decoder::zxing, "SHIP TO: ACME 12 HARBOUR RD"},
     {"AZTEC", "TICKET 0042 ROW 7 SEAT 12", 15, 15, Decoder::zxing, "TICKET 0042 ROW 7 SEAT 12"},
+    {"MAXICODE", "PARCEL 1Z999AA10123456784", 28, 27, Decoder::zxing, "PARCEL 1Z999AA10123456784"},
     {"qrcode", "https://tarvik.com/track/1Z999AA1", 20, 20, Decoder::zbar, "https://tarvik.com/track/1Z999AA1"},
 };
 
@@ -73,6 +75,15 @@ TEST(PrinterReadback, EverySymbologyDecodesFromEachLanguageAndResolution) {
         EXPECT_EQ(drawn.diagnostics, std::vector<std::string>{}) << name;
         EXPECT_EQ(drawn.labels[0].image.width, static_cast<int>(150 * printer.dots_per_mm)) << name;
         EXPECT_EQ(testing::decoded(testing::upright(drawn.labels[0].image, rotation), s.decoder), s.expected) << name;
+        if (std::string(s.type) == "MAXICODE" && rotation == 0) {
+          // Its fixed 1.11 inches across at any resolution.
+          const auto& image = drawn.labels[0].image;
+          int left = image.width, right = 0;
+          for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+              if (image.at(x, y)) left = std::min(left, x), right = std::max(right, x + 1);
+          EXPECT_NEAR(static_cast<double>(right - left) / printer.dots_per_mm, 28.2, 0.8) << name;
+        }
       }
     }
   }

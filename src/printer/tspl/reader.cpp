@@ -488,7 +488,7 @@ struct CommandRunner {
     auto n = numbers(std::array<size_t, 3>{0, 1, 2});
     if (!n) return;
     if ((*n)[2] != 4 || job.arguments.size() != 4) return note("only mode 4 symbols are drawn; skipped");
-    auto drawn = layout::draw_maxicode(job.arguments.back().text);
+    auto drawn = layout::draw_maxicode(job.arguments.back().text, static_cast<std::uint32_t>(r.dots_per_mm_));
     if (!drawn) return note(fmt::format("cannot be encoded: {}; skipped", drawn.error()));
     stamp_symbol(*drawn, (*n)[0], (*n)[1], 0);
   }
