@@ -189,6 +189,12 @@ describe("DashboardPage", { timeout: 20_000 }, () => {
     expect(useDesignerStore.getState().elements).toEqual([]);
   });
 
+  it("the presets name the connected printer's resolution", async () => {
+    await renderDashboard({ connected: { ...zebra, language: "zpl", dotsPerMm: 12 } });
+    const section = within(screen.getByRole("region", { name: "Blank Canvas Presets" }));
+    expect(section.getByText("101.6 × 152.4 mm (300 DPI)")).toBeInTheDocument();
+  });
+
   it("Configure Ports opens the page's own connection dialog", async () => {
     await renderDashboard();
     await userEvent.click(screen.getByRole("button", { name: "Configure Ports" }));

@@ -4,6 +4,7 @@ import { PillGroup } from "../../widgets/PillGroup";
 import { useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { PrinterConnectionDialog } from "../../connection/PrinterConnectionDialog";
+import { useDrawingDpi } from "../../designer/canvas/drawingDpi";
 import { openBlank, openTemplate } from "../../designer/openLabel";
 import { LABEL_SIZE_PRESETS } from "../../labels/presets";
 import type { LabelSize } from "../../labels/types";
@@ -29,6 +30,8 @@ export function DashboardPage({ templates = LABEL_TEMPLATES }: { templates?: rea
   const [category, setCategory] = useState<CategoryFilter>("all");
   const [search, setSearch] = useState("");
   const catalogueRef = useRef<HTMLElement>(null);
+  // The connected printer's resolution, as the designer draws at it.
+  const dpi = useDrawingDpi();
 
   const lastError = usePrinterStore((s) => s.lastError);
   const lastSuccess = usePrinterStore((s) => s.lastSuccessMessage);
@@ -156,7 +159,7 @@ export function DashboardPage({ templates = LABEL_TEMPLATES }: { templates?: rea
               <FileText size={18} className="preset-icon" />
               <span className="preset-text">
                 <span className="preset-name">{p.name}</span>
-                <span className="preset-size">{`${p.width} × ${p.height} mm (203 DPI)`}</span>
+                <span className="preset-size">{`${p.width} × ${p.height} mm (${dpi} DPI)`}</span>
               </span>
             </button>
           ))}
