@@ -3,14 +3,14 @@
 // then draws every element from its dots at 12 per mm: a 20 mm box is 240 dots and still
 // 20 mm on the canvas, and the QR code on the canvas decodes.
 import assert from "node:assert/strict";
-import { execFile, spawn } from "node:child_process";
+import { execFile } from "node:child_process";
 import fs from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
 import { canvasInk } from "./support/inkAgreement.mjs";
-import { tarvikPrint } from "./support/paths.mjs";
+import { startVirtualPrinter } from "./support/virtualPrinter.mjs";
 import { clearStored, writeStored } from "./support/storedData.mjs";
 import { goTo } from "./support/studio.mjs";
 import { launchChromium } from "./support/browser.mjs";
@@ -26,22 +26,6 @@ const LABEL = {
   ],
   sourceLabelId: null,
 };
-
-function startVirtualPrinter(args, out) {
-  const child = spawn(tarvikPrint, ["virtual-printer", "--port", "0", "--out", out, ...args], {
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  const port = new Promise((resolve, reject) => {
-    let text = "";
-    child.stdout.on("data", (chunk) => {
-      text += chunk.toString();
-      const match = /127\.0\.0\.1:(\d+);/.exec(text);
-      if (match) resolve(Number(match[1]));
-    });
-    child.once("exit", () => reject(new Error("the virtual printer did not start")));
-  });
-  return { child, port };
-}
 
 // A PNG's width and height from its header.
 function pngSize(base64) {

@@ -3,30 +3,13 @@
 // the connection dialog shows it, the designer draws at its resolution, and the user's
 // own choice can be asked again with "Detect".
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import fs from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { tarvikPrint } from "./support/paths.mjs";
+import { startVirtualPrinter } from "./support/virtualPrinter.mjs";
 import { goTo, openStudio } from "./support/studio.mjs";
 import { readStored } from "./support/storedData.mjs";
-
-function startVirtualPrinter(args, out) {
-  const child = spawn(tarvikPrint, ["virtual-printer", "--port", "0", "--out", out, ...args], {
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  const port = new Promise((resolve, reject) => {
-    let text = "";
-    child.stdout.on("data", (chunk) => {
-      text += chunk.toString();
-      const match = /127\.0\.0\.1:(\d+);/.exec(text);
-      if (match) resolve(Number(match[1]));
-    });
-    child.once("exit", () => reject(new Error("the virtual printer did not start")));
-  });
-  return { child, port };
-}
 
 describe("printer language and resolution", () => {
   let dir;

@@ -3,34 +3,19 @@
 // and QR code on its label read back; the same label at 300 dpi prints at the
 // printer's own dots.
 import assert from "node:assert/strict";
-import { execFile, spawn } from "node:child_process";
+import { execFile } from "node:child_process";
 import fs from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
 import { tcpDevice } from "./support/capture.mjs";
-import { artifactsDir, tarvikPrint } from "./support/paths.mjs";
+import { artifactsDir } from "./support/paths.mjs";
 import { goTo, openStudio } from "./support/studio.mjs";
 import { loadCatalogue } from "./support/templates.mjs";
+import { startVirtualPrinter } from "./support/virtualPrinter.mjs";
 
 const run = promisify(execFile);
-
-function startZebra(dpi, out) {
-  const child = spawn(tarvikPrint, ["virtual-printer", "--port", "0", "--out", out, "--language", "zpl", "--dpi", String(dpi)], {
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  let printed = "";
-  child.stdout.on("data", (chunk) => (printed += chunk.toString()));
-  const waitFor = async (pattern) => {
-    for (const deadline = Date.now() + 30000; ; await new Promise((resolve) => setTimeout(resolve, 100))) {
-      const match = pattern.exec(printed);
-      if (match) return match;
-      if (child.exitCode !== null || Date.now() > deadline) throw new Error(`the virtual printer said: ${printed}`);
-    }
-  };
-  return { child, waitFor, printed: () => printed };
-}
 
 for (const dpi of [203, 300]) {
   describe(`printing the waybill to a ZPL printer at ${dpi} dpi`, () => {
@@ -43,8 +28,8 @@ for (const dpi of [203, 300]) {
 
     before(async () => {
       dir = await fs.mkdtemp(path.join(os.tmpdir(), "tarvik-e2e-zpl-"));
-      zebra = startZebra(dpi, dir);
-      port = Number((await zebra.waitFor(/127\.0\.0\.1:(\d+);/))[1]);
+      zebra = startVirtualPrinter(["--language", "zpl", "--dpi", String(dpi)], dir);
+      port = await zebra.port;
       waybill = (await loadCatalogue()).find((t) => t.id === "shipping-4x6");
       studio = await openStudio();
     });
