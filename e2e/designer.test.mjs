@@ -171,6 +171,110 @@ describe("designer canvas", () => {
     await page.context().close();
   });
 
+  // The hand's press as a pointer sends it, and as mouse events alone (as a page script sends them).
+  const presses = [
+    ["a pointer", (page) => ({
+      down: async (x, y) => { await page.mouse.move(x, y); await page.mouse.down(); },
+      move: (x, y) => page.mouse.move(x, y),
+      up: () => page.mouse.up(),
+    })],
+    ["mouse events alone", (page) => {
+      const send = (type, x, y) =>
+        page.evaluate(([type, x, y]) => {
+          const target = window.Konva.stages[0].content;
+          const init = { bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0, buttons: type === "mouseup" ? 0 : 1 };
+          target.dispatchEvent(new MouseEvent(type, init));
+        }, [type, x, y]);
+      let last = [0, 0];
+      return {
+        down: (x, y) => { last = [x, y]; return send("mousedown", x, y); },
+        move: (x, y) => { last = [x, y]; return send("mousemove", x, y); },
+        up: () => send("mouseup", ...last),
+      };
+    }],
+  ];
+  for (const [how, pressOf] of presses) {
+    test(`a drag begun (${how}) before the element's printed dots arrive carries on; the dots show on release`, async () => {
+      const page = await openDesigner(studio);
+      // The host's drawings wait until the test lets them through.
+      await page.evaluate(() => {
+        const inner = window.invoke;
+        window.heldDrawings = [];
+        window.drawingsAnswered = 0;
+        window.invoke = (command, args) =>
+          command !== "render_elements"
+            ? inner(command, args)
+            : new Promise((resolve, reject) =>
+                window.heldDrawings.push(() =>
+                  inner(command, args)
+                    .then(resolve, reject)
+                    .finally(() => window.drawingsAnswered++),
+                ),
+              );
+      });
+      await palette(page, "Add Text").click();
+      assert.deepEqual(await position(page), { x: "4.0", y: "4.0" });
+      await frameUntil(page, "the drawing asked for", () => window.heldDrawings.length > 0);
+      const printedDots = () => page.evaluate(() => window.Konva.stages[0].find(".printed-dots").length);
+      assert.equal(await printedDots(), 0);
+
+      const hand = pressOf(page);
+      const from = await at(page, 5, 5);
+      await hand.down(from.x, from.y);
+      await hand.move(from.x + 4, from.y + 2);
+      await page.evaluate(() => window.heldDrawings.splice(0).forEach((go) => go()));
+      await frameUntil(page, "the drawing answered", () => window.drawingsAnswered > 0);
+      assert.equal(await printedDots(), 0, "the stand-in stays while the pointer is down");
+      // 20 mm right, 10 mm down at 4 px/mm, in small steps.
+      for (let i = 2; i <= 20; i++) await hand.move(from.x + 4 * i, from.y + 2 * i);
+      await hand.up();
+      await frameUntil(page, "the printed dots", () => window.Konva.stages[0].find(".printed-dots").length === 1);
+      assert.deepEqual(await position(page), { x: "24.0", y: "14.0" });
+      await page.context().close();
+    });
+  }
+
+  test("a press in the frame where printed dots replace a drawing takes the element under the pointer", async () => {
+    const page = await openDesigner(studio);
+    await palette(page, "Add Divider Line").click(); // 4 .. 56 mm at y 26
+    await frameUntil(page, "the line's dots", () => window.Konva.stages[0].find(".printed-dots").length === 1);
+    await page.evaluate(() => {
+      const inner = window.invoke;
+      window.heldDrawings = [];
+      window.invoke = (command, args) =>
+        command !== "render_elements"
+          ? inner(command, args)
+          : new Promise((resolve, reject) => window.heldDrawings.push(() => inner(command, args).then(resolve, reject)));
+    });
+    await palette(page, "Add Text").click(); // at 4, 4
+    await frameUntil(page, "the text's drawing asked for", () => window.heldDrawings.length > 0);
+    const moved = await page.evaluate(async () => {
+      const stage = window.Konva.stages[0];
+      const page = document.querySelector(".label-page").getBoundingClientRect();
+      const send = (type, x, y) =>
+        stage.content.dispatchEvent(
+          new MouseEvent(type, { bubbles: true, cancelable: true, clientX: page.left + x, clientY: page.top + y, button: 0, buttons: type === "mouseup" ? 0 : 1 }),
+        );
+      const before = stage.find(".element").map((n) => [n.x(), n.y()]);
+      // The next frame waits until the press is in: the layers have the text's new node
+      // but have not drawn it yet, as when a hand presses in that frame.
+      const frames = [];
+      const nextFrame = window.requestAnimationFrame;
+      window.requestAnimationFrame = (f) => frames.push(f);
+      window.heldDrawings.splice(0).forEach((go) => go());
+      while (stage.find(".printed-dots").length < 2) await new Promise((r) => setTimeout(r, 0));
+      send("mousedown", 20, 20);
+      for (let i = 1; i <= 10; i++) send("mousemove", 20 + 4 * i, 20);
+      send("mouseup", 60, 20);
+      window.requestAnimationFrame = nextFrame;
+      for (const f of frames) nextFrame(f);
+      await new Promise((r) => nextFrame(() => nextFrame(r)));
+      return stage.find(".element").map((n, i) => [n.x() - before[i][0], n.y() - before[i][1]]);
+    });
+    assert.deepEqual(moved, [[0, 0], [40, 0]], "the line stays, the text moves 10 mm");
+    await page.context().close();
+  });
+
   test("resizing a box by its handles", async () => {
     const page = await openDesigner(studio);
     await palette(page, "Add Rectangle Box").click(); // 54 × 36 at (2, 2)
@@ -548,7 +652,9 @@ describe("designer in the studio window", () => {
         for (let i = 0; i < 50; i++) document.querySelector('button.palette-button[title="Add Text"]').click();
         await frame(); await frame();
         const content = stage().content;
-        const box = content.getBoundingClientRect();
+        // In page pixels: the stage covers only the visible part of the page, which a busy
+        // window may not have scrolled to its top-left yet.
+        const box = document.querySelector(".label-page").getBoundingClientRect();
         // Konva drags on mouse events; they bubble from the stage to the window.
         const send = (type, x, y) => content.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, clientX: box.left + x, clientY: box.top + y, button: 0, buttons: type === "mouseup" ? 0 : 1 }));
         const times = [];

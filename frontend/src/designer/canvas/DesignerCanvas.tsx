@@ -13,6 +13,7 @@ import { useWheelZoom } from "../zoom/useWheelZoom";
 import { isTypingTarget } from "../keyboard/designerKeys";
 import { pxPerMm, roundHalfUp } from "../units";
 import { useDrawingDpi } from "./drawingDpi";
+import { useCurrentHitGraph } from "./currentHitGraph";
 import { type ElementGestures, ElementNode } from "./ElementNode";
 import { elementView } from "./elementView";
 import { Layer, Stage, Transformer } from "./konva";
@@ -72,6 +73,7 @@ export function DesignerCanvas() {
   const overlayLayerRef = useRef<KonvaLayer>(null);
   const transformerRef = useRef<KonvaTransformer>(null);
   const view = useVisibleWindow(scrollerRef, pageRef, pageW, pageH);
+  useCurrentHitGraph(stageRef, [elementsLayerRef, overlayLayerRef]);
 
   const zoomRef = useRef(zoom);
   zoomRef.current = zoom;

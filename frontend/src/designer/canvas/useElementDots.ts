@@ -25,7 +25,8 @@ export const canvasDots = dotsCache<HTMLImageElement>({
 let pointerHeld = false;
 const afterRelease = new Set<() => void>();
 if (typeof document !== "undefined") {
-  document.addEventListener("pointerdown", () => (pointerHeld = true), true);
+  // Konva begins a drag on any of these; a page may send mouse events without pointer ones.
+  for (const type of ["pointerdown", "mousedown", "touchstart"]) document.addEventListener(type, () => (pointerHeld = true), true);
   // After the gesture's own handlers of this release (its drag or transform end) have run.
   const release = () =>
     setTimeout(() => {
@@ -34,8 +35,7 @@ if (typeof document !== "undefined") {
       afterRelease.clear();
       for (const run of waiting) run();
     }, 0);
-  document.addEventListener("pointerup", release, true);
-  document.addEventListener("pointercancel", release, true);
+  for (const type of ["pointerup", "pointercancel", "mouseup", "touchend", "touchcancel"]) document.addEventListener(type, release, true);
 }
 
 /**
