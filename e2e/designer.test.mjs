@@ -280,16 +280,32 @@ describe("designer canvas", () => {
     await palette(page, "Add Rectangle Box").click(); // 54 × 36 at (2, 2)
     const size = async () => [Number(await field(page, "Width (mm)").inputValue()), Number(await field(page, "Height (mm)").inputValue())];
 
+    // The handles follow the box's new dots, which come a moment after the stored size.
+    const handlesAt = async ([w, h]) => {
+      const p = 4 * (await zoomFactor(page));
+      await frameUntil(
+        page,
+        `the frame at ${w} × ${h} mm`,
+        ([wPx, hPx]) => {
+          const frame = window.Konva.stages[0].findOne("Transformer");
+          return Math.abs(frame.width() - wPx) < 1.5 && Math.abs(frame.height() - hPx) < 1.5;
+        },
+        [w * p, h * p],
+      );
+    };
+
     // A side handle changes one dimension: 40 px to the left at 4 px/mm is 10 mm.
     await drag(page, await at(page, 56, 20), -40, 0);
     assert.deepEqual(await size(), [44, 36]);
     assert.deepEqual(await position(page), { x: "2.0", y: "2.0" });
+    await handlesAt([44, 36]);
 
     // A corner handle keeps the proportions.
     await drag(page, await at(page, 46, 38), -44, -30);
     const [w, h] = await size();
     assert.ok(w < 44 && h < 36, `smaller: ${w} × ${h}`);
     assert.ok(Math.abs(w / h - 44 / 36) < 0.03, `proportions kept: ${w} × ${h}`);
+    await handlesAt([w, h]);
 
     // Frames under 10 px are refused, and the stored width never goes under 5 mm.
     const right = await at(page, 2 + w, 2 + h / 2);
