@@ -57,6 +57,26 @@ async function frameUntil(page, what, check, arg) {
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
 }
 
+// From here on the host's drawings of elements wait in `window.heldDrawings` until the
+// test lets them through; `window.drawingsAnswered` counts the answers.
+function holdDrawings(page) {
+  return page.evaluate(() => {
+    const inner = window.invoke;
+    window.heldDrawings = [];
+    window.drawingsAnswered = 0;
+    window.invoke = (command, args) =>
+      command !== "render_elements"
+        ? inner(command, args)
+        : new Promise((resolve, reject) =>
+            window.heldDrawings.push(() =>
+              inner(command, args)
+                .then(resolve, reject)
+                .finally(() => window.drawingsAnswered++),
+            ),
+          );
+  });
+}
+
 describe("designer canvas", () => {
   let studio;
 
@@ -196,22 +216,7 @@ describe("designer canvas", () => {
   for (const [how, pressOf] of presses) {
     test(`a drag begun (${how}) before the element's printed dots arrive carries on; the dots show on release`, async () => {
       const page = await openDesigner(studio);
-      // The host's drawings wait until the test lets them through.
-      await page.evaluate(() => {
-        const inner = window.invoke;
-        window.heldDrawings = [];
-        window.drawingsAnswered = 0;
-        window.invoke = (command, args) =>
-          command !== "render_elements"
-            ? inner(command, args)
-            : new Promise((resolve, reject) =>
-                window.heldDrawings.push(() =>
-                  inner(command, args)
-                    .then(resolve, reject)
-                    .finally(() => window.drawingsAnswered++),
-                ),
-              );
-      });
+      await holdDrawings(page);
       await palette(page, "Add Text").click();
       assert.deepEqual(await position(page), { x: "4.0", y: "4.0" });
       await frameUntil(page, "the drawing asked for", () => window.heldDrawings.length > 0);
@@ -238,14 +243,7 @@ describe("designer canvas", () => {
     const page = await openDesigner(studio);
     await palette(page, "Add Divider Line").click(); // 4 .. 56 mm at y 26
     await frameUntil(page, "the line's dots", () => window.Konva.stages[0].find(".printed-dots").length === 1);
-    await page.evaluate(() => {
-      const inner = window.invoke;
-      window.heldDrawings = [];
-      window.invoke = (command, args) =>
-        command !== "render_elements"
-          ? inner(command, args)
-          : new Promise((resolve, reject) => window.heldDrawings.push(() => inner(command, args).then(resolve, reject)));
-    });
+    await holdDrawings(page);
     await palette(page, "Add Text").click(); // at 4, 4
     await frameUntil(page, "the text's drawing asked for", () => window.heldDrawings.length > 0);
     const moved = await page.evaluate(async () => {

@@ -2,7 +2,8 @@ import type { Layer as KonvaLayer } from "konva/lib/Layer";
 import type { Stage as KonvaStage } from "konva/lib/Stage";
 import { type RefObject, useEffect } from "react";
 
-const PRESSES = ["pointerdown", "mousedown", "touchstart"] as const;
+/** Konva begins a gesture on any of these; a page may send mouse events without pointer ones. */
+export const PRESSES = ["pointerdown", "mousedown", "touchstart"] as const;
 
 /**
  * Konva draws a changed layer on the next frame, its hit graph with it. A press before that

@@ -4,6 +4,7 @@ import type { LabelElement, LabelSize } from "../../labels/types";
 import { usePrinterStore } from "../../stores/printerStore";
 import { useDesignerStore } from "../designerStore";
 import { type LatestOnly, latestOnly } from "../preview/latestOnly";
+import { PRESSES } from "./currentHitGraph";
 import { useDrawingPrinter } from "./drawingDpi";
 import { type PrintedPicture, dotsCache, dotsKey } from "./printedDots";
 
@@ -25,8 +26,7 @@ export const canvasDots = dotsCache<HTMLImageElement>({
 let pointerHeld = false;
 const afterRelease = new Set<() => void>();
 if (typeof document !== "undefined") {
-  // Konva begins a drag on any of these; a page may send mouse events without pointer ones.
-  for (const type of ["pointerdown", "mousedown", "touchstart"]) document.addEventListener(type, () => (pointerHeld = true), true);
+  for (const type of PRESSES) document.addEventListener(type, () => (pointerHeld = true), true);
   // After the gesture's own handlers of this release (its drag or transform end) have run.
   const release = () =>
     setTimeout(() => {
