@@ -106,7 +106,7 @@ target_include_directories(tarvik_app_site PUBLIC src)
 file(GLOB TARVIK_BRIDGE_SOURCES CONFIGURE_DEPENDS src/app/bridge/*.cpp)
 list(FILTER TARVIK_BRIDGE_SOURCES EXCLUDE REGEX "/(default_handler|system_random)\\.cpp$")
 file(GLOB TARVIK_SERVE_SOURCES CONFIGURE_DEPENDS src/app/serve/*.cpp)
-list(FILTER TARVIK_SERVE_SOURCES EXCLUDE REGEX "/(listen_socket|stop_requests)\\.cpp$")
+list(FILTER TARVIK_SERVE_SOURCES EXCLUDE REGEX "/(listen_socket|socket_io|stop_requests)\\.cpp$")
 file(GLOB TARVIK_APP_WINDOWS_SOURCES CONFIGURE_DEPENDS src/app/windows/*.cpp)
 list(FILTER TARVIK_APP_WINDOWS_SOURCES EXCLUDE REGEX "/(edge_window|command_line)\\.cpp$")
 add_library(tarvik_app_serve STATIC ${TARVIK_BRIDGE_SOURCES} ${TARVIK_SERVE_SOURCES} ${TARVIK_APP_WINDOWS_SOURCES}

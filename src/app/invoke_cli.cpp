@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "commands/dispatcher.h"
+#include "json/parse.h"
 
 namespace tarvik::app {
 
@@ -13,7 +14,12 @@ int run_invoke(const std::string& command, const std::string* args_text, std::is
   if (args_text) {
     text = *args_text == "-" ? std::string(std::istreambuf_iterator<char>(in), {}) : *args_text;
   }
-  json::Json args = json::Json::parse(text, nullptr, false);
+  auto parsed = json::parse_bounded(text);
+  if (!parsed) {
+    err << "tarvik-print invoke: the arguments are refused: " << parsed.error() << "\n";
+    return 2;
+  }
+  json::Json& args = parsed.value();
   if (args.is_discarded()) {
     err << "tarvik-print invoke: the arguments are not valid JSON\n";
     return 2;

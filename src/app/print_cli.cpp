@@ -22,6 +22,7 @@
 #include "printer/progress/progress_text.h"
 #include "printer/target.h"
 #include "printer/tspl/compiler.h"
+#include "json/parse.h"
 #include "label/document.h"
 
 namespace tarvik::app {
@@ -243,7 +244,9 @@ Result<std::string> read_file(const std::string& path) {
 Result<label::LabelDocument> read_label_file(const std::string& path) {
   auto text = read_file(path);
   if (!text) return std::move(text).take_error();
-  auto value = json::Json::parse(*text, nullptr, false);
+  auto parsed = json::parse_bounded(*text);
+  if (!parsed) return fail(fmt::format("\"{}\" is not read: {}.", path, parsed.error()));
+  auto value = std::move(parsed).value();
   if (value.is_discarded()) return fail(fmt::format("\"{}\" is not a JSON file.", path));
   if (!value.is_object() || !value.contains("size") || !value.contains("elements")) {
     return fail(fmt::format("\"{}\" is not a label file: it needs \"size\" and \"elements\".", path));

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "commands/args.h"
+#include "json/parse.h"
 #include "util/unicode.h"
 
 namespace tarvik::commands {
@@ -37,7 +38,7 @@ std::string unreadable_reason(std::string_view key, const std::string& text) {
   if (!is_utf8(text)) return "not UTF-8 text";
   ValueKind kind = kind_of(key);
   if (kind == ValueKind::text) return {};
-  Json value = Json::parse(text, nullptr, false);
+  Json value = json::parse_or_discarded(text);
   if (value.is_discarded()) return "not JSON";
   if (kind == ValueKind::json_array && !value.is_array()) return "not a JSON array";
   if (kind == ValueKind::json_object && !value.is_object()) return "not a JSON object";

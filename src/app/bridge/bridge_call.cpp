@@ -4,10 +4,14 @@
 
 #include <functional>
 
+#include "json/parse.h"
+
 namespace tarvik::app {
 
 Result<BridgeCall> parse_bridge_call(std::string_view message) {
-  json::Json parsed = json::Json::parse(message, nullptr, false);
+  auto bounded = json::parse_bounded(message);
+  if (!bounded) return fail("The call is refused: " + bounded.error());
+  json::Json& parsed = bounded.value();
   if (parsed.is_discarded() || !parsed.is_object()) return fail("The call is not a JSON object");
   auto cmd = parsed.find("cmd");
   if (cmd == parsed.end() || !cmd->is_string()) return fail("The call names no command");

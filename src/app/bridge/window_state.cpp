@@ -1,6 +1,6 @@
 #include "app/bridge/window_state.h"
 
-#include "json/read.h"
+#include "json/parse.h"
 
 namespace tarvik::app {
 namespace {
@@ -19,7 +19,7 @@ std::optional<int> whole(const json::Json& state, const char* key) {
 }  // namespace
 
 std::optional<WindowState> read_window_state(std::string_view text) {
-  json::Json state = json::Json::parse(text, nullptr, false);
+  json::Json state = json::parse_or_discarded(text);
   if (!state.is_object()) return std::nullopt;
   auto width = whole(state, "width");
   auto height = whole(state, "height");

@@ -1,6 +1,6 @@
 #include "app/instance/studio_instance.h"
 
-#include "json/read.h"
+#include "json/parse.h"
 
 namespace tarvik::app {
 
@@ -18,7 +18,7 @@ std::optional<LabelFileArg> read_label(const json::Json& value) {
   return LabelFileArg{name->get<std::string>(), text->get<std::string>()};
 }
 
-json::Json parse(std::string_view text) { return json::Json::parse(text, nullptr, false); }
+json::Json parse(std::string_view text) { return json::parse_or_discarded(text); }
 
 }  // namespace
 

@@ -15,10 +15,13 @@
 #include "app/bridge/command_router.h"
 #include "app/bridge/embedded_files.h"
 #include "app/bridge/page_scripts.h"
+#include "app/serve/gated_server.h"
 #include "app/serve/label_inbox.h"
 #include "app/serve/listen_socket.h"
 #include "app/serve/loopback_host.h"
 #include "app/serve/page_access.h"
+#include "app/serve/request_head.h"
+#include "app/serve/request_limits.h"
 #include "app/serve/running_studio.h"
 #include "app/serve/stop_requests.h"
 
@@ -26,9 +29,10 @@ namespace tarvik::app {
 
 namespace {
 
-// Room for the label library the front end stores in one call, pictures of up
-// to 10 MB each included (a dozen of them as base64), and still a bound.
-constexpr std::size_t max_call_size = 256 * 1024 * 1024;
+// A browser keeps several idle keep-alive connections, and calls hold their
+// worker while they wait their turn on the command thread: a small pool would
+// leave page loads waiting behind them. Idle connections wait at the gate and
+// hold none.
 constexpr std::size_t worker_threads = 32;
 
 void refuse(httplib::Response& res, int status, std::string_view text) {
@@ -49,13 +53,8 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
 
   CommandRouter queue;  // outlives the server: no worker waits on a dropped call
   Opener opener = system_opener(platform.launcher);
-  httplib::Server server;
-  server.set_payload_max_length(max_call_size);
-  // A browser keeps several idle keep-alive connections, each holding a worker,
-  // and calls hold theirs while they wait their turn on the command thread: a
-  // small pool would leave page loads waiting behind them.
-  server.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
-  server.set_keep_alive_timeout(2);
+  const RequestLimits limits;
+  GatedServer server(limits, worker_threads);
   server.set_socket_options(set_listen_socket_options);
 
   int port = options.port;
@@ -83,9 +82,16 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
   const std::string address = tokened_address(port, token.value());
   const std::string page_script = browser_page_script() + (label_files ? label_file_poll_script() : "");
 
-  server.set_pre_routing_handler([port, &token](const httplib::Request& req, httplib::Response& res) {
-    if (!is_own_host(req.get_header_value("Host"), port)) {
+  server.set_pre_routing_handler([port, &token, &limits](const httplib::Request& req, httplib::Response& res) {
+    const std::string_view head = GatedServer::current_head();
+    if (!is_own_host(header_values(head, "Host"), port)) {
       refuse(res, 403, "Forbidden: this address is not served here");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // Before any of the body is read.
+    if (auto refusal = refuse_body(req.method, header_values(head, "Content-Length"),
+                                   !header_values(head, "Transfer-Encoding").empty(), limits.max_body)) {
+      refuse(res, refusal->status, refusal->text);
       return httplib::Server::HandlerResponse::Handled;
     }
     // The printed address: its token becomes the run's cookie, and the browser is

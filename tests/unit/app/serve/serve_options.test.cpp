@@ -49,16 +49,28 @@ struct HostCase {
 
 class OwnHost : public ::testing::TestWithParam<HostCase> {};
 
-TEST_P(OwnHost, IsLoopbackWithThePortServed) { EXPECT_EQ(is_own_host(GetParam().header, 4100), GetParam().own); }
+TEST_P(OwnHost, IsTheLoopbackAddressWithThePortServed) {
+  EXPECT_EQ(is_own_host({GetParam().header}, 4100), GetParam().own);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, OwnHost,
-                         ::testing::Values(HostCase{"127.0.0.1:4100", true}, HostCase{"localhost:4100", true},
-                                           HostCase{"LocalHost:4100", true}, HostCase{"127.0.0.1:4101", false},
+                         ::testing::Values(HostCase{"127.0.0.1:4100", true}, HostCase{"localhost:4100", false},
+                                           HostCase{"LocalHost:4100", false}, HostCase{"127.0.0.1:4101", false},
+                                           HostCase{"127.0.0.1:04100", false}, HostCase{"127.000.0.1:4100", false},
                                            HostCase{"127.0.0.1", false}, HostCase{"localhost", false},
                                            HostCase{"attacker.example:4100", false},
                                            HostCase{"localhost.attacker.example:4100", false},
                                            HostCase{"127.0.0.1:4100.attacker.example", false},
-                                           HostCase{"[::1]:4100", false}, HostCase{"", false}));
+                                           HostCase{"127.0.0.1%3a4100", false}, HostCase{"[::1]:4100", false},
+                                           HostCase{"", false}));
+
+TEST(OwnHostHeaders, ExactlyOneHostHeaderIsTaken) {
+  EXPECT_FALSE(is_own_host({}, 4100));
+  EXPECT_FALSE(is_own_host({"127.0.0.1:4100", "127.0.0.1:4100"}, 4100));
+  EXPECT_FALSE(is_own_host({"127.0.0.1:4100", "attacker.example"}, 4100));
+  EXPECT_FALSE(is_own_host({"attacker.example", "127.0.0.1:4100"}, 4100));
+  EXPECT_FALSE(is_own_host({"127.0.0.1:4100", ""}, 4100));
+}
 
 struct OriginCase {
   const char* header;
@@ -71,7 +83,7 @@ TEST_P(OwnOrigin, IsTheServedOrigin) { EXPECT_EQ(is_own_origin(GetParam().header
 
 INSTANTIATE_TEST_SUITE_P(Table, OwnOrigin,
                          ::testing::Values(OriginCase{"http://127.0.0.1:4100", true},
-                                           OriginCase{"http://localhost:4100", true},
+                                           OriginCase{"http://localhost:4100", false},
                                            OriginCase{"https://127.0.0.1:4100", false},
                                            OriginCase{"http://127.0.0.1:4100/", false},
                                            OriginCase{"http://attacker.example", false}, OriginCase{"null", false}));

@@ -1,0 +1,46 @@
+#pragma once
+
+// The bounds browser mode holds every connection to, whoever opened it: how
+// long and how large a request's head may be, how long a connection may wait
+// for its next request, how many may wait at once, and how large a body is
+// taken. Each is answered with a plain refusal, never a wait.
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvik::app {
+
+struct RequestLimits {
+  // The request line and header lines, from a connection's first byte or its
+  // previous answer; a browser sends them in one piece.
+  std::chrono::milliseconds head_deadline{5000};
+  std::size_t max_head = 32 * 1024;
+  // A kept-alive connection's wait for its next request.
+  std::chrono::milliseconds keep_alive{2000};
+  std::size_t max_kept_alive_requests = 100;
+  // Connections still short of a whole head; one more sends the longest-waiting away.
+  std::size_t max_waiting = 256;
+  // Room for the label library the front end stores in one call, pictures of up
+  // to 10 MB each included (a dozen of them as base64), and still a bound.
+  std::size_t max_body = 256 * 1024 * 1024;
+};
+
+// A refusal before any of a request's body is read.
+struct BodyRefusal {
+  int status;
+  std::string text;
+};
+
+// A body is taken only with one plain Content-Length of at most `max_body`,
+// never chunked, and a POST must say its length (without one it would be read
+// until the connection closes). `content_lengths` are the values of every
+// Content-Length header as sent; `transfer_encoding` whether a Transfer-Encoding
+// header was sent at all.
+std::optional<BodyRefusal> refuse_body(std::string_view method, const std::vector<std::string_view>& content_lengths,
+                                       bool transfer_encoding, std::size_t max_body);
+
+}  // namespace tarvik::app
