@@ -62,7 +62,7 @@ describe("browser mode", () => {
     // A public file arrives byte for byte.
     const icon = await rawRequest(studio.server.port, {
       path: "/tarvik-mark.png",
-      headers: { Host: `localhost:${studio.server.port}`, ...studio.server.headers },
+      headers: { Host: `127.0.0.1:${studio.server.port}`, ...studio.server.headers },
     });
     assert.equal(icon.status, 200);
     assert.equal(icon.headers["content-type"], "image/png");
@@ -175,6 +175,7 @@ describe("browser mode", () => {
       ["a wrong cookie", { Host: ownHost, Cookie: `tarvik-print-${port}=${"0".repeat(64)}` }],
       ["another port's cookie name", { Host: ownHost, Cookie: `tarvik-print-${port + 1}=${token}` }],
       ["a foreign Host", { Host: `attacker.example:${port}`, ...withCookie }],
+      ["localhost in Host", { Host: `localhost:${port}`, ...withCookie }],
       ["another port in Host", { Host: `127.0.0.1:${port + 1}`, ...withCookie }],
       ["a foreign Origin", { Host: ownHost, Origin: "http://attacker.example", ...withCookie }],
     ];

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
 
 #include "app/bridge/access_token.h"
@@ -39,6 +41,28 @@ void refuse(httplib::Response& res, int status, std::string_view text) {
   res.status = status;
   json::Json body = {{"error", text}};
   res.set_content(body.dump(), "application/json");
+}
+
+// A request's body, however it is sent, up to `max` bytes; refused (and
+// nullopt) when it is larger or breaks off.
+std::optional<std::string> read_body(const httplib::ContentReader& read, std::size_t max, httplib::Response& res) {
+  std::string body;
+  bool fits = true;
+  bool whole = read([&](const char* data, std::size_t length) {
+    fits = length <= max - body.size();
+    if (fits) body.append(data, length);
+    return fits;
+  });
+  if (!fits) {
+    auto refusal = body_too_large(max);
+    refuse(res, refusal.status, refusal.text);
+    return std::nullopt;
+  }
+  if (!whole) {
+    refuse(res, 400, "The request's body broke off");
+    return std::nullopt;
+  }
+  return body;
 }
 
 }  // namespace
@@ -90,7 +114,7 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
     }
     // Before any of the body is read.
     if (auto refusal = refuse_body(req.method, header_values(head, "Content-Length"),
-                                   !header_values(head, "Transfer-Encoding").empty(), limits.max_body)) {
+                                   header_values(head, "Transfer-Encoding"), limits.max_body)) {
       refuse(res, refusal->status, refusal->text);
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -126,9 +150,11 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
     return true;
   };
 
-  server.Post("/invoke", [&](const httplib::Request& req, httplib::Response& res) {
+  server.Post("/invoke", [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
     if (from_elsewhere(req, res)) return;
-    auto call = parse_bridge_call(req.body);
+    auto body = read_body(read, limits.max_body, res);
+    if (!body) return;
+    auto call = parse_bridge_call(*body);
     if (!call) {
       refuse(res, 400, call.error());
       return;
@@ -143,8 +169,10 @@ int run_browser_mode(const ServeOptions& options, platform::Platform& platform, 
   });
 
   if (label_files) {
-    server.Post("/label-files", [&](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/label-files", [&](const httplib::Request& req, httplib::Response& res,
+                                    const httplib::ContentReader& read) {
       if (from_elsewhere(req, res)) return;
+      if (!read_body(read, limits.max_body, res)) return;
       res.set_header("Cache-Control", "no-store");
       res.set_content(label_files_json(label_files->take_all()), "application/json");
     });

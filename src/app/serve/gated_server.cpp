@@ -16,11 +16,17 @@ thread_local std::string_view answering_head;
 // body may be left unread, so the connection ends with the answer.
 thread_local bool close_after_answer = false;
 
-// A connection's bytes for httplib: first what the gate already read, then the socket.
+// A connection's bytes for httplib: first what the gate already read, then the
+// socket, up to `limit` bytes for the one request (httplib's reading of chunked
+// bodies and their size lines has no bound of its own).
 class GateStream final : public httplib::Stream {
  public:
-  GateStream(socket_t sock, std::string received, int read_timeout_ms, int write_timeout_ms)
-      : sock_(sock), buffer_(std::move(received)), read_timeout_ms_(read_timeout_ms), write_timeout_ms_(write_timeout_ms) {}
+  GateStream(socket_t sock, std::string received, std::size_t limit, int read_timeout_ms, int write_timeout_ms)
+      : sock_(sock),
+        buffer_(std::move(received)),
+        limit_(limit),
+        read_timeout_ms_(read_timeout_ms),
+        write_timeout_ms_(write_timeout_ms) {}
 
   const std::string& received() const { return buffer_; }
 
@@ -28,12 +34,18 @@ class GateStream final : public httplib::Stream {
   bool is_writable() const override { return wait_writable(sock_, write_timeout_ms_); }
 
   ssize_t read(char* ptr, size_t size) override {
+    if (delivered_ >= limit_) return -1;
+    size = std::min(size, limit_ - delivered_);
     if (offset_ == buffer_.size()) {
       buffer_.clear();
       offset_ = 0;
       if (!wait_readable(sock_, read_timeout_ms_)) return -1;
       // Large reads (a body) go straight through; small ones (a line at a time) are read ahead.
-      if (size >= chunk) return static_cast<ssize_t>(receive_some(sock_, ptr, size));
+      if (size >= chunk) {
+        auto n = receive_some(sock_, ptr, size);
+        if (n > 0) delivered_ += static_cast<std::size_t>(n);
+        return static_cast<ssize_t>(n);
+      }
       buffer_.resize(chunk);
       auto n = receive_some(sock_, buffer_.data(), chunk);
       buffer_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
@@ -42,6 +54,7 @@ class GateStream final : public httplib::Stream {
     std::size_t n = std::min(size, buffer_.size() - offset_);
     std::memcpy(ptr, buffer_.data() + offset_, n);
     offset_ += n;
+    delivered_ += n;
     return static_cast<ssize_t>(n);
   }
 
@@ -62,6 +75,8 @@ class GateStream final : public httplib::Stream {
   socket_t sock_;
   std::string buffer_;
   std::size_t offset_ = 0;
+  std::size_t limit_;
+  std::size_t delivered_ = 0;
   int read_timeout_ms_;
   int write_timeout_ms_;
 };
@@ -120,8 +135,10 @@ bool GatedServer::process_and_close_socket(socket_t sock) {
 
 void GatedServer::answer(WaitingConnection connection) {
   const int timeout_ms = static_cast<int>(limits_.head_deadline.count());
-  GateStream stream(connection.sock, std::move(connection.received), timeout_ms, timeout_ms);
-  auto head = find_request_head(stream.received(), limits_.max_head);
+  auto head = find_request_head(connection.received, limits_.max_head);
+  // The head, the largest body taken, and as much again as a head for a chunked body's size lines.
+  const std::size_t limit = head.length + limits_.max_body + limits_.max_head;
+  GateStream stream(connection.sock, std::move(connection.received), limit, timeout_ms, timeout_ms);
   const std::string head_text = stream.received().substr(0, head.length);
   answering_head = head_text;
   close_after_answer = false;

@@ -35,12 +35,14 @@ struct BodyRefusal {
   std::string text;
 };
 
-// A body is taken only with one plain Content-Length of at most `max_body`,
-// never chunked, and a POST must say its length (without one it would be read
-// until the connection closes). `content_lengths` are the values of every
-// Content-Length header as sent; `transfer_encoding` whether a Transfer-Encoding
-// header was sent at all.
+// Whether a request's body is taken, from its headers as sent: either one
+// Content-Length of at most `max_body`, or "Transfer-Encoding: chunked" alone
+// (whose reading stops past `max_body`). A POST must say which: without
+// either its body would be read until the connection closes.
 std::optional<BodyRefusal> refuse_body(std::string_view method, const std::vector<std::string_view>& content_lengths,
-                                       bool transfer_encoding, std::size_t max_body);
+                                       const std::vector<std::string_view>& transfer_encodings, std::size_t max_body);
+
+// The refusal of a body found larger than `max_body` while it is read.
+BodyRefusal body_too_large(std::size_t max_body);
 
 }  // namespace tarvik::app

@@ -55,37 +55,41 @@ TEST(RequestHead, HeaderValuesAreEveryOneAsSentLetterCaseOfTheNameAside) {
   EXPECT_TRUE(header_values("Host: x HTTP/1.1\r\n\r\n", "Host").empty());
 }
 
-TEST(RequestLimits, ABodyIsTakenOnlyWithOnePlainLengthWithinTheBound) {
+TEST(RequestLimits, ABodyIsTakenOnlyWithOnePlainLengthWithinTheBoundOrChunkedAlone) {
   struct Case {
     const char* name;
     const char* method;
     std::vector<std::string_view> lengths;
-    bool chunked;
+    std::vector<std::string_view> encodings;
     int status;  // 0: taken
     const char* text;
   };
   const Case cases[] = {
-      {"a GET without a body", "GET", {}, false, 0, ""},
-      {"a call of a few bytes", "POST", {"42"}, false, 0, ""},
-      {"an empty POST that says so", "POST", {"0"}, false, 0, ""},
-      {"exactly the bound", "POST", {"1048576"}, false, 0, ""},
-      {"one byte over", "POST", {"1048577"}, false, 413, "The request is larger than the 1 MiB taken"},
-      {"a length past 64 bits", "POST", {"99999999999999999999999"}, false, 413,
+      {"a GET without a body", "GET", {}, {}, 0, ""},
+      {"a call of a few bytes", "POST", {"42"}, {}, 0, ""},
+      {"an empty POST that says so", "POST", {"0"}, {}, 0, ""},
+      {"exactly the bound", "POST", {"1048576"}, {}, 0, ""},
+      {"chunked, as Node's client sends a body", "POST", {}, {"chunked"}, 0, ""},
+      {"chunked in capitals", "POST", {}, {"Chunked"}, 0, ""},
+      {"one byte over", "POST", {"1048577"}, {}, 413, "The request is larger than the 1 MiB taken"},
+      {"a length past 64 bits", "POST", {"99999999999999999999999"}, {}, 413,
        "The request is larger than the 1 MiB taken"},
-      {"a POST without a length", "POST", {}, false, 411, "A request with a body must give its Content-Length"},
-      {"chunked", "POST", {}, true, 411, "A request body is taken with a Content-Length only, not in chunks"},
-      {"chunked with a length too", "POST", {"10"}, true, 411,
-       "A request body is taken with a Content-Length only, not in chunks"},
-      {"two lengths", "POST", {"10", "10"}, false, 400, "A request may give its Content-Length once only"},
-      {"a length that is no number", "POST", {"ten"}, false, 400, "The Content-Length \"ten\" is not a number of bytes"},
-      {"a negative length", "POST", {"-1"}, false, 400, "The Content-Length \"-1\" is not a number of bytes"},
-      {"a length with more after it", "POST", {"10, 10"}, false, 400,
+      {"a POST without a length", "POST", {}, {}, 411, "A request with a body must give its Content-Length"},
+      {"chunked with a length too", "POST", {"10"}, {"chunked"}, 400,
+       "A request may not give both a Content-Length and a Transfer-Encoding"},
+      {"another coding", "POST", {}, {"gzip, chunked"}, 400, "A request body is taken plain or chunked only"},
+      {"chunked twice", "POST", {}, {"chunked", "chunked"}, 400, "A request body is taken plain or chunked only"},
+      {"two lengths", "POST", {"10", "10"}, {}, 400, "A request may give its Content-Length once only"},
+      {"a length that is no number", "POST", {"ten"}, {}, 400, "The Content-Length \"ten\" is not a number of bytes"},
+      {"a negative length", "POST", {"-1"}, {}, 400, "The Content-Length \"-1\" is not a number of bytes"},
+      {"a signed length", "POST", {"+1"}, {}, 400, "The Content-Length \"+1\" is not a number of bytes"},
+      {"a length with more after it", "POST", {"10, 10"}, {}, 400,
        "The Content-Length \"10, 10\" is not a number of bytes"},
-      {"an empty length", "POST", {""}, false, 400, "The Content-Length \"\" is not a number of bytes"},
+      {"an empty length", "POST", {""}, {}, 400, "The Content-Length \"\" is not a number of bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto refusal = refuse_body(c.method, c.lengths, c.chunked, 1024 * 1024);
+    auto refusal = refuse_body(c.method, c.lengths, c.encodings, 1024 * 1024);
     if (c.status == 0) {
       EXPECT_FALSE(refusal) << refusal->text;
       continue;
@@ -94,10 +98,12 @@ TEST(RequestLimits, ABodyIsTakenOnlyWithOnePlainLengthWithinTheBound) {
     EXPECT_EQ(refusal->status, c.status);
     EXPECT_EQ(refusal->text, c.text);
   }
-  // Browser mode's own bound is named in its refusal.
-  auto over = refuse_body("POST", {"268435457"}, false, RequestLimits{}.max_body);
+  // Browser mode's own bound is named in its refusals, before the body and while it is read.
+  auto over = refuse_body("POST", {"268435457"}, {}, RequestLimits{}.max_body);
   ASSERT_TRUE(over);
   EXPECT_EQ(over->text, "The request is larger than the 256 MiB taken");
+  EXPECT_EQ(body_too_large(RequestLimits{}.max_body).text, over->text);
+  EXPECT_FALSE(refuse_body("POST", {"268435456"}, {}, RequestLimits{}.max_body));
 }
 
 }  // namespace
