@@ -22,6 +22,17 @@ std::string gate_answer(int status, std::string_view reason, std::string_view te
       status, reason, text.size(), text);
 }
 
+const std::string& head_too_large() {
+  static const std::string answer = gate_answer(431, "Request Header Fields Too Large",
+                                                "The request's head is larger than browser mode takes");
+  return answer;
+}
+
+const std::string& head_too_late() {
+  static const std::string answer = gate_answer(408, "Request Timeout", "The request's head did not come in time");
+  return answer;
+}
+
 }  // namespace
 
 ConnectionGate::ConnectionGate(const RequestLimits& limits, OnHead on_head)
@@ -32,18 +43,25 @@ ConnectionGate::~ConnectionGate() {
   if (wake_ != INVALID_SOCKET) close_connection(wake_);
 }
 
-void ConnectionGate::admit(WaitingConnection connection) {
-  socket_t sock = connection.sock;
+void ConnectionGate::admit_one(Waiting waiting) {
+  socket_t sock = waiting.connection.sock;
   bool taken = false;
   {
     std::lock_guard lock(mutex_);
     if (!stopped_) {
-      arrivals_.push_back(std::move(connection));
+      arrivals_.push_back(std::move(waiting));
       taken = true;
     }
   }
   if (!taken) close_connection(sock);
   else if (wake_ != INVALID_SOCKET) send_wake(wake_);
+}
+
+void ConnectionGate::admit(WaitingConnection connection) { admit_one({std::move(connection), {}, false, 0}); }
+
+void ConnectionGate::close_after_answer(socket_t sock) {
+  shut_sending(sock);
+  admit_one({{sock, {}, 0}, {}, true, 0});
 }
 
 void ConnectionGate::stop() {
@@ -55,32 +73,45 @@ void ConnectionGate::stop() {
   if (wake_ != INVALID_SOCKET) send_wake(wake_);
   thread_.join();
   std::lock_guard lock(mutex_);
-  for (auto& connection : arrivals_) close_connection(connection.sock);
+  for (auto& waiting : arrivals_) close_connection(waiting.connection.sock);
   arrivals_.clear();
 }
 
+void ConnectionGate::answer_last(Waiting& waiting, const std::string& answer) {
+  send_without_waiting(waiting.connection.sock, answer);
+  shut_sending(waiting.connection.sock);
+  waiting.closing = true;
+  waiting.deadline = Clock::now() + limits_.linger;
+}
+
+bool ConnectionGate::look_at_head(Waiting& waiting) {
+  auto head = find_request_head(waiting.connection.received, limits_.max_head);
+  if (head.state == HeadState::complete) {
+    on_head_(std::move(waiting.connection));
+    return true;
+  }
+  if (head.state == HeadState::too_large) answer_last(waiting, head_too_large());
+  return false;
+}
+
 bool ConnectionGate::take_arrivals(std::vector<Waiting>& waiting) {
-  std::vector<WaitingConnection> arrived;
+  std::vector<Waiting> arrived;
   {
     std::lock_guard lock(mutex_);
     if (stopped_) return false;
     arrived.swap(arrivals_);
   }
   auto now = Clock::now();
-  for (auto& connection : arrived) {
-    // A kept-alive connection may come back with its next request, or part of it, already read.
-    auto head = find_request_head(connection.received, limits_.max_head);
-    if (head.state == HeadState::complete) {
-      on_head_(std::move(connection));
-      continue;
+  for (auto& w : arrived) {
+    if (w.closing) {
+      w.deadline = now + limits_.linger;
+    } else {
+      bool idle = w.connection.answered > 0 && w.connection.received.empty();
+      w.deadline = now + (idle ? limits_.keep_alive : limits_.head_deadline);
+      // A kept-alive connection may come back with its next request, or part of it, already read.
+      if (look_at_head(w)) continue;
     }
-    if (head.state == HeadState::too_large) {
-      answer_and_close(connection.sock, gate_answer(431, "Request Header Fields Too Large",
-                                                    "The request's head is larger than browser mode takes"));
-      continue;
-    }
-    bool idle = connection.answered > 0 && connection.received.empty();
-    waiting.push_back({std::move(connection), now + (idle ? limits_.keep_alive : limits_.head_deadline)});
+    waiting.push_back(std::move(w));
   }
   return true;
 }
@@ -93,20 +124,16 @@ bool ConnectionGate::read_more(Waiting& waiting) {
     close_connection(connection.sock);
     return true;
   }
+  if (waiting.closing) {
+    waiting.dropped += static_cast<std::size_t>(n);
+    if (waiting.dropped <= limits_.max_linger_bytes) return false;
+    close_connection(connection.sock);
+    return true;
+  }
   // A kept-alive connection's next request has begun: its head has the full time.
   if (connection.received.empty() && connection.answered > 0) waiting.deadline = Clock::now() + limits_.head_deadline;
   connection.received.append(bytes, static_cast<std::size_t>(n));
-  auto head = find_request_head(connection.received, limits_.max_head);
-  if (head.state == HeadState::complete) {
-    on_head_(std::move(connection));
-    return true;
-  }
-  if (head.state == HeadState::too_large) {
-    answer_and_close(connection.sock, gate_answer(431, "Request Header Fields Too Large",
-                                                  "The request's head is larger than browser mode takes"));
-    return true;
-  }
-  return false;
+  return look_at_head(waiting);
 }
 
 void ConnectionGate::run() {
@@ -135,19 +162,20 @@ void ConnectionGate::run() {
     now = Clock::now();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < waiting.size(); ++i) {
+      Waiting& w = waiting[i];
       bool gone = false;
       if (ready[first + i]) {
-        gone = read_more(waiting[i]);
-      } else if (now >= waiting[i].deadline) {
-        const auto& connection = waiting[i].connection;
-        if (connection.received.empty()) close_connection(connection.sock);
-        else
-          answer_and_close(connection.sock,
-                           gate_answer(408, "Request Timeout", "The request's head did not come in time"));
-        gone = true;
+        gone = read_more(w);
+      } else if (now >= w.deadline) {
+        if (w.closing || w.connection.received.empty()) {
+          close_connection(w.connection.sock);
+          gone = true;
+        } else {
+          answer_last(w, head_too_late());
+        }
       }
       if (!gone) {
-        if (kept != i) waiting[kept] = std::move(waiting[i]);
+        if (kept != i) waiting[kept] = std::move(w);
         ++kept;
       }
     }

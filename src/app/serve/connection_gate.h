@@ -5,6 +5,7 @@
 // request line, costs a socket and no worker. A head that does not come within
 // its deadline, or grows past its bound, ends the connection; when more than
 // `max_waiting` wait, the one that has waited longest is sent away first.
+// Connections that were given their last answer wait here too while they close.
 
 #include <httplib.h>
 
@@ -38,29 +39,41 @@ class ConnectionGate {
   ConnectionGate& operator=(const ConnectionGate&) = delete;
   ~ConnectionGate();
 
-  // From any thread: the gate owns the connection. After stop(), it is closed.
+  // From any thread: the gate owns the connection, to wait for its next head.
+  // After stop(), it is closed.
   void admit(WaitingConnection connection);
 
-  // Closes every waiting connection and ends the gate's thread.
+  // From any thread, once the last answer is written: the sending half is shut,
+  // and what the peer still sends is dropped until it closes or the linger is
+  // over, so that the answer reaches it rather than a reset.
+  void close_after_answer(socket_t sock);
+
+  // Closes every connection at the gate and ends its thread.
   void stop();
 
  private:
   struct Waiting {
     WaitingConnection connection;
     std::chrono::steady_clock::time_point deadline;
+    bool closing = false;
+    std::size_t dropped = 0;
   };
 
   void run();
   // Takes the connections admitted since the last round; false once stopped.
   bool take_arrivals(std::vector<Waiting>& waiting);
-  // What a connection's new bytes mean: true when it has left the gate.
+  // Reads what a connection sent: true when it has left the gate.
   bool read_more(Waiting& waiting);
+  // A head that came whole leaves the gate (true); one too large is refused.
+  bool look_at_head(Waiting& waiting);
+  void answer_last(Waiting& waiting, const std::string& answer);
+  void admit_one(Waiting waiting);
 
   RequestLimits limits_;
   OnHead on_head_;
   socket_t wake_ = INVALID_SOCKET;
   std::mutex mutex_;
-  std::vector<WaitingConnection> arrivals_;
+  std::vector<Waiting> arrivals_;
   bool stopped_ = false;
   std::thread thread_;
 };

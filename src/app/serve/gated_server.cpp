@@ -146,8 +146,12 @@ void GatedServer::answer(WaitingConnection connection) {
   bool closed = false;
   bool answered = process_request(stream, last, closed, nullptr);
   answering_head = {};
-  if (!answered || closed || last || close_after_answer || svr_sock_ == INVALID_SOCKET) {
+  if (!answered) {
     close_connection(connection.sock);
+    return;
+  }
+  if (closed || last || close_after_answer || svr_sock_ == INVALID_SOCKET) {
+    gate_->close_after_answer(connection.sock);
     return;
   }
   gate_->admit({connection.sock, stream.unread(), connection.answered + 1});

@@ -22,8 +22,13 @@ struct RequestLimits {
   // A kept-alive connection's wait for its next request.
   std::chrono::milliseconds keep_alive{2000};
   std::size_t max_kept_alive_requests = 100;
-  // Connections still short of a whole head; one more sends the longest-waiting away.
+  // Connections still short of a whole head, or closing; one more sends the
+  // longest-waiting away.
   std::size_t max_waiting = 256;
+  // After a last answer, what the peer still sends is read and dropped for a
+  // while, so that the answer is not lost to a reset.
+  std::chrono::milliseconds linger{1000};
+  std::size_t max_linger_bytes = 4 * 1024 * 1024;
   // Room for the label library the front end stores in one call, pictures of up
   // to 10 MB each included (a dozen of them as base64), and still a bound.
   std::size_t max_body = 256 * 1024 * 1024;

@@ -59,10 +59,11 @@ void close_connection(socket_t sock) {
   ::close(sock);
 }
 
-void answer_and_close(socket_t sock, const std::string& answer) {
-  (void)::send(sock, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-  close_connection(sock);
+void send_without_waiting(socket_t sock, const std::string& bytes) {
+  (void)::send(sock, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
 }
+
+void shut_sending(socket_t sock) { ::shutdown(sock, SHUT_WR); }
 
 void socket_address(socket_t sock, bool peer, std::string& ip, int& port) {
   sockaddr_in address{};

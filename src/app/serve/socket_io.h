@@ -26,9 +26,11 @@ long long send_some(socket_t sock, const char* bytes, std::size_t size);
 // Shuts a connection down both ways and closes it.
 void close_connection(socket_t sock);
 
-// Sends a last answer as far as the socket takes it without waiting, then
-// closes the connection.
-void answer_and_close(socket_t sock, const std::string& answer);
+// Sends as much of `bytes` as the socket takes without waiting.
+void send_without_waiting(socket_t sock, const std::string& bytes);
+
+// Ends the sending half (the peer reads to the end of what was sent).
+void shut_sending(socket_t sock);
 
 // The address at either end of a connection ("127.0.0.1" and the port).
 void socket_address(socket_t sock, bool peer, std::string& ip, int& port);

@@ -40,11 +40,13 @@ void close_connection(socket_t sock) {
   ::closesocket(sock);
 }
 
-void answer_and_close(socket_t sock, const std::string& answer) {
+void send_without_waiting(socket_t sock, const std::string& bytes) {
+  // Only ever before the connection closes: it stays non-blocking.
   u_long nonblocking = 1;
-  if (::ioctlsocket(sock, FIONBIO, &nonblocking) == 0) (void)::send(sock, answer.data(), clamp_size(answer.size()), 0);
-  close_connection(sock);
+  if (::ioctlsocket(sock, FIONBIO, &nonblocking) == 0) (void)::send(sock, bytes.data(), clamp_size(bytes.size()), 0);
 }
+
+void shut_sending(socket_t sock) { ::shutdown(sock, SD_SEND); }
 
 void socket_address(socket_t sock, bool peer, std::string& ip, int& port) {
   sockaddr_in address{};
