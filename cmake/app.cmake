@@ -76,7 +76,7 @@ function(tarvik_link_app_unit_tests)
     target_link_libraries(tarvik_unit_tests PRIVATE tarvik_app_serve)
     target_sources(tarvik_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/app/invoke_cli.cpp
                    ${CMAKE_SOURCE_DIR}/tests/fuzz/bridge_input.cpp ${CMAKE_SOURCE_DIR}/tests/fuzz/tspl_job.cpp
-                   ${CMAKE_SOURCE_DIR}/tests/fuzz/zpl_job.cpp)
+                   ${CMAKE_SOURCE_DIR}/tests/fuzz/zpl_job.cpp ${CMAKE_SOURCE_DIR}/tests/fuzz/request_head.cpp)
     target_compile_definitions(tarvik_unit_tests PRIVATE TARVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endif()
   # The long-run tests drive the bridge's router against the real platform.

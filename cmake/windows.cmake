@@ -166,7 +166,7 @@ if(TARVIK_TESTS)
   # The spreadsheet reader is left out of this edition (see CORE_SOURCES above).
   list(FILTER UNIT_TESTS EXCLUDE REGEX "/sheet_reader\\.test\\.cpp$")
   add_executable(tarvik_unit_tests ${UNIT_TESTS} src/app/invoke_cli.cpp tests/fuzz/bridge_input.cpp
-                 tests/fuzz/tspl_job.cpp tests/fuzz/zpl_job.cpp)
+                 tests/fuzz/tspl_job.cpp tests/fuzz/zpl_job.cpp tests/fuzz/request_head.cpp)
   # The golden images of the renderer live in the source tree (reached through Wine's Z: drive).
   target_compile_definitions(tarvik_unit_tests PRIVATE TARVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # The serve library is one unity object, browser mode and its embedded files included.

@@ -1,6 +1,7 @@
 // The fuzz target's corpus (its seeds from the test fixtures, and every input
 // that once crashed it) fed through the same entries, once, on every test run:
-// as a page's call and as a job a printer receives.
+// as a page's call, as a job a printer receives, and as what a browser-mode
+// connection sent.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/bridge_input.h"
+#include "fuzz/request_head.h"
 #include "fuzz/tspl_job.h"
 #include "fuzz/zpl_job.h"
 
@@ -30,6 +32,7 @@ TEST(FuzzCorpus, EveryInputRunsThroughTheBridgeAndThePrinterWithoutFault) {
       run_bridge_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       run_tspl_job_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       run_zpl_job_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+      run_request_head_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       ++inputs;
     }
   }
