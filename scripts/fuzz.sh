@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Fuzzes the whole path of a page's call (call parsing, argument JSON, the
 # compiled job, delivery to fakes, the answer) and, with the same input read as
-# a TSPL job, the virtual printer's path (immediate commands, the renderer, PNG)
-# with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, starting from
-# tests/fuzz/corpus (seeds made from the test fixtures and compiled jobs). Prints the inputs run, the coverage reached and the
-# crashes found; a crash input is copied to tests/fuzz/crashes/, where every
-# test run replays it (tests/unit/fuzz_corpus.test.cpp).
+# a TSPL job, the virtual printer's path (immediate commands, the renderer, PNG),
+# as a ZPL job the ZPL virtual printer's, and as what a browser-mode connection
+# sent, the reading of a request's head; with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, starting from tests/fuzz/corpus (seeds made from
+# the test fixtures and compiled jobs, nested and oversized documents, request
+# heads). Prints the inputs run, the coverage reached and the crashes found; a
+# crash input is copied to tests/fuzz/crashes/, where every test run replays it
+# (tests/unit/fuzz_corpus.test.cpp).
 #
 #   scripts/fuzz.sh [RUNS [SECONDS]]   default 10000000 inputs, no time limit
 #
@@ -22,7 +25,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_FUZZ=ON -DTARVIK_TESTS=OFF \
     >/dev/null || exit 1
 fi
-cmake --build "$build" -j"$(nproc)" --target fuzz_bridge_input >/dev/null || exit 1
+# At most 8 jobs: the machine is shared with other builds.
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+nice cmake --build "$build" -j"$jobs" --target fuzz_bridge_input >/dev/null || exit 1
 
 # The fuzzer adds what it finds to a working copy, never to the committed seeds.
 work="$build/corpus"

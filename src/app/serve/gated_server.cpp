@@ -1,5 +1,7 @@
 #include "app/serve/gated_server.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -15,6 +17,17 @@ thread_local std::string_view answering_head;
 // Set by the post-routing handler when the answer is an error: the request's
 // body may be left unread, so the connection ends with the answer.
 thread_local bool close_after_answer = false;
+
+const std::string& busy_answer() {
+  static const std::string answer = [] {
+    std::string_view text = "Browser mode is busy with other requests: retry";
+    return fmt::format(
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: {}\r\n"
+        "Connection: close\r\n\r\n{}",
+        text.size(), text);
+  }();
+  return answer;
+}
 
 // A connection's bytes for httplib: first what the gate already read, then the
 // socket, up to `limit` bytes for the one request (httplib's reading of chunked
@@ -116,7 +129,16 @@ std::string_view GatedServer::current_head() { return answering_head; }
 void GatedServer::open_gate() {
   workers_ = std::make_unique<httplib::ThreadPool>(worker_count_);
   gate_ = std::make_unique<ConnectionGate>(limits_, [this](WaitingConnection connection) {
-    workers_->enqueue([this, connection = std::move(connection)]() mutable { answer(std::move(connection)); });
+    if (queued_.fetch_add(1) >= limits_.max_queued) {
+      queued_.fetch_sub(1);
+      send_without_waiting(connection.sock, busy_answer());
+      gate_->close_after_answer(connection.sock);
+      return;
+    }
+    workers_->enqueue([this, connection = std::move(connection)]() mutable {
+      queued_.fetch_sub(1);
+      answer(std::move(connection));
+    });
   });
 }
 

@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <memory>
 #include <string_view>
 
@@ -41,6 +42,7 @@ class GatedServer : public httplib::Server {
   std::size_t worker_count_;
   std::unique_ptr<httplib::ThreadPool> workers_;
   std::unique_ptr<ConnectionGate> gate_;
+  std::atomic<std::size_t> queued_{0};
 };
 
 }  // namespace tarvik::app

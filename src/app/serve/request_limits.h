@@ -25,6 +25,9 @@ struct RequestLimits {
   // Connections still short of a whole head, or closing; one more sends the
   // longest-waiting away.
   std::size_t max_waiting = 256;
+  // Whole requests waiting for a free worker (all of them busy, calls waiting
+  // their turn on the command thread); one more is answered 503.
+  std::size_t max_queued = 256;
   // After a last answer, what the peer still sends is read and dropped for a
   // while, so that the answer is not lost to a reset.
   std::chrono::milliseconds linger{1000};
