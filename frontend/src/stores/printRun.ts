@@ -2,7 +2,7 @@
 // leaves to print.
 
 import type { PrintProgress } from "../bridge/types";
-import { trimName } from "../labels/placeholders";
+import { trimName } from "../hostRules/placeholders";
 import type { PrintBatch } from "./jobHistoryStore";
 
 /** How often the store asks the host how far a run is: well under ten times a second. */

@@ -2,7 +2,7 @@
 // stored labels may carry missing or wrongly typed fields, and none of them may
 // break the canvas.
 
-import { showFields } from "../../labels/placeholders";
+import { showFields } from "../../hostRules/placeholders";
 import { reversedBoxMm } from "../shapes/reversedBox";
 import { sizePtOf, typefaceOf } from "../typeface/typefaces";
 import { type PrintedLine, printedTextLayout } from "./printedText";

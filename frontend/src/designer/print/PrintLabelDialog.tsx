@@ -16,7 +16,7 @@ import { COPIES_CAPPED_TEXT, DIALOG_COPIES_MAX, PRINTER_COPIES_MAX, copiesDown, 
 import { DataSection } from "./data/DataSection";
 import { FieldsSection } from "./data/FieldsSection";
 import { NEW_NUMBERING, type Numbering, missingValues, promptLabelKey, rememberValues, rememberedValues } from "./data/fieldValues";
-import { fillRow, promptNames, unfilledFields, withFieldsShown } from "../../labels/placeholders";
+import { fillRow, promptNames, unfilledFields, withFieldsShown } from "../../hostRules/placeholders";
 import { PrintRunProgress } from "./progress/PrintRunProgress";
 import { type DataRun, batchOf, batchSuccessText, labelCount, previewElements, runProblems } from "./data/dataRun";
 import {

@@ -1,7 +1,7 @@
 // Values asked at print time, remembered per label (its size's name and the
 // names it asks for), and the numbering of labels printed without data.
 
-import type { SerialNumbering } from "../../../labels/placeholders";
+import type { SerialNumbering } from "../../../hostRules/placeholders";
 
 export interface Numbering {
   on: boolean;

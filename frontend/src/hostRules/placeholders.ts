@@ -4,7 +4,7 @@
 // opening "{{" that is never closed is plain text.
 
 import { type DateField, dateFieldText, parseDateField } from "./dateFields";
-import type { LabelElement } from "./types";
+import type { LabelElement } from "../labels/types";
 
 export type Segment =
   | { kind: "text"; text: string }
