@@ -18,6 +18,8 @@ const text = (i: number, content: string): LabelElement => ({
   content,
   fontSize: "1",
   bold: false,
+  width: 90,
+  height: 3,
 });
 
 const labelOf = (elements: LabelElement[]) => ({ size: { name: "t", width: 100, height: 150 }, elements });

@@ -4,7 +4,7 @@
 import { type SerialNumbering, fillRow, quantityOf, unmatchedPlaceholders } from "../../../hostRules/placeholders";
 import type { LabelElement } from "../../../labels/types";
 import type { PrintBatch } from "../../../stores/jobHistoryStore";
-import type { CsvData } from "./csvData";
+import type { CsvData } from "../../../hostRules/csv";
 
 export interface DataRun {
   fileName: string;
