@@ -3,7 +3,7 @@
 // broken between characters), aligned within the width, one line height apart, the
 // first baseline one ascent below the top. Pure: the face is only seen through `measure`.
 
-import { printedLines } from "./printedText";
+import { printedLines } from "../../hostRules/printerFont";
 
 export type TextAlign = "left" | "center" | "right";
 
