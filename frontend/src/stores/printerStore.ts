@@ -21,7 +21,7 @@ import { buildHistoryRecord } from "./historyRecord";
 import { newId } from "./ids";
 import { type NewPrintJob, type PrintBatch, useJobHistoryStore } from "./jobHistoryStore";
 import { PROGRESS_POLL_MS, labelsSentIn } from "./printRun";
-import { checkPrinterAddress } from "../connection/printerAddress";
+import { checkPrinterAddress } from "../hostRules/printerAddress";
 import { DEFAULT_TCP_PORT, buildPrintTarget, queuePrinterName } from "./printTarget";
 import {
   identityText,
