@@ -1,6 +1,7 @@
 import type { LabelElement, LabelSize } from "../../labels/types";
 import { fieldsOf, nonZeroField, numberField, textField } from "../elementFields";
-import { sizePtOf, typefaceOf } from "../typeface/typefaces";
+import { sizePtOf } from "../../hostRules/typefaceLayout";
+import { typefaceOf } from "../typeface/typefaces";
 import { roundHalfUp } from "../units";
 
 interface Props {
