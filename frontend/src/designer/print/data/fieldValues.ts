@@ -35,10 +35,3 @@ export function rememberValues(labelKey: string, values: Record<string, string>)
     // A full or absent storage only loses the suggestion for next time.
   }
 }
-
-/** The prompts without a value, as the host names them. */
-export function missingValues(prompts: string[], values: Record<string, string>): string | null {
-  const missing = prompts.filter((p) => !values[p]);
-  if (!missing.length) return null;
-  return `No value given for ${missing.map((m) => `{{?${m}}}`).join(", ")}.`;
-}
