@@ -3,7 +3,7 @@
 // table. The job the host prints for the same texts (`print_document` to a loopback
 // printer) must put each line, each picture of a line and each turned-over box there.
 import { describe, expect, it } from "vitest";
-import { reversedBoxMm } from "../designer/shapes/reversedBox";
+import { reversedBoxMm } from "./reversedBox";
 import { hostBuilt, jobCommands, printedJob } from "../test/host";
 import { isGraphicLine, printedLines, printerFont } from "./printerFont";
 

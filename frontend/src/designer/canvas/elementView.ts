@@ -3,7 +3,7 @@
 // break the canvas.
 
 import { showFields } from "../../hostRules/placeholders";
-import { reversedBoxMm } from "../shapes/reversedBox";
+import { reversedBoxMm } from "../../hostRules/reversedBox";
 import { typefaceOf } from "../typeface/typefaces";
 import { type PrintedLine, printedTextLayout } from "./printedText";
 import { type TextAlign, alignOf, emPxForPoints, sizePtOf } from "../../hostRules/typefaceLayout";

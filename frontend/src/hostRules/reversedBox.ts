@@ -1,7 +1,7 @@
 // The box a white-on-black text turns over, in mm, as the host works it out: the
 // text's own box, grown to what its lines take in the printer's font.
 
-import { printedLines, printerFont } from "../../hostRules/printerFont";
+import { printedLines, printerFont } from "./printerFont";
 
 const DOTS_PER_MM = 8;
 
