@@ -281,3 +281,30 @@ describe("a print under way: progress and cancel", () => {
     expect(host.calls).toEqual([]);
   });
 });
+
+describe("readDataFile: a run's rows from a spreadsheet", () => {
+  const read = { kind: "xlsx", encoding: null, sheets: ["Bins", "Old"], sheet: "Old", columns: ["Location"], rows: [{ Location: "A-01" }] };
+
+  it("sends the file's name and bytes, and the sheet only when one is chosen; needs no printer", async () => {
+    const { s, host } = setup({ read_data_file: () => read });
+    await expect(s().readDataFile("bins.xlsx", "UEsDBA==", "Old")).resolves.toEqual(read);
+    await s().readDataFile("bins.xlsx", "UEsDBA==");
+    expect(host.argsOf("read_data_file")).toEqual([
+      { name: "bins.xlsx", data: "UEsDBA==", sheet: "Old" },
+      { name: "bins.xlsx", data: "UEsDBA==" },
+    ]);
+  });
+
+  it("rejects with the host's text and leaves the store's messages alone; answers null in web preview", async () => {
+    const { s } = setup({
+      read_data_file: () => {
+        throw "The file is not a spreadsheet";
+      },
+    });
+    await expect(s().readDataFile("x.ods", "AA==")).rejects.toBe("The file is not a spreadsheet");
+    expect(s().lastError).toBeNull();
+    const preview = setup({}, { isPreview: () => true });
+    await expect(preview.s().readDataFile("x.ods", "AA==")).resolves.toBeNull();
+    expect(preview.host.calls).toEqual([]);
+  });
+});

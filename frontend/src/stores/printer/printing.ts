@@ -1,5 +1,5 @@
 import { errorText } from "../../bridge/invoke";
-import type { PrintProgress } from "../../bridge/types";
+import type { PrintProgress, SheetRead } from "../../bridge/types";
 import type { LabelDocument, PrintOptions } from "../../labels/types";
 import { buildHistoryRecord } from "../historyRecord";
 import { newId } from "../ids";
@@ -32,6 +32,11 @@ export interface PrinterPrinting {
   printRawBase64: (base64: string) => Promise<void>;
   /** Asks the host to stop the print under way at its next label; the print then fails with the host's text. */
   cancelPrint: () => Promise<void>;
+  /**
+   * A run's rows from a spreadsheet or CSV file (`data` gives its bytes in Base64), read by the host as the
+   * command line reads it; null in web preview. Rejects with the host's text.
+   */
+  readDataFile: (name: string, data: string, sheet?: string) => Promise<SheetRead | null>;
 }
 
 const withValues = (record: NewPrintJob, values: Record<string, string> | undefined): NewPrintJob =>
@@ -227,6 +232,11 @@ export function createPrinterPrinting(
       } catch (error) {
         set({ lastError: `Cancel failed: ${errorText(error)}` });
       }
+    },
+
+    readDataFile: async (name, data, sheet) => {
+      if (deps.isPreview()) return null;
+      return deps.call<SheetRead>("read_data_file", { name, data, ...(sheet ? { sheet } : {}) });
     },
   };
 }
