@@ -19,6 +19,7 @@ import { ElementNode } from "./ElementNode";
 import { elementView } from "./elementView";
 import { Layer, Stage, Transformer } from "./konva";
 import { PageBackground } from "./PageBackground";
+import { PointerHoldContext, usePointerHold } from "./pointerHold";
 import { LeftRuler, TopRuler } from "./Rulers";
 import { acceptFrame, storedAfterResize } from "./transformResult";
 import { useVisibleWindow } from "./useVisibleWindow";
@@ -75,6 +76,7 @@ export function DesignerCanvas() {
   const transformerRef = useRef<KonvaTransformer>(null);
   const view = useVisibleWindow(scrollerRef, pageRef, pageW, pageH);
   useCurrentHitGraph(stageRef, [elementsLayerRef, overlayLayerRef]);
+  const hold = usePointerHold();
 
   const zoomRef = useRef(zoom);
   zoomRef.current = zoom;
@@ -261,16 +263,18 @@ export function DesignerCanvas() {
                       view={view}
                     />
                     <Layer ref={elementsLayerRef}>
-                      {elements.map((el, i) => (
-                        <ElementNode
-                          key={keys[i]}
-                          element={el}
-                          p={p}
-                          selected={selectedSet.has(el?.id)}
-                          gestures={gestures}
-                          warning={warnings.get(i)}
-                        />
-                      ))}
+                      <PointerHoldContext.Provider value={hold}>
+                        {elements.map((el, i) => (
+                          <ElementNode
+                            key={keys[i]}
+                            element={el}
+                            p={p}
+                            selected={selectedSet.has(el?.id)}
+                            gestures={gestures}
+                            warning={warnings.get(i)}
+                          />
+                        ))}
+                      </PointerHoldContext.Provider>
                     </Layer>
                     <Layer ref={overlayLayerRef}>
                       <Transformer
