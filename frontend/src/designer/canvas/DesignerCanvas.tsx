@@ -78,12 +78,16 @@ export function DesignerCanvas() {
   useCurrentHitGraph(stageRef, [elementsLayerRef, overlayLayerRef]);
   const hold = usePointerHold();
 
+  // The gestures read the zoom when they happen.
   const zoomRef = useRef(zoom);
-  zoomRef.current = zoom;
+  useLayoutEffect(() => {
+    zoomRef.current = zoom;
+  });
   useWheelZoom(scrollerRef, pageRef, zoom);
 
   const drag = useMemo(
     () =>
+      // eslint-disable-next-line react-hooks/refs -- the getters are called by the gestures, after render
       createGroupDrag({
         store: useDesignerStore.getState,
         home: () => elementsLayerRef.current,
@@ -92,6 +96,7 @@ export function DesignerCanvas() {
       }),
     [],
   );
+  // eslint-disable-next-line react-hooks/refs -- the getter is called by the gesture, after render
   const band = useMemo(() => createBandSelect({ store: useDesignerStore.getState, overlay: () => overlayLayerRef.current }), []);
 
   const gestures = useMemo<ElementGestures>(() => {

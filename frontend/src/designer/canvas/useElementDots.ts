@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useEffectEvent, useMemo, useRef, useState } from "react";
 import { withFieldsShown } from "../../labels/placeholders";
 import type { LabelElement, LabelSize } from "../../labels/types";
 import { usePrinterStore } from "../../stores/printerStore";
@@ -37,8 +37,6 @@ export function useElementDots(typed: LabelElement): PrintedPicture<HTMLImageEle
   const [picture, setPicture] = useState<PrintedPicture<HTMLImageElement> | null>(null);
   const shown = useRef<PrintedPicture<HTMLImageElement> | null>(null);
   const runner = useRef<LatestOnly<PrintedPicture<HTMLImageElement> | null> | null>(null);
-  const latest = useRef({ element, size, printer });
-  latest.current = { element, size, printer };
 
   useEffect(() => {
     let cancelPending: (() => void) | null = null;
@@ -64,11 +62,9 @@ export function useElementDots(typed: LabelElement): PrintedPicture<HTMLImageEle
     };
   }, [hold]);
 
+  const ask = useEffectEvent(() => runner.current?.run(() => canvasDots.picture(element, size, printer)));
   // Another hold means another runner, which is asked at once.
-  useEffect(() => {
-    const { element: el, size: s, printer: pr } = latest.current;
-    runner.current?.run(() => canvasDots.picture(el, s, pr));
-  }, [key, hold]);
+  useEffect(() => ask(), [key, hold]);
 
   return picture;
 }

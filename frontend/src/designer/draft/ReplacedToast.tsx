@@ -20,6 +20,8 @@ export function ReplacedToast() {
     }, Math.max(0, left));
     return () => clearTimeout(timer);
   }, [toast]);
+  // A toast whose time ran out while the page was away is not shown again; the timer above re-renders at its end.
+  // eslint-disable-next-line react-hooks/purity
   if (!toast || Date.now() - toast.at >= REPLACED_TOAST_MS) return null;
   return (
     <div className="designer-toast" role="status" data-testid="replaced-toast">
