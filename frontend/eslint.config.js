@@ -9,4 +9,22 @@ export default defineConfig([
     linterOptions: { reportUnusedDisableDirectives: "error" },
     extends: [reactHooks.configs.flat.recommended],
   },
+  {
+    files: ["src/**/*.{ts,tsx}"],
+    ignores: ["src/bridge/**", "src/stores/**"],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          patterns: [
+            {
+              group: ["**/bridge/invoke"],
+              importNames: ["callHost"],
+              message: "Only the stores call the host; ask a store action instead.",
+            },
+          ],
+        },
+      ],
+    },
+  },
 ]);
