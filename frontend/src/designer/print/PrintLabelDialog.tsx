@@ -67,6 +67,7 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
 
   const prompts = promptNames(elements);
   const labelKey = promptLabelKey(size.name, prompts);
+  // What an opening, or another label while open, starts the dialog with; set while rendering.
   const [shown, setShown] = useState<{ open: boolean; labelKey: string } | null>(null);
   if (shown === null || shown.open !== open || shown.labelKey !== labelKey) {
     setShown({ open, labelKey });
