@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "printer/batch/batch_job.h"
-#include "printer/batch/csv_table.h"
+#include "printer/batch_job.h"
+#include "data/csv_table.h"
 #include "label/document.h"
 
 extern char** environ;
@@ -111,12 +111,12 @@ int run_once(std::size_t rows, const fs::path& dir) {
   long base = peak_kib();
   std::string csv_text = read_all(dir / ("rows-" + std::to_string(rows) + ".csv"));
   auto document = tarvik::label::read_label_document(Json::parse(read_all(dir / "waybill.json")));
-  tarvik::batch::BatchJob job;
+  tarvik::printer::BatchJob job;
   job.document = *document;
   job.options = tarvik::label::PrintOptions{1, 10, 4, std::string("gap"), false};
 
   auto start = Clock::now();
-  auto table = tarvik::batch::read_csv(csv_text);
+  auto table = tarvik::data::read_csv(csv_text);
   if (!table) {
     std::fprintf(stderr, "%s\n", table.error().c_str());
     return 1;
@@ -126,7 +126,7 @@ int run_once(std::size_t rows, const fs::path& dir) {
   long after_read = peak_kib();
 
   start = Clock::now();
-  auto run = tarvik::batch::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
+  auto run = tarvik::printer::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
   if (!run) {
     std::fprintf(stderr, "%s\n", run.error().c_str());
     return 1;

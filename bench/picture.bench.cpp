@@ -11,8 +11,8 @@
 
 #include "printer/tspl/compiler.h"
 #include "label/document.h"
-#include "printer/raster/bitmap.h"
-#include "printer/raster/png.h"
+#include "raster/bitmap.h"
+#include "raster/png.h"
 #include "util/base64.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "printer/batch/batch_job.h"
+#include "printer/batch_job.h"
 #include "printer/delivery.h"
 #include "printer/progress/print_progress.h"
 #include "support/waybill.h"
@@ -69,18 +69,18 @@ struct DiscardPrinter {
   }
 };
 
-tarvik::batch::BatchJob waybill_run(std::size_t rows) {
+tarvik::printer::BatchJob waybill_run(std::size_t rows) {
   Json document = Json::parse(tarvik::testing::waybill_json);
   for (auto& element : document["elements"]) {
     if (element["id"] == "to") element["content"] = "{{Name}}\n{{Street}}\n69002 Lyon\nFRANCE";
     if (element["id"] == "track") element["content"] = "{{Tracking}}";
   }
-  tarvik::batch::BatchJob job;
+  tarvik::printer::BatchJob job;
   job.document = *tarvik::label::read_label_document(document);
   job.options = *tarvik::label::read_print_options(Json::parse(tarvik::testing::waybill_options_json));
-  tarvik::batch::DataTable table{{"Name", "Street", "Tracking"}, {}};
+  tarvik::data::DataTable table{{"Name", "Street", "Tracking"}, {}};
   for (std::size_t i = 0; i < rows; ++i) {
-    table.add_row(tarvik::batch::Cells{"Ms. Élodie Marchand " + std::to_string(i),
+    table.add_row(tarvik::data::Cells{"Ms. Élodie Marchand " + std::to_string(i),
                                        "48 Rue de la République, Apt " + std::to_string(i % 97),
                                        "1Z999AA1" + std::to_string(10000000 + i)});
   }
@@ -88,9 +88,9 @@ tarvik::batch::BatchJob waybill_run(std::size_t rows) {
   return job;
 }
 
-double run_in_pieces(const tarvik::batch::BatchJob& job, const tarvik::printer::PrintTarget& target) {
+double run_in_pieces(const tarvik::printer::BatchJob& job, const tarvik::printer::PrintTarget& target) {
   auto start = Clock::now();
-  auto run = tarvik::batch::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
+  auto run = tarvik::printer::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
   auto stream = tarvik::printer::open_raw_stream(target, run->total_bytes(), tarvik::platform::system_platform());
   if (!stream) return -1;
   auto sent = run->compile([&](std::span<const std::uint8_t> piece) { return (*stream)->write(piece); });
@@ -98,9 +98,9 @@ double run_in_pieces(const tarvik::batch::BatchJob& job, const tarvik::printer::
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double run_plain(const tarvik::batch::BatchJob& job, const tarvik::printer::PrintTarget& target) {
+double run_plain(const tarvik::printer::BatchJob& job, const tarvik::printer::PrintTarget& target) {
   auto start = Clock::now();
-  auto run = tarvik::batch::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
+  auto run = tarvik::printer::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
   auto stream = tarvik::printer::open_raw_stream(target, run->total_bytes(), tarvik::platform::system_platform());
   if (!stream) return -1;
   std::string piece;
@@ -113,7 +113,7 @@ double run_plain(const tarvik::batch::BatchJob& job, const tarvik::printer::Prin
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double run_now(const tarvik::batch::BatchJob& job, const tarvik::printer::PrintTarget& target, bool polled,
+double run_now(const tarvik::printer::BatchJob& job, const tarvik::printer::PrintTarget& target, bool polled,
                std::size_t& polls) {
   tarvik::printer::PrintProgress progress("bench");
   std::atomic<bool> done{false};
@@ -128,7 +128,7 @@ double run_now(const tarvik::batch::BatchJob& job, const tarvik::printer::PrintT
     });
   }
   auto start = Clock::now();
-  auto printed = tarvik::batch::print_batch(job, target, tarvik::platform::system_platform(), progress);
+  auto printed = tarvik::printer::print_batch(job, target, tarvik::platform::system_platform(), progress);
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   done = true;
   if (poller.joinable()) poller.join();
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   DiscardPrinter printer;
   tarvik::printer::PrintTarget target = tarvik::printer::TcpTarget{"127.0.0.1", printer.port};
   auto job = waybill_run(rows);
-  auto checked = tarvik::batch::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
+  auto checked = tarvik::printer::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
   if (!checked) {
     std::fprintf(stderr, "%s\n", checked.error().c_str());
     return 1;

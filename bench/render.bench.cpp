@@ -7,7 +7,7 @@
 #include "json/read.h"
 #include "printer/tspl/compiler.h"
 #include "label/document.h"
-#include "printer/raster/png.h"
+#include "raster/png.h"
 #include "printer/tspl/reader.h"
 #include "support/waybill.h"
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "printer/batch/batch_job.h"
-#include "printer/batch/data_file.h"
+#include "printer/batch_job.h"
+#include "data/data_file.h"
 #include "label/document.h"
 
 extern char** environ;
@@ -93,12 +93,12 @@ int run_once(std::size_t rows, const fs::path& dir) {
   fs::path path = dir / ("rows-" + std::to_string(rows) + ".xlsx");
   std::string bytes = read_all(path);
   std::size_t file_size = bytes.size();
-  tarvik::batch::BatchJob job;
+  tarvik::printer::BatchJob job;
   job.document = *tarvik::label::read_label_document(Json::parse(waybill_json));
   job.options = tarvik::label::PrintOptions{1, 10, 4, std::string("gap"), false};
 
   auto start = Clock::now();
-  auto file = tarvik::batch::read_data_file(path.string(), std::move(bytes));
+  auto file = tarvik::data::read_data_file(path.string(), std::move(bytes));
   if (!file) {
     std::fprintf(stderr, "%s\n", file.error().c_str());
     return 1;
@@ -108,7 +108,7 @@ int run_once(std::size_t rows, const fs::path& dir) {
   long after_read = peak_kib();
 
   start = Clock::now();
-  auto run = tarvik::batch::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
+  auto run = tarvik::printer::CheckedRun::check(job, tarvik::layout::bundled_text_drawer());
   if (!run) {
     std::fprintf(stderr, "%s\n", run.error().c_str());
     return 1;

@@ -43,12 +43,14 @@ target_include_directories(tarvik_headers SYSTEM INTERFACE "${TARVIK_HOST_HEADER
 
 # Portable core, as on Linux.
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
-  src/util/*.cpp src/json/*.cpp src/label/*.cpp src/layout/*.cpp src/printer/*.cpp src/commands/*.cpp)
+  src/util/*.cpp src/json/*.cpp src/label/*.cpp src/raster/*.cpp src/layout/*.cpp src/data/*.cpp src/printer/*.cpp
+  src/commands/*.cpp)
 list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/layout/text/")
 # Debian has no mingw-w64 expat: the spreadsheet reader is left out and says so
 # (sheet_reader_absent.cpp); CSV files are read as on Linux.
-list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/printer/batch/(sheet_reader|zip_archive)\\.cpp$")
-list(APPEND CORE_SOURCES src/printer/batch/windows/sheet_reader_absent.cpp)
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/data/windows/")
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/data/(sheet_reader|zip_archive)\\.cpp$")
+list(APPEND CORE_SOURCES src/data/windows/sheet_reader_absent.cpp)
 add_library(tarvik_core STATIC ${CORE_SOURCES})
 target_include_directories(tarvik_core PUBLIC src)
 target_link_libraries(tarvik_core PUBLIC tarvik_headers tarvik_csv tarvik_zint tarvik_qrencode tarvik_png)

@@ -81,7 +81,7 @@ install -d "$doc"
   echo "Comment: Terminus Font glyphs, compiled in for the printer's built-in fonts"
   echo "Copyright: 2010 Dimitar Toshkov Zhekov"
   echo "License: OFL-1.1"
-  sed 's/^$/./; s/^/ /' "$root/src/printer/raster/font_licence.txt"
+  sed 's/^$/./; s/^/ /' "$root/src/raster/generated/font_licence.txt"
   echo
   echo "Files: usr/bin/tarvik-print"
   echo "Comment: libraries compiled in: nlohmann/json and cpp-httplib (MIT)"

@@ -1,7 +1,7 @@
-// Writes src/util/unicode_tables.inc from this machine's GLib, so case maps as
+// Writes src/util/generated/unicode_tables.inc from this machine's GLib, so case maps as
 // GLib maps it on every platform without GLib at run time.
 //   g++ -std=c++20 scripts/tools/gen_unicode_tables.cpp $(pkg-config --cflags --libs glib-2.0) -o /tmp/gen
-//   /tmp/gen > src/util/unicode_tables.inc
+//   /tmp/gen > src/util/generated/unicode_tables.inc
 
 #include <glib.h>
 

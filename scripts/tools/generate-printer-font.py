@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/printer/raster/font_data.cpp: the glyphs of four sizes of
+"""Writes src/raster/generated/font_data.cpp: the glyphs of four sizes of
 Terminus Font (SIL Open Font License 1.1), read from Debian's
 console-setup-linux package, from which the renderer draws the printer's
 built-in fonts and the compiler draws printer-font lines beyond ASCII. Every
@@ -7,7 +7,7 @@ character Terminus holds at all four sizes (Latin, Greek, Cyrillic, symbols)
 is kept, except controls, combining marks and right-to-left letters, which a
 row of fixed cells cannot show. Run again only to change the glyph source:
 
-    scripts/tools/generate-printer-font.py > src/printer/raster/font_data.cpp
+    scripts/tools/generate-printer-font.py > src/raster/generated/font_data.cpp
 """
 import glob
 import gzip
@@ -92,7 +92,7 @@ def main():
     w("// licensed under the SIL Open Font License, Version 1.1 (font_licence.txt beside\n")
     w("// this file). One row per uint16_t, leftmost dot in the highest of the `width`\n")
     w("// low bits; glyphs in the order of glyph_code_points.\n\n")
-    w('#include "printer/raster/font_data.h"\n\n')
+    w('#include "raster/font_data.h"\n\n')
     w("namespace tarvik::raster {\n\nnamespace {\n\n")
     names = []
     for width, height, merged in sizes:

@@ -12,11 +12,11 @@
 
 #include <fmt/format.h>
 
-#include "printer/batch/batch_job.h"
+#include "printer/batch_job.h"
 #include "app/serve/stop_requests.h"
 #include "app/terminal.h"
-#include "printer/batch/data_file.h"
-#include "printer/batch/prompts.h"
+#include "data/data_file.h"
+#include "data/prompts.h"
 #include "printer/job_writer.h"
 #include "printer/printer_address.h"
 #include "printer/progress/progress_text.h"
@@ -31,11 +31,11 @@ namespace {
 struct PrintRequest {
   std::string label_path;
   std::optional<std::string> data_path;
-  batch::SerialNumbering serial;
+  data::SerialNumbering serial;
   std::optional<std::string> quantity_column;
   std::optional<std::string> sheet;
   std::optional<std::uint32_t> count;
-  batch::PromptValues values;
+  data::PromptValues values;
   std::optional<printer::PrintTarget> target;
   label::PrintOptions options;
   label::PrinterModel printer;
@@ -165,7 +165,7 @@ Result<PrintRequest> parse_args(const std::vector<std::string>& args) {
     if (arg == "--data") {
       request.data_path = value;
     } else if (arg == "--serial") {
-      auto serial = batch::parse_serial_numbering(value);
+      auto serial = data::parse_serial_numbering(value);
       if (!serial) return std::move(serial).take_error();
       request.serial = *serial;
     } else if (arg == "--quantity-column") {
@@ -173,11 +173,11 @@ Result<PrintRequest> parse_args(const std::vector<std::string>& args) {
     } else if (arg == "--sheet") {
       request.sheet = value;
     } else if (arg == "--count") {
-      auto n = number_in(arg, value, 1, batch::max_label_count);
+      auto n = number_in(arg, value, 1, data::max_label_count);
       if (!n) return std::move(n).take_error();
       request.count = *n;
     } else if (arg == "--set") {
-      auto set = batch::parse_prompt_setting(value, request.values);
+      auto set = data::parse_prompt_setting(value, request.values);
       if (!set) return std::move(set).take_error();
     } else if (arg == "--printer" || arg == "--tcp" || arg == "--serial-port") {
       ++targets;
@@ -313,7 +313,7 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 1;
   }
 
-  batch::BatchJob job;
+  printer::BatchJob job;
   auto document = read_label_file(request->label_path);
   if (!document) {
     err << "tarvik-print print: " << document.error() << "\n";
@@ -339,17 +339,17 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << "tarvik-print print: " << bytes.error() << "\n";
       return 1;
     }
-    auto file = batch::read_data_file(*request->data_path, std::move(bytes).value(), request->sheet);
+    auto file = data::read_data_file(*request->data_path, std::move(bytes).value(), request->sheet);
     if (!file) {
       err << "tarvik-print print: " << file.error() << "\n";
       return 1;
     }
     job.data = std::move(file->table);
   } else if (request->count) {
-    job.data = batch::count_table(*request->count);
+    job.data = data::count_table(*request->count);
   } else {
     // One label: no columns, but {{#}} still counts from the serial start.
-    job.data.add_row(batch::Cells{});
+    job.data.add_row(data::Cells{});
   }
 
   printer::PrintProgress progress;
@@ -358,7 +358,7 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
   {
     std::optional<ProgressLine> line;
     if (!request->quiet && stderr_is_terminal()) line.emplace(progress, err);
-    printed = batch::print_batch(job, *request->target, platform, progress);
+    printed = printer::print_batch(job, *request->target, platform, progress);
   }
   if (!printed) {
     err << "tarvik-print print: " << printed.error() << "\n";

@@ -9,7 +9,7 @@
 
 #include "platform/stream_server.h"
 #include "label/printer_model.h"
-#include "printer/raster/png.h"
+#include "raster/png.h"
 #include "printer/virtual_printer.h"
 #include "util/result.h"
 

@@ -4,9 +4,9 @@
 
 #include "commands/args.h"
 #include "label/content_checks.h"
-#include "printer/batch/batch_job.h"
-#include "printer/batch/data_file.h"
-#include "printer/batch/prompts.h"
+#include "printer/batch_job.h"
+#include "data/data_file.h"
+#include "data/prompts.h"
 #include "printer/delivery.h"
 #include "printer/job_writer.h"
 #include "printer/progress/print_runs.h"
@@ -61,10 +61,10 @@ CommandResult print_document(const Json& args, platform::Platform& platform) {
   if (!document) return std::move(document).take_error();
   auto options = a.optional("options", label::read_print_options);
   if (!options) return std::move(options).take_error();
-  auto values = a.optional("values", batch::read_prompt_values);
+  auto values = a.optional("values", data::read_prompt_values);
   if (!values) return std::move(values).take_error();
-  auto filled = batch::fill_single_label(std::move(document).value(), values->value_or(batch::PromptValues{}),
-                                         batch::local_now());
+  auto filled = data::fill_single_label(std::move(document).value(), values->value_or(data::PromptValues{}),
+                                         data::local_now());
   if (!filled) return std::move(filled).take_error();
   document = std::move(filled).value();
 
@@ -89,16 +89,16 @@ CommandResult print_batch(const Json& args, platform::Platform& platform) {
   auto options = a.optional("options", label::read_print_options);
   if (!options) return std::move(options).take_error();
   // "count" numbers labels without data; otherwise the rows are the data.
-  auto count = a.optional("count", batch::read_label_count);
+  auto count = a.optional("count", data::read_label_count);
   if (!count) return std::move(count).take_error();
-  Result<batch::DataTable> rows = *count ? Result<batch::DataTable>(batch::count_table(**count))
-                                         : a.required("rows", batch::read_rows);
+  Result<data::DataTable> rows = *count ? Result<data::DataTable>(data::count_table(**count))
+                                         : a.required("rows", data::read_rows);
   if (!rows) return std::move(rows).take_error();
-  auto serial = a.optional("serial", batch::read_serial_numbering);
+  auto serial = a.optional("serial", data::read_serial_numbering);
   if (!serial) return std::move(serial).take_error();
   auto quantity_column = a.optional("quantityColumn", json::read_string);
   if (!quantity_column) return std::move(quantity_column).take_error();
-  auto values = a.optional("values", batch::read_prompt_values);
+  auto values = a.optional("values", data::read_prompt_values);
   if (!values) return std::move(values).take_error();
   auto id = job_id_of(a);
   if (!id) return std::move(id).take_error();
@@ -106,11 +106,11 @@ CommandResult print_batch(const Json& args, platform::Platform& platform) {
   if (!model) return std::move(model).take_error();
   if (auto writable = printer::can_write_for(*model); !writable) return std::move(writable).take_error();
 
-  batch::BatchJob job{std::move(document).value(), std::move(options).value(), std::move(rows).value(),
-                      serial->value_or(batch::SerialNumbering{}), std::move(quantity_column).value(),
-                      values->value_or(batch::PromptValues{}), {}, *model};
+  printer::BatchJob job{std::move(document).value(), std::move(options).value(), std::move(rows).value(),
+                      serial->value_or(data::SerialNumbering{}), std::move(quantity_column).value(),
+                      values->value_or(data::PromptValues{}), {}, *model};
   printer::RunRegistration run(*id);
-  return answer(batch::print_batch(job, *target, platform, run.progress()));
+  return answer(printer::print_batch(job, *target, platform, run.progress()));
 }
 
 CommandResult read_data_file(const Json& args, platform::Platform&) {
@@ -123,9 +123,9 @@ CommandResult read_data_file(const Json& args, platform::Platform&) {
   if (!sheet) return std::move(sheet).take_error();
   auto bytes = base64_decode(*data);
   if (!bytes) return fail(fmt::format("\"{}\" arrived damaged (its data is not base64).", *name));
-  auto file = batch::read_data_file(*name, std::move(bytes).value(), *sheet);
+  auto file = data::read_data_file(*name, std::move(bytes).value(), *sheet);
   if (!file) return std::move(file).take_error();
-  const batch::DataTable& table = file->table;
+  const data::DataTable& table = file->table;
   Json rows = Json::array();
   for (std::size_t r = 0; r < table.row_count(); ++r) {
     Json row = Json::object();

@@ -10,7 +10,7 @@
 #include "printer/tspl/compiler.h"
 #include "label/document.h"
 #include "layout/picture.h"
-#include "printer/raster/png.h"
+#include "raster/png.h"
 #include "printer/tspl/reader.h"
 #include "printer/zpl/reader.h"
 #include "util/base64.h"

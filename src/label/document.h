@@ -1,7 +1,7 @@
 #pragma once
 
 // The label and its job options as they arrive from the front end. Geometry
-// stays in millimetres; only the compiler converts to dots.
+// stays in millimetres; only the layout converts to the printer's dots.
 
 #include <cstdint>
 #include <optional>

@@ -10,7 +10,7 @@
 #include "layout/dot_block.h"
 #include "layout/picture.h"
 #include "layout/printer_font_line.h"
-#include "printer/raster/symbols.h"
+#include "layout/symbols.h"
 #include "layout/symbol_layout.h"
 #include "layout/text_bitmap.h"
 #include "layout/text_layout.h"
@@ -89,7 +89,7 @@ bool printable_ascii(std::string_view line) {
   return std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// The line without the control characters a quoted argument leaves out.
+// The line without the control characters a quoted argument leaves out: what the printer encodes.
 std::string without_controls(std::string_view line) {
   std::string out;
   out.reserve(line.size());
@@ -278,9 +278,6 @@ void lay_out_matrix(Marks& out, const Context& context, const label::BarcodeElem
   out.push_back(std::move(mark));
 }
 
-// What the printer encodes: the quoted argument carries no control characters.
-std::string as_printed(std::string_view content) { return without_controls(content); }
-
 // The barcode types ZPL has a command of its own for.
 bool zpl_draws(std::string_view type) {
   return type == "128" || type == "EAN128" || type == "39" || type == "EAN13" || type == "EAN8" || type == "UPCA" ||
@@ -296,8 +293,8 @@ void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e)
   const BarcodeLayout layout = barcode_layout(e, context.per_mm);
   BarcodeMark mark{context.at(e.x), context.at(e.y), layout.type, layout.height, layout.readable,
                    e.rotation.value_or(0), layout.narrow, layout.wide, barcode_content(symbology, e.content), 0};
-  const std::string printed = as_printed(mark.content);
-  auto measure = raster::measure_barcode(mark.type, printed);
+  const std::string printed = without_controls(mark.content);
+  auto measure = layout::measure_barcode(mark.type, printed);
   if (measure) {
     const auto units = measure->narrow_and_wide
                            ? static_cast<std::uint32_t>(measure->narrow_elements) * mark.narrow +
@@ -313,9 +310,9 @@ void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e)
   // draws; a symbology without a command of its own is drawn whole.
   const bool whole = !zpl_draws(mark.type);
   const int bars = static_cast<int>(std::min<std::uint32_t>(mark.height, 1u << 16));
-  const raster::Window part{0, 1 << 20, whole ? 0 : bars, bars + raster::human_readable_height};
+  const layout::Window part{0, 1 << 20, whole ? 0 : bars, bars + layout::human_readable_height};
   if (whole || mark.readable > 0) {
-    auto drawn = raster::draw_barcode({mark.type, printed, bars, static_cast<int>(mark.readable),
+    auto drawn = layout::draw_barcode({mark.type, printed, bars, static_cast<int>(mark.readable),
                                        static_cast<int>(mark.narrow), static_cast<int>(mark.wide)},
                                       part);
     if (drawn) {
@@ -331,14 +328,14 @@ void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e)
 void lay_out(Marks& out, const Context& context, const label::QrCodeElement& e) {
   // ZPL printers choose segments of their own in automatic input: the studio
   // sends one byte segment, which every printer encodes alike.
-  const raster::QrInput input = context.draws_printer_fonts ? raster::QrInput::bytes : raster::QrInput::automatic;
+  const layout::QrInput input = context.draws_printer_fonts ? layout::QrInput::bytes : layout::QrInput::automatic;
   const QrLayout layout = qr_layout(e, context.per_mm, input);
   QrMark mark{context.at(e.x), context.at(e.y), layout.level[0], layout.fit.cell,
-              e.rotation.value_or(0), as_printed(e.content), input == raster::QrInput::bytes};
+              e.rotation.value_or(0), without_controls(e.content), input == layout::QrInput::bytes};
   if (!context.draws_printer_fonts) mark.content = e.content;
   if (context.draws_printer_fonts && mark.rotation != 0) {
     // ZPL cannot turn a QR code.
-    auto drawn = raster::draw_qr_code(mark.content, mark.level, static_cast<int>(mark.cell), input);
+    auto drawn = layout::draw_qr_code(mark.content, mark.level, static_cast<int>(mark.cell), input);
     if (drawn) add_dots(out, context, *drawn, mark.x, mark.y, mark.rotation);
     return;
   }

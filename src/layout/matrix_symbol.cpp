@@ -1,21 +1,16 @@
 #include "layout/matrix_symbol.h"
 
-#include <zint.h>
-
-#include "layout/symbol_fit.h"
-
 #include <algorithm>
 #include <memory>
 #include <optional>
+
+#include "layout/symbol_fit.h"
+#include "layout/zint_symbol.h"
 
 namespace tarvik::layout {
 
 namespace {
 
-struct ZintDeleter {
-  void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
-};
-using ZintSymbol = std::unique_ptr<zint_symbol, ZintDeleter>;
 
 int zint_id(MatrixKind kind) {
   switch (kind) {
@@ -40,10 +35,6 @@ Result<ZintSymbol> encode(MatrixKind kind, std::string_view data, bool gs1, cons
   int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
   if (rc >= ZINT_ERROR) return fail(symbol->errtxt);
   return symbol;
-}
-
-bool module_set(const zint_symbol& symbol, int row, int column) {
-  return (symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1;
 }
 
 DotGrid modules_of(const zint_symbol& symbol) {

@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "label/document.h"
 #include "layout/dot_block.h"
-#include "printer/raster/bitmap.h"
+#include "raster/bitmap.h"
 #include "util/result.h"
 
 namespace tarvik::layout {

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "printer/raster/text.h"
+#include "raster/text.h"
 #include "layout/text/text_drawer.h"
 #include "layout/text_bitmap.h"
 

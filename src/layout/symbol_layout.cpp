@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "printer/raster/symbols.h"
+#include "layout/symbols.h"
 #include "label/symbology.h"
 
 namespace tarvik::layout {
@@ -68,20 +68,20 @@ class Measures {
   std::unordered_map<std::string, Value> kept_;
 };
 
-std::optional<int> measured_qr_modules(const std::string& content, char level, raster::QrInput input) {
+std::optional<int> measured_qr_modules(const std::string& content, char level, layout::QrInput input) {
   static Measures<std::optional<int>> kept;
-  const char mode = input == raster::QrInput::bytes ? 'B' : 'A';
+  const char mode = input == layout::QrInput::bytes ? 'B' : 'A';
   return kept.get(std::string{level, mode} + content, [&]() -> std::optional<int> {
-    auto modules = raster::qr_modules(content, level, input);
+    auto modules = layout::qr_modules(content, level, input);
     return modules ? std::optional<int>(*modules) : std::nullopt;
   });
 }
 
-std::optional<raster::BarcodeMeasure> measured_barcode(std::string_view type, const std::string& content) {
-  static Measures<std::optional<raster::BarcodeMeasure>> kept;
-  return kept.get(std::string(type) + '\0' + content, [&]() -> std::optional<raster::BarcodeMeasure> {
-    auto measure = raster::measure_barcode(type, content);
-    return measure ? std::optional<raster::BarcodeMeasure>(*measure) : std::nullopt;
+std::optional<layout::BarcodeMeasure> measured_barcode(std::string_view type, const std::string& content) {
+  static Measures<std::optional<layout::BarcodeMeasure>> kept;
+  return kept.get(std::string(type) + '\0' + content, [&]() -> std::optional<layout::BarcodeMeasure> {
+    auto measure = layout::measure_barcode(type, content);
+    return measure ? std::optional<layout::BarcodeMeasure>(*measure) : std::nullopt;
   });
 }
 
@@ -92,7 +92,7 @@ std::string_view qr_level(const std::optional<std::string>& level) {
 
 }  // namespace
 
-QrLayout qr_layout(const label::QrCodeElement& e, double dots_per_mm, raster::QrInput input) {
+QrLayout qr_layout(const label::QrCodeElement& e, double dots_per_mm, layout::QrInput input) {
   QrLayout out;
   out.level = qr_level(e.error_correction);
   auto modules = measured_qr_modules(as_printed(e.content), out.level[0], input);
@@ -117,7 +117,7 @@ BarcodeLayout barcode_layout(const label::BarcodeElement& e, double dots_per_mm)
   }
   out.framed = true;
   out.readable = show_text ? 2 : 0;
-  out.split = layout::split_height(e.height, dots_per_mm, show_text ? raster::human_readable_height : 0);
+  out.split = layout::split_height(e.height, dots_per_mm, show_text ? layout::human_readable_height : 0);
   out.height = out.split.bars;
   auto measure = measured_barcode(out.type, as_printed(e.content));
   out.encodable = measure.has_value();

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "layout/symbol_fit.h"
-#include "printer/raster/symbols.h"
+#include "layout/symbols.h"
 #include "label/document.h"
 
 namespace tarvik::layout {
@@ -27,7 +27,7 @@ struct QrLayout {
 
 // At `dots_per_mm` (8 unless told): the printer's own dots.
 QrLayout qr_layout(const label::QrCodeElement& e, double dots_per_mm = tspl_dots_per_mm,
-                   raster::QrInput input = raster::QrInput::automatic);
+                   layout::QrInput input = layout::QrInput::automatic);
 
 struct BarcodeLayout {
   std::string_view type;  // the TSPL type name

@@ -1,8 +1,8 @@
 #pragma once
 
 // The seam between the printer algorithms and the operating system. Each
-// interface mirrors the operations the algorithms need; linux/ implements them
-// now, windows/ later, and tests implement them with recording fakes.
+// interface mirrors the operations the algorithms need; linux/ and windows/
+// implement them, and tests implement them with recording fakes.
 // No exceptions cross this seam: failures are values carrying the system's text.
 
 #include <chrono>

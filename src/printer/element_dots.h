@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "label/document.h"
 #include "layout/text/text_drawer.h"
-#include "printer/raster/bitmap.h"
+#include "raster/bitmap.h"
 #include "util/result.h"
 
 namespace tarvik::printer {

@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "printer/target.h"
 #include "label/document.h"
-#include "printer/raster/bitmap.h"
+#include "raster/bitmap.h"
 #include "util/result.h"
 
 namespace tarvik::printer {

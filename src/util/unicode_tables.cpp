@@ -20,7 +20,7 @@ struct Upper {
   const char* to;
 };
 
-#include "util/unicode_tables.inc"
+#include "util/generated/unicode_tables.inc"
 
 template <std::size_t N>
 bool in(const Range (&table)[N], char32_t c) {

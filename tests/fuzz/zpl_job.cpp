@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "printer/raster/png.h"
+#include "raster/png.h"
 #include "printer/virtual_printer.h"
 
 namespace tarvik::fuzz {

@@ -15,8 +15,8 @@
 
 #include "json/read.h"
 #include "layout/picture.h"
-#include "printer/raster/bitmap.h"
-#include "printer/raster/png.h"
+#include "raster/bitmap.h"
+#include "raster/png.h"
 #include "layout/text/text_drawer.h"
 #include "support/capture_printer.h"
 #include "support/process.h"

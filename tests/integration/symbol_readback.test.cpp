@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "json/read.h"
-#include "printer/raster/png.h"
+#include "raster/png.h"
 #include "support/process.h"
 #include "util/base64.h"
 

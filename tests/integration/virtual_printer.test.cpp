@@ -14,7 +14,7 @@
 #include <string>
 
 #include "json/read.h"
-#include "printer/raster/png.h"
+#include "raster/png.h"
 #include "support/background_process.h"
 #include "support/process.h"
 #include "util/base64.h"

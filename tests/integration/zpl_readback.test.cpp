@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "printer/raster/png.h"
+#include "raster/png.h"
 #include "printer/zpl/reader.h"
 #include "support/process.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "printer/raster/png.h"
+#include "raster/png.h"
 #include "support/process.h"
 
 namespace tarvik::testing {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "printer/raster/bitmap.h"
+#include "raster/bitmap.h"
 
 namespace tarvik::testing {
 

@@ -2,7 +2,7 @@
 #include <winspool.h>
 
 #include "platform/windows/windows_platform.h"
-#include "printer/queue.h"
+#include "platform/windows/powershell_quoting.h"
 
 namespace tarvik::platform::windows_impl {
 namespace {
@@ -120,7 +120,7 @@ std::unique_ptr<SpoolerPrinter> WinspoolSpooler::open_printer(const std::string&
 
 QueueClearOutcome WinspoolSpooler::clear_queue(const std::string& printer_name) {
   using Kind = QueueClearOutcome::Kind;
-  auto run = run_captured(printer::powershell_clear_argv(printer_name));
+  auto run = run_captured(powershell_clear_argv(printer_name));
   if (!run) return {Kind::could_not_run, run.error()};
   if (run->exit_code != 0) return {Kind::returned_error, run->standard_error};
   return {Kind::cleared, {}};

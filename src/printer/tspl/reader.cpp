@@ -10,8 +10,8 @@
 #include "label/gs1.h"
 #include "layout/matrix_symbol.h"
 #include "printer/tspl/line_reader.h"
-#include "printer/raster/symbols.h"
-#include "printer/raster/text.h"
+#include "layout/symbols.h"
+#include "raster/text.h"
 
 namespace tarvik::tspl {
 
@@ -58,8 +58,8 @@ bool is_rotation(std::uint32_t r) { return r == 0 || r == 90 || r == 180 || r ==
 
 // The part of an item, unturned, that can land on a label of `width` x
 // `height` dots when it is turned by `rotation` about (x, y).
-raster::Window visible_part(std::int64_t x, std::int64_t y, int rotation, int width, int height) {
-  raster::Window w;
+layout::Window visible_part(std::int64_t x, std::int64_t y, int rotation, int width, int height) {
+  layout::Window w;
   switch (rotation) {
     case 90: w = {-y, height - y, x - width, x}; break;
     case 180: w = {x - width, x, y - height, y}; break;
@@ -273,7 +273,7 @@ struct CommandRunner {
     if (!n) return;
     auto [x, y, height, readable, rotation, narrow, wide] = *n;
     const std::string& type = job.arguments[2].text;
-    if (!raster::known_barcode_type(type)) {
+    if (!layout::known_barcode_type(type)) {
       note(fmt::format("type \"{}\" is not drawn by the renderer; skipped", printable(type)));
       return;
     }
@@ -298,7 +298,7 @@ struct CommandRunner {
     raster::Bitmap& image = r.buffer(line);
     const std::int64_t px = at_x(x), py = at_y(y);
     const auto view = visible_part(px, py, static_cast<int>(rotation), image.width, image.height);
-    auto symbol = raster::draw_barcode({type, content.text, static_cast<int>(height), static_cast<int>(readable),
+    auto symbol = layout::draw_barcode({type, content.text, static_cast<int>(height), static_cast<int>(readable),
                                 static_cast<int>(narrow), static_cast<int>(wide)},
                                view);
     if (!symbol) {
@@ -358,7 +358,7 @@ struct CommandRunner {
     }
     if (!model_given) note("no model given: printers take model 1; drawn as model 2");
     const Argument& content = job.arguments.back();
-    auto symbol = raster::draw_qr_code(content.text, level[0], static_cast<int>(cell));
+    auto symbol = layout::draw_qr_code(content.text, level[0], static_cast<int>(cell));
     if (!symbol) {
       note(fmt::format("cannot be encoded: {}; skipped", symbol.error()));
       return;

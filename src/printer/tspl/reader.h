@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printer/raster/bitmap.h"
+#include "raster/bitmap.h"
 
 namespace tarvik::tspl {
 

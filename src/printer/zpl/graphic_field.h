@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "printer/raster/bitmap.h"
+#include "raster/bitmap.h"
 #include "util/result.h"
 
 namespace tarvik::zpl {

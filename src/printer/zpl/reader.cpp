@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "printer/raster/symbols.h"
-#include "printer/raster/text.h"
+#include "layout/symbols.h"
+#include "raster/text.h"
 #include "printer/zpl/graphic_field.h"
 
 namespace tarvik::zpl {
@@ -376,9 +376,9 @@ class ZplReader {
     }
     const int narrow = static_cast<int>(format_.module);
     const int wide = std::max(narrow + 1, static_cast<int>(narrow * format_.ratio + 0.5));
-    auto symbol = raster::draw_barcode(
+    auto symbol = layout::draw_barcode(
         {type, content, static_cast<int>(height), readable ? 2 : 0, narrow, wide},
-        raster::Window{0, max_zpl_side, 0, max_zpl_side});
+        layout::Window{0, max_zpl_side, 0, max_zpl_side});
     if (!symbol) {
       note(f.position, fmt::format("^{} \"{}\" cannot be encoded: {}", f.kind, data, symbol.error()));
       return;
@@ -411,8 +411,8 @@ class ZplReader {
         return;
       }
     }
-    auto symbol = raster::draw_qr_code(content, data[0], static_cast<int>(cell),
-                                       bytes ? raster::QrInput::bytes : raster::QrInput::automatic);
+    auto symbol = layout::draw_qr_code(content, data[0], static_cast<int>(cell),
+                                       bytes ? layout::QrInput::bytes : layout::QrInput::automatic);
     if (!symbol) {
       note(f.position, fmt::format("^BQ cannot be encoded: {}", symbol.error()));
       return;

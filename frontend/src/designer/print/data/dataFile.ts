@@ -3,20 +3,12 @@
 // (.xlsx, .ods). A browser preview without the host reads CSV files with its own copy of
 // the reader, and no spreadsheets.
 
-import { callHost, errorText, isWebPreview } from "../../../bridge/invoke";
+import { errorText } from "../../../bridge/invoke";
+import type { SheetRead } from "../../../bridge/types";
 import { type CsvData, readCsvBytes } from "../../../hostRules/csv";
+import { usePrinterStore } from "../../../stores/printerStore";
 
-export interface DataFileRead {
-  kind: "csv" | "xlsx" | "ods";
-  /** How a CSV file's bytes were read ("Windows-1252"); null for a spreadsheet. */
-  encoding: string | null;
-  sheets: string[];
-  sheet: string | null;
-  columns: string[];
-  rows: Record<string, string>[];
-}
-
-export type DataFileResult = { ok: true; data: CsvData; read: DataFileRead } | { ok: false; error: string };
+export type DataFileResult = { ok: true; data: CsvData; read: SheetRead } | { ok: false; error: string };
 
 export const PREVIEW_SHEETS_TEXT = "Spreadsheets are read by the studio itself; in this browser preview, choose a CSV file.";
 
@@ -42,9 +34,9 @@ function readInPreview(name: string, bytes: ArrayBuffer): DataFileResult {
 
 /** The file's columns and rows; `sheet` chooses a spreadsheet's sheet (the first when absent). */
 export async function readDataFile(name: string, bytes: ArrayBuffer, sheet?: string): Promise<DataFileResult> {
-  if (isWebPreview()) return readInPreview(name, bytes);
   try {
-    const read = await callHost<DataFileRead>("read_data_file", { name, data: base64(bytes), ...(sheet ? { sheet } : {}) });
+    const read = await usePrinterStore.getState().readDataFile(name, base64(bytes), sheet);
+    if (!read) return readInPreview(name, bytes);
     return { ok: true, data: { columns: read.columns, rows: read.rows }, read };
   } catch (error) {
     return { ok: false, error: errorText(error) };
