@@ -1,9 +1,10 @@
 #pragma once
 
 // One printer as its transport reaches it: a spooler queue, a TCP endpoint or a
-// serial (Bluetooth) port. Delivery, the probe, the status query and
-// identification are written once against this interface; each transport is
-// one file beside it, and make_device is the one place that tells them apart.
+// serial (Bluetooth) port. Delivery with its pacing, progress tracking, the
+// status query, identification and the device list are written once against
+// this interface; each transport is one file beside it with its own texts, and
+// make_device is the one place that tells the targets apart.
 
 #include <cstddef>
 #include <memory>
