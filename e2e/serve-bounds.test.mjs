@@ -41,7 +41,7 @@ function parseAnswers(text) {
     const [statusLine, ...lines] = rest.slice(0, end).split("\r\n");
     const headers = Object.fromEntries(lines.map((l) => [l.slice(0, l.indexOf(":")).toLowerCase(), l.slice(l.indexOf(":") + 1).trim()]));
     const length = Number(headers["content-length"] ?? 0);
-    const body = rest.slice(end + 4, end + 4 + length);
+    const body = Buffer.from(rest.slice(end + 4, end + 4 + length), "latin1").toString("utf8");
     answers.push({ status: Number(statusLine.split(" ")[1]), headers, body });
     rest = rest.slice(end + 4 + length);
   }
@@ -154,6 +154,12 @@ describe("browser mode's bounds", () => {
         bytes: `POST /invoke HTTP/1.1\r\n${own}\r\n${cookie}\r\n\r\n`,
         status: 411,
         text: "A request with a body must give its Content-Length",
+      },
+      {
+        name: "a length that is not even text",
+        bytes: Buffer.from(`POST /invoke HTTP/1.1\r\n${own}\r\n${cookie}\r\nContent-Length: \xff\r\n\r\n`, "latin1"),
+        status: 400,
+        text: 'The Content-Length "\ufffd" is not a number of bytes',
       },
       {
         name: "a length and chunks at once",

@@ -40,7 +40,8 @@ constexpr std::size_t worker_threads = 32;
 void refuse(httplib::Response& res, int status, std::string_view text) {
   res.status = status;
   json::Json body = {{"error", text}};
-  res.set_content(body.dump(), "application/json");
+  // A refusal may quote a header as sent, which need not be UTF-8.
+  res.set_content(body.dump(-1, ' ', false, json::Json::error_handler_t::replace), "application/json");
 }
 
 // A request's body, however it is sent, up to `max` bytes; refused (and
