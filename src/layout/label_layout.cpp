@@ -89,7 +89,7 @@ bool printable_ascii(std::string_view line) {
   return std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// The line without the control characters a quoted argument leaves out.
+// The line without the control characters a quoted argument leaves out: what the printer encodes.
 std::string without_controls(std::string_view line) {
   std::string out;
   out.reserve(line.size());
@@ -278,9 +278,6 @@ void lay_out_matrix(Marks& out, const Context& context, const label::BarcodeElem
   out.push_back(std::move(mark));
 }
 
-// What the printer encodes: the quoted argument carries no control characters.
-std::string as_printed(std::string_view content) { return without_controls(content); }
-
 // The barcode types ZPL has a command of its own for.
 bool zpl_draws(std::string_view type) {
   return type == "128" || type == "EAN128" || type == "39" || type == "EAN13" || type == "EAN8" || type == "UPCA" ||
@@ -296,7 +293,7 @@ void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e)
   const BarcodeLayout layout = barcode_layout(e, context.per_mm);
   BarcodeMark mark{context.at(e.x), context.at(e.y), layout.type, layout.height, layout.readable,
                    e.rotation.value_or(0), layout.narrow, layout.wide, barcode_content(symbology, e.content), 0};
-  const std::string printed = as_printed(mark.content);
+  const std::string printed = without_controls(mark.content);
   auto measure = layout::measure_barcode(mark.type, printed);
   if (measure) {
     const auto units = measure->narrow_and_wide
@@ -334,7 +331,7 @@ void lay_out(Marks& out, const Context& context, const label::QrCodeElement& e) 
   const layout::QrInput input = context.draws_printer_fonts ? layout::QrInput::bytes : layout::QrInput::automatic;
   const QrLayout layout = qr_layout(e, context.per_mm, input);
   QrMark mark{context.at(e.x), context.at(e.y), layout.level[0], layout.fit.cell,
-              e.rotation.value_or(0), as_printed(e.content), input == layout::QrInput::bytes};
+              e.rotation.value_or(0), without_controls(e.content), input == layout::QrInput::bytes};
   if (!context.draws_printer_fonts) mark.content = e.content;
   if (context.draws_printer_fonts && mark.rotation != 0) {
     // ZPL cannot turn a QR code.
