@@ -282,9 +282,10 @@ void lay_out_matrix(Marks& out, const Context& context, const label::BarcodeElem
 std::string as_printed(std::string_view content) { return without_controls(content); }
 
 // The barcode types ZPL has a command of its own for.
-bool zpl_draws(std::string_view type) {
-  return type == "128" || type == "EAN128" || type == "39" || type == "EAN13" || type == "EAN8" || type == "UPCA" ||
-         type == "25" || type == "CODA";
+bool zpl_draws(label::Symbology s) {
+  using label::Symbology;
+  return s == Symbology::code128 || s == Symbology::gs1_128 || s == Symbology::code39 || s == Symbology::ean13 ||
+         s == Symbology::ean8 || s == Symbology::upca || s == Symbology::interleaved_2of5 || s == Symbology::codabar;
 }
 
 void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e) {
@@ -294,10 +295,10 @@ void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e)
     return;
   }
   const BarcodeLayout layout = barcode_layout(e, context.per_mm);
-  BarcodeMark mark{context.at(e.x), context.at(e.y), layout.type, layout.height, layout.readable,
+  BarcodeMark mark{context.at(e.x), context.at(e.y), layout.symbology, layout.height, layout.readable,
                    e.rotation.value_or(0), layout.narrow, layout.wide, barcode_content(symbology, e.content), 0};
   const std::string printed = as_printed(mark.content);
-  auto measure = layout::measure_barcode(mark.type, printed);
+  auto measure = layout::measure_barcode(mark.symbology, printed);
   if (measure) {
     const auto units = measure->narrow_and_wide
                            ? static_cast<std::uint32_t>(measure->narrow_elements) * mark.narrow +
@@ -311,11 +312,11 @@ void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e)
   }
   // The human-readable line in the studio's dot font, under bars the printer
   // draws; a symbology without a command of its own is drawn whole.
-  const bool whole = !zpl_draws(mark.type);
+  const bool whole = !zpl_draws(mark.symbology);
   const int bars = static_cast<int>(std::min<std::uint32_t>(mark.height, 1u << 16));
   const layout::Window part{0, 1 << 20, whole ? 0 : bars, bars + layout::human_readable_height};
   if (whole || mark.readable > 0) {
-    auto drawn = layout::draw_barcode({mark.type, printed, bars, static_cast<int>(mark.readable),
+    auto drawn = layout::draw_barcode({mark.symbology, printed, bars, static_cast<int>(mark.readable),
                                        static_cast<int>(mark.narrow), static_cast<int>(mark.wide)},
                                       part);
     if (drawn) {

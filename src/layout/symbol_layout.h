@@ -30,7 +30,7 @@ QrLayout qr_layout(const label::QrCodeElement& e, double dots_per_mm = tspl_dots
                    layout::QrInput input = layout::QrInput::automatic);
 
 struct BarcodeLayout {
-  std::string_view type;  // the TSPL type name
+  label::Symbology symbology = label::Symbology::code128;  // a linear one
   bool framed = false;    // the element has a width: bars and line fitted to the frame
   std::uint32_t height = 0;    // of the bars, dots
   std::uint32_t readable = 0;  // TSPL's human-readable argument
