@@ -35,7 +35,7 @@ std::string compile_tspl_job(const label::LabelDocument& document, const std::op
 
 void append_tspl_job(std::string& out, const label::LabelDocument& document, const std::optional<label::PrintOptions>& options,
                      layout::TextDrawer& text, CompileNotes* notes, platform::SvgRasteriser* svg) {
-  append_tspl_marks(out, layout::lay_out_label(document, options, label::default_printer, text, notes, svg));
+  append_tspl_marks(out, layout::lay_out_label(document, options, {8, capabilities}, text, notes, svg));
 }
 
 }  // namespace tarvik::tspl

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "layout/printer_fonts.h"
 #include "util/base64.h"
 
 namespace tarvik::zpl {
@@ -139,7 +140,7 @@ struct Write {
   void operator()(const layout::TextRunMark& m) const {
     // Laid out for ZPL, printer-font text comes as dots; a run is the scalable
     // font at the cell's height.
-    const int cell = m.font == "1" ? 12 : m.font == "3" ? 24 : m.font == "4" ? 32 : m.font == "5" ? 48 : 20;
+    const int cell = layout::printer_font_cell(m.font).cell_height;
     append_origin(out, m.x, m.y, 0, 0, 0);
     fmt::format_to(std::back_inserter(out), "^A0{},{},{}", orientation(m.rotation), cell * m.multiplier,
                    cell * m.multiplier);

@@ -5,6 +5,8 @@
 #include "json/read.h"
 #include "layout/symbols.h"
 #include "layout/text/text_drawer.h"
+#include "printer/tspl/writer.h"
+#include "printer/zpl/writer.h"
 
 namespace tarvik::layout {
 namespace {
@@ -12,11 +14,11 @@ namespace {
 using json::Json;
 
 LabelMarks marks_of(const std::string& element, std::uint32_t per_mm,
-                    label::PrinterLanguage language = label::PrinterLanguage::tspl) {
+                    const LanguageCapabilities& language = tspl::capabilities) {
   auto doc = label::read_label_document(
       Json::parse(R"({"size":{"name":"t","width":100,"height":60},"elements":[)" + element + "]}"));
   EXPECT_TRUE(doc);
-  return lay_out_label(*doc, std::nullopt, {language, per_mm}, layout::bundled_text_drawer());
+  return lay_out_label(*doc, std::nullopt, {per_mm, language}, layout::bundled_text_drawer());
 }
 
 template <class M>
@@ -69,16 +71,16 @@ TEST(LabelLayout, MillimetresBecomeThePrintersDots) {
 // code come as dots, the bars and an upright QR code as the printer's own.
 TEST(LabelLayout, ForZplTheStudiosFontsAreDots) {
   const auto text = marks_of(R"({"type":"text","id":"t","x":5,"y":5,"content":"ABC","fontSize":"3"})", 8,
-                             label::PrinterLanguage::zpl);
+                             zpl::capabilities);
   EXPECT_TRUE(std::holds_alternative<BitmapMark>(text.marks.at(0)));
   const auto code = marks_of(
       R"({"type":"barcode","id":"c","x":1,"y":1,"width":40,"height":15,"barcodeType":"CODE128","content":"AB-1234"})", 8,
-      label::PrinterLanguage::zpl);
+      zpl::capabilities);
   ASSERT_EQ(code.marks.size(), 2u);
   EXPECT_TRUE(std::holds_alternative<BitmapMark>(code.marks[0]));
   EXPECT_EQ(std::get<BarcodeMark>(code.marks[1]).readable, 0u);
   const auto turned = marks_of(R"({"type":"qrcode","id":"q","x":30,"y":1,"size":20,"content":"X","rotation":90})", 8,
-                               label::PrinterLanguage::zpl);
+                               zpl::capabilities);
   EXPECT_TRUE(std::holds_alternative<BitmapMark>(turned.marks.at(0)));
 }
 
