@@ -10,7 +10,6 @@
 #include "printer/delivery.h"
 #include "printer/progress/tracked_delivery.h"
 #include "printer/job_writer.h"
-#include "printer/tspl/compiler.h"
 
 namespace tarvik::printer {
 
