@@ -320,7 +320,8 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   job.document = std::move(document).value();
   {
-    // A picture that cannot be read is left off every label: said once, before the run.
+    // A picture that cannot be read is left off every label: said once, before the run,
+    // from one label written for the printer (checked above) for its notes alone.
     layout::CompileNotes notes;
     (void)printer::write_label_job(request->printer, job.document, request->options,
                                    layout::shared_text_drawer(platform.fonts), &notes, &platform.svg);

@@ -2,7 +2,7 @@
 
 // How a barcode or QR element prints: the symbol measured by the same encoders
 // the renderer draws with, fitted to the element's frame in whole dots. The
-// compiler writes these values; a designer can warn with them.
+// layout puts these values in the marks; a designer can warn with them.
 
 #include <cstdint>
 #include <string_view>
