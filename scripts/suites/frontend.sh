@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Front-end unit and component tests (Vitest in jsdom). Last line: "SUITE: N passed, M failed".
+# Front-end unit and component tests (Vitest in jsdom) and the lint. Last line: "SUITE: N passed, M failed".
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root/frontend" || { echo "SUITE: 0 passed, 1 failed"; exit 1; }
@@ -22,5 +22,7 @@ counts=$(node -e '
 ' "$report")
 read -r passed failed <<<"$counts"
 if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+# ESLint with the React hooks rules over src/, one case of its own.
+if npm run lint --silent; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 echo "SUITE: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

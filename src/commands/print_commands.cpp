@@ -8,6 +8,7 @@
 #include "data/data_file.h"
 #include "data/prompts.h"
 #include "printer/delivery.h"
+#include "printer/device/device.h"
 #include "printer/job_writer.h"
 #include "printer/progress/print_runs.h"
 #include "printer/progress/tracked_delivery.h"
@@ -204,14 +205,7 @@ std::string print_lane_key(const Json& args) {
   if (!args.is_object() || found == args.end()) return {};
   auto target = printer::read_print_target(*found);
   if (!target) return {};
-  return std::visit(
-      [](const auto& t) -> std::string {
-        using T = std::decay_t<decltype(t)>;
-        if constexpr (std::is_same_v<T, printer::SpoolerTarget>) return "spooler:" + t.printer_name;
-        if constexpr (std::is_same_v<T, printer::TcpTarget>) return "tcp:" + printer::tcp_address_text(t);
-        if constexpr (std::is_same_v<T, printer::SerialTarget>) return "serial:" + printer::base_port_name(t);
-      },
-      *target);
+  return printer::make_device(*target)->lane_key();
 }
 
 }  // namespace tarvik::commands

@@ -51,7 +51,7 @@ bool printable_ascii(std::string_view line) {
   return std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// The line without the control characters a quoted argument leaves out.
+// The line without the control characters a quoted argument leaves out: what the printer encodes.
 std::string without_controls(std::string_view line) {
   std::string out;
   out.reserve(line.size());
@@ -241,9 +241,6 @@ void lay_out_matrix(Marks& out, const Context& context, const label::BarcodeElem
   out.push_back(std::move(mark));
 }
 
-// What the printer encodes: the quoted argument carries no control characters.
-std::string as_printed(std::string_view content) { return without_controls(content); }
-
 void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e) {
   const label::Symbology symbology = label::symbology_of(e.barcode_type);
   if (label::is_two_dimensional(symbology)) {
@@ -253,7 +250,7 @@ void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e)
   const BarcodeLayout layout = barcode_layout(e, context.per_mm);
   BarcodeMark mark{context.at(e.x), context.at(e.y), layout.symbology, layout.height, layout.readable,
                    e.rotation.value_or(0), layout.narrow, layout.wide, barcode_content(symbology, e.content), 0};
-  const std::string printed = as_printed(mark.content);
+  const std::string printed = without_controls(mark.content);
   auto measure = layout::measure_barcode(mark.symbology, printed);
   if (measure) {
     const auto units = measure->narrow_and_wide
@@ -292,7 +289,7 @@ void lay_out(Marks& out, const Context& context, const label::QrCodeElement& e) 
   const layout::QrInput input = context.can.qr_input;
   const QrLayout layout = qr_layout(e, context.per_mm, input);
   QrMark mark{context.at(e.x), context.at(e.y), layout.level[0], layout.fit.cell,
-              e.rotation.value_or(0), as_printed(e.content), input == layout::QrInput::bytes};
+              e.rotation.value_or(0), without_controls(e.content), input == layout::QrInput::bytes};
   if (mark.rotation != 0 && !context.can.turned_qr) {
     auto drawn = layout::draw_qr_code(mark.content, mark.level, static_cast<int>(mark.cell), input);
     if (drawn) add_dots(out, context, *drawn, mark.x, mark.y, mark.rotation);

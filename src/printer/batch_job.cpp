@@ -8,6 +8,7 @@
 #include "label/content_checks.h"
 #include "data/quantity.h"
 #include "printer/delivery.h"
+#include "printer/device/device.h"
 #include "printer/progress/tracked_delivery.h"
 #include "printer/job_writer.h"
 
@@ -211,7 +212,8 @@ Status print_batch(const BatchJob& job, const printer::PrintTarget& target, plat
   if (!run) return std::move(run).take_error();
   progress.start(run->total_labels(), run->total_bytes());
   if (progress.cancel_requested()) return fail(printer::cancelled_text(progress));
-  auto stream = printer::open_raw_stream(target, run->total_bytes(), platform);
+  auto device = printer::make_device(target);
+  auto stream = printer::open_raw_stream(*device, run->total_bytes(), platform);
   if (!stream) return std::move(stream).take_error();
   // One write per row: a cancel or a stall is seen within one label, and the
   // count of labels sent is exact.
@@ -221,7 +223,7 @@ Status print_batch(const BatchJob& job, const printer::PrintTarget& target, plat
     piece.clear();
     run->append_row(piece, r);
     auto written = (*stream)->write({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()});
-    if (!written) return fail(printer::failed_part_way(written.error(), progress, target, platform));
+    if (!written) return fail(printer::failed_part_way(written.error(), progress, *device, platform));
     progress.sent(run->labels_of(r), piece.size());
   }
   return (*stream)->finish();

@@ -11,6 +11,8 @@
 
 namespace tarvik::printer {
 
+class Device;
+
 // Writes one complete buffer, unchanged, to one target, opening and releasing
 // everything within the call.
 Status deliver_raw(const PrintTarget& target, std::span<const std::uint8_t> bytes, platform::Platform& platform);
@@ -32,8 +34,10 @@ class RawStream {
   virtual Status finish_early() { return finish(); }
 };
 
-// Opens the target. `total_size` is the whole job's length, which the spooler's
+// Opens the device. `total_size` is the whole job's length, which the spooler's
 // short-write message names.
+Result<std::unique_ptr<RawStream>> open_raw_stream(Device& device, std::size_t total_size,
+                                                   platform::Platform& platform);
 Result<std::unique_ptr<RawStream>> open_raw_stream(const PrintTarget& target, std::size_t total_size,
                                                    platform::Platform& platform);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "printer/port_devices.h"
+#include "printer/device/device.h"
 #include "printer/spooler_devices.h"
 #include "util/unicode.h"
 
@@ -69,9 +69,11 @@ void sort_devices(std::vector<PrinterDevice>& devices) {
 }
 
 std::vector<PrinterDevice> list_printer_devices(platform::Platform& platform) {
-  std::vector<PrinterDevice> devices = spooler_devices(platform);
-  std::vector<PrinterDevice> ports = port_devices(platform);
-  devices.insert(devices.end(), std::make_move_iterator(ports.begin()), std::make_move_iterator(ports.end()));
+  std::vector<PrinterDevice> devices;
+  for (auto list : device_listings()) {
+    std::vector<PrinterDevice> found = list(platform);
+    devices.insert(devices.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+  }
   sort_devices(devices);
   return devices;
 }

@@ -57,7 +57,7 @@ std::optional<std::string> recommended_spooler_printer(const std::vector<Spooler
 // Stable: recommended first, then likely printers, then thermal ones.
 void sort_devices(std::vector<PrinterDevice>& devices);
 
-// Spooler printers, then serial ports, sorted. Never fails: a source that
+// Every transport's devices (spooler printers, then serial ports), sorted. Never fails: a source that
 // cannot be read contributes nothing.
 std::vector<PrinterDevice> list_printer_devices(platform::Platform& platform);
 

@@ -8,76 +8,14 @@
 
 #include <fmt/format.h>
 
-#include "printer/printer_line.h"
+#include "printer/device/device.h"
 #include "printer/printer_answers.h"
-#include "printer/status.h"
 
 namespace tarvik::printer {
 
 namespace {
 
-using namespace std::chrono_literals;
-using IdentifyClock = std::chrono::steady_clock;
-
-constexpr auto identify_connect_timeout = 2000ms;
-constexpr auto identify_write_timeout = 2500ms;
 bool ends_a_line(const std::string& answer) { return answer.find_first_of("\r\n") != std::string::npos; }
-
-Result<PrinterIdentity> identify_over(PrinterLine& line) {
-  PrinterIdentity identity;
-  const std::string status_query = "\x1b!?";
-  auto status = ask(line, status_query, tspl_status_wait, [](const std::string& a) { return !a.empty(); });
-  if (!status) return std::move(status).take_error();
-  // One byte, nothing more: an echo or a text answer is not TSPL's status.
-  if (status->size() == 1) {
-    identity.language = label::PrinterLanguage::tspl;
-    auto model = ask(line, tspl_model_query, tspl_query_wait, ends_a_line);
-    if (!model) return std::move(model).take_error();
-    identity.model = read_tspl_model(*model);
-    auto dpi = ask(line, tspl_dpi_query, tspl_query_wait, ends_a_line);
-    if (!dpi) return std::move(dpi).take_error();
-    identity.dots_per_mm = read_tspl_dpi(*dpi);
-    return identity;
-  }
-  auto hi = ask(line, "~HI", zpl_identification_wait,
-                [](const std::string& a) { return a.find('\x03') != std::string::npos; });
-  if (!hi) return std::move(hi).take_error();
-  if (auto zpl = read_zpl_host_identification(*hi)) {
-    identity.language = label::PrinterLanguage::zpl;
-    identity.model = zpl->model;
-    if (label::is_printer_resolution(zpl->dots_per_mm)) identity.dots_per_mm = zpl->dots_per_mm;
-  }
-  return identity;
-}
-
-Result<PrinterIdentity> identify(const TcpTarget& target, platform::Platform& platform) {
-  auto line = open_tcp_line(target, identify_connect_timeout, platform);
-  if (!line) return std::move(line).take_error();
-  return identify_over(**line);
-}
-
-Result<PrinterIdentity> identify(const SerialTarget& target, platform::Platform& platform) {
-  auto line = open_serial_line(target, identify_write_timeout, platform);
-  if (!line) return std::move(line).take_error();
-  return identify_over(**line);
-}
-
-Result<PrinterIdentity> identify(const SpoolerTarget& target, platform::Platform& platform) {
-  for (const auto& info : platform.spooler.enumerate_printers()) {
-    if (info.name != target.printer_name) continue;
-    // "name,make-and-model,port"
-    std::string make_and_model;
-    auto first = info.description.find(',');
-    if (first != std::string::npos) {
-      auto second = info.description.find(',', first + 1);
-      make_and_model = info.description.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                                      : second - first - 1);
-    }
-    auto driver = platform.spooler.driver_name(info.name);
-    return identity_from_queue(info.name, make_and_model, driver.value_or(std::string()));
-  }
-  return fail(fmt::format("The printer '{}' is not in the system's printer list.", target.printer_name));
-}
 
 std::string upper_case_of(std::string_view text) {
   std::string out(text);
@@ -106,6 +44,33 @@ std::optional<T> agreed_answer(const std::vector<T>& found) {
 }
 
 }  // namespace
+
+Result<PrinterIdentity> identify_over(Channel& channel) {
+  PrinterIdentity identity;
+  const std::string status_query = "\x1b!?";
+  auto status = channel.ask(status_query, tspl_status_wait, [](const std::string& a) { return !a.empty(); });
+  if (!status) return std::move(status).take_error();
+  // One byte, nothing more: an echo or a text answer is not TSPL's status.
+  if (status->size() == 1) {
+    identity.language = label::PrinterLanguage::tspl;
+    auto model = channel.ask(tspl_model_query, tspl_query_wait, ends_a_line);
+    if (!model) return std::move(model).take_error();
+    identity.model = read_tspl_model(*model);
+    auto dpi = channel.ask(tspl_dpi_query, tspl_query_wait, ends_a_line);
+    if (!dpi) return std::move(dpi).take_error();
+    identity.dots_per_mm = read_tspl_dpi(*dpi);
+    return identity;
+  }
+  auto hi = channel.ask("~HI", zpl_identification_wait,
+                [](const std::string& a) { return a.find('\x03') != std::string::npos; });
+  if (!hi) return std::move(hi).take_error();
+  if (auto zpl = read_zpl_host_identification(*hi)) {
+    identity.language = label::PrinterLanguage::zpl;
+    identity.model = zpl->model;
+    if (label::is_printer_resolution(zpl->dots_per_mm)) identity.dots_per_mm = zpl->dots_per_mm;
+  }
+  return identity;
+}
 
 PrinterIdentity identity_from_queue(const std::string& name, const std::string& make_and_model,
                                     const std::string& driver) {
@@ -149,7 +114,7 @@ json::Json to_json(const PrinterIdentity& identity) {
 }
 
 Result<PrinterIdentity> identify_printer(const PrintTarget& target, platform::Platform& platform) {
-  return std::visit([&](const auto& t) { return identify(t, platform); }, target);
+  return make_device(target)->identify(platform);
 }
 
 }  // namespace tarvik::printer

@@ -13,10 +13,14 @@
 #include "json/read.h"
 #include "label/printer_model.h"
 #include "platform/platform.h"
+#include "printer/device/channel.h"
 #include "printer/target.h"
 #include "util/result.h"
 
 namespace tarvik::printer {
+
+// Asked as the status query is.
+inline constexpr OpenTimes identify_open_times{std::chrono::milliseconds(2000), std::chrono::milliseconds(2500)};
 
 // Silent printers cost the user these waits, so they are short.
 inline constexpr std::chrono::milliseconds tspl_status_wait{500};
@@ -36,6 +40,9 @@ struct PrinterIdentity {
 };
 
 json::Json to_json(const PrinterIdentity& identity);
+
+// Asks an open channel: TSPL's status byte, its model and resolution, else ZPL's ~HI.
+Result<PrinterIdentity> identify_over(Channel& channel);
 
 // The markers in a queue's texts; each part left unknown when the texts say
 // nothing or contradict themselves.

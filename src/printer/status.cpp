@@ -2,25 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <span>
+#include <string>
 
 #include <fmt/format.h>
 
-#include "printer/connection.h"
+#include "printer/device/device.h"
 #include "printer/printer_answers.h"
-#include "printer/printer_line.h"
 
 namespace tarvik::printer {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr std::array<std::uint8_t, 3> status_query = {0x1B, '!', '?'};
-// A status question, not a job: give up sooner than delivery does.
-constexpr auto tcp_connect_timeout = 2000ms;
-constexpr auto serial_write_timeout = 2500ms;
 
 // The meaning of each bit, lowest first; bit 6 has none in the command's definition.
 constexpr const char* bit_words[8] = {"head open", "paper jam", "out of paper", "out of ribbon",
@@ -31,38 +25,10 @@ PrinterStatus from_answer(const platform::Bytes& answer) {
   return PrinterStatus{answer.front(), status_words(answer.front())};
 }
 
-Result<PrinterStatus> query(const TcpTarget& target, platform::Platform& platform) {
-  auto connection = connect_tcp_printer(target, tcp_connect_timeout, platform);
-  if (!connection) return std::move(connection).take_error();
-  auto sent = send_to_tcp_printer(**connection, status_query);
-  if (!sent) return std::move(sent).take_error();
-  auto answer = (*connection)->read(1, status_answer_timeout);
-  if (!answer) {
-    return fail(fmt::format("Failed to read the status of the printer at {}: {}", tcp_address_text(target),
-                            answer.error()));
-  }
-  return from_answer(*answer);
-}
-
-Result<PrinterStatus> query(const SerialTarget& target, platform::Platform& platform) {
-  auto port = open_serial_printer(target, serial_write_timeout, platform);
-  if (!port) return std::move(port).take_error();
-  auto base = base_port_name(target);
-  auto written = write_to_serial_printer(**port, base, status_query);
-  if (!written) return std::move(written).take_error();
-  auto answer = (*port)->read(1, status_answer_timeout);
-  if (!answer) return fail(fmt::format("Failed to read the status from '{}': {}", base, answer.error()));
-  return from_answer(*answer);
-}
-
 // Zebra documents that some conditions (media out, head open) can keep a
 // printer from answering ~HS at all; that reads as no answer, not as ready.
-Result<PrinterStatus> query_zpl(const PrintTarget& target, platform::Platform& platform) {
-  Result<std::unique_ptr<PrinterLine>> line = fail("");
-  if (const auto* tcp = std::get_if<TcpTarget>(&target)) line = open_tcp_line(*tcp, tcp_connect_timeout, platform);
-  else line = open_serial_line(std::get<SerialTarget>(target), serial_write_timeout, platform);
-  if (!line) return std::move(line).take_error();
-  auto answer = ask(**line, "~HS", status_answer_timeout, [](const std::string& a) {
+Result<PrinterStatus> ask_zpl(Channel& channel) {
+  auto answer = channel.ask("~HS", status_answer_timeout, [](const std::string& a) {
     return std::count(a.begin(), a.end(), '\x03') >= 3;
   });
   if (!answer) return std::move(answer).take_error();
@@ -71,12 +37,6 @@ Result<PrinterStatus> query_zpl(const PrintTarget& target, platform::Platform& p
   if (!status) return PrinterStatus{std::nullopt, "status answer not understood"};
   std::uint8_t byte = status_byte_of_zpl(status->paper_out, status->paused, status->head_up, status->ribbon_out);
   return PrinterStatus{byte, status_words(byte)};
-}
-
-Result<PrinterStatus> query(const SpoolerTarget& target, platform::Platform&) {
-  return fail(fmt::format(
-      "The printer status can only be asked of a TCP or serial printer; the queue '{}' passes no answer back.",
-      target.printer_name));
 }
 
 }  // namespace
@@ -104,12 +64,19 @@ json::Json to_json(const PrinterStatus& status) {
   return out;
 }
 
+Result<PrinterStatus> ask_status(Channel& channel, label::PrinterLanguage language,
+                                 const std::function<std::string(const std::string&)>& read_failed) {
+  if (language == label::PrinterLanguage::zpl) return ask_zpl(channel);
+  auto sent = channel.write(status_query);
+  if (!sent) return std::move(sent).take_error();
+  auto answer = channel.read(1, status_answer_timeout);
+  if (!answer) return fail(read_failed(answer.error()));
+  return from_answer(*answer);
+}
+
 Result<PrinterStatus> query_printer_status(const PrintTarget& target, platform::Platform& platform,
                                           label::PrinterLanguage language) {
-  if (language == label::PrinterLanguage::zpl && !std::holds_alternative<SpoolerTarget>(target)) {
-    return query_zpl(target, platform);
-  }
-  return std::visit([&](const auto& t) { return query(t, platform); }, target);
+  return make_device(target)->status(platform, language);
 }
 
 }  // namespace tarvik::printer

@@ -6,12 +6,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "json/read.h"
 #include "label/printer_model.h"
 #include "platform/platform.h"
+#include "printer/device/channel.h"
 #include "printer/target.h"
 #include "util/result.h"
 
@@ -19,6 +21,8 @@ namespace tarvik::printer {
 
 // How long a printer has to answer the query; printers without the command send nothing.
 inline constexpr std::chrono::milliseconds status_answer_timeout{1000};
+// A status question, not a job: give up sooner than delivery does.
+inline constexpr OpenTimes status_open_times{std::chrono::milliseconds(2000), std::chrono::milliseconds(2500)};
 
 // A ZPL printer's conditions are given in the same bits, so that both read
 // the same words: head open (head up), out of paper, out of ribbon, paused.
@@ -35,6 +39,11 @@ json::Json to_json(const PrinterStatus& status);
 // "ready" for 0; else every condition whose bit is set, in bit order, joined
 // by ", " (a bit the command does not define is named by its value).
 std::string status_words(std::uint8_t byte);
+
+// Asks an open channel in the printer's language. `read_failed` words a
+// failed read of TSPL's status byte from the system's text.
+Result<PrinterStatus> ask_status(Channel& channel, label::PrinterLanguage language,
+                                 const std::function<std::string(const std::string&)>& read_failed);
 
 // Fails for a spooler queue, which passes nothing back, and with delivery's
 // texts when the printer cannot be reached or written to.

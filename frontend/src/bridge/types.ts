@@ -140,3 +140,13 @@ export interface PrintProgress {
   secondsLeft: number | null;
   cancelling: boolean;
 }
+
+/** A data file as the host read it: every sheet's name, and the rows of the one read. */
+export interface SheetRead {
+  kind: "csv" | "xlsx" | "ods";
+  encoding: string | null;
+  sheets: string[];
+  sheet: string | null;
+  columns: string[];
+  rows: Record<string, string>[];
+}

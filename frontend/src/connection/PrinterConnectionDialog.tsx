@@ -11,12 +11,12 @@ import {
   Zap,
 } from "lucide-react";
 import { useEffect, useState } from "react";
-import { NetworkForm } from "../pages/settings/NetworkForm";
 import { usePrinterStore } from "../stores/printerStore";
 import { Button } from "../widgets/Button";
 import { Modal } from "../widgets/Modal";
 import { DeviceCard } from "./DeviceCard";
 import { HealthPanel } from "./HealthPanel";
+import { NetworkForm } from "./NetworkForm";
 import { PrinterModelPicker } from "./PrinterModelPicker";
 import { connectionCountText, deviceGroups, otherPrintersToggleText } from "./devicePresentation";
 import { useClearFlow } from "./useClearFlow";

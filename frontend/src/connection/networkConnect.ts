@@ -1,5 +1,5 @@
 import { errorText } from "../bridge/invoke";
-import { parsePortText } from "../pages/settings/networkForm";
+import { parsePortText } from "./networkPort";
 import { checkPrinterAddress } from "./printerAddress";
 import { usePrinterStore } from "../stores/printerStore";
 

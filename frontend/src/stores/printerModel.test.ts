@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import type { PrinterIdentity } from "../bridge/types";
 import { device, fakeHost, settle, type Handler } from "../test/fakeHost";
 import { identityText, printerArgument, printerModelOf, printerModelText } from "./printerModel";
-import { createPrinterStore, readRememberedDevice } from "./printerStore";
+import { readRememberedDevice } from "./printer/rememberedDevice";
+import { createPrinterStore } from "./printerStore";
 
 const REACHABLE = { reachable: true, jobCount: 0, statusText: "ok", error: null };
 const tcp = device({ id: "tcp-127.0.0.1-9100", name: "Zebra", deviceType: "tcp", ip: "127.0.0.1", port: 9100 });

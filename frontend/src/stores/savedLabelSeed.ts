@@ -1,6 +1,6 @@
 import { LABEL_SIZE_PRESETS } from "../labels/presets";
 import { SITE_URL } from "../shell/site";
-import type { SavedLabel } from "./savedLabelStore";
+import type { SavedLabel } from "./savedLabel";
 import { isoBefore } from "./ids";
 
 const DAY = 86_400_000;

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { TextElement } from "../labels/types";
-import { type SavedLabel, createSavedLabelStore } from "./savedLabelStore";
+import type { SavedLabel } from "./savedLabel";
+import { createSavedLabelStore } from "./savedLabelStore";
 
 const KEY = "tarvik_saved_custom_labels";
 const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;

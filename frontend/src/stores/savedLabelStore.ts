@@ -1,6 +1,6 @@
 import { create } from "zustand";
-import type { LabelElement, LabelSize } from "../labels/types";
 import { newId, nowIso } from "./ids";
+import type { NewSavedLabel, SavedLabel } from "./savedLabel";
 import { savedLabelSeed } from "./savedLabelSeed";
 import { STORAGE_KEYS, type WriteOutcome, parseJson, readJson, writeJsonOutcome } from "./storage";
 import { clearProblem, reportProblem } from "./storageStatus";
@@ -8,18 +8,6 @@ import { clearProblem, reportProblem } from "./storageStatus";
 export const LABEL_TOO_LARGE_TEXT = "This label's pictures are too large for the browser's storage; it was not saved.";
 export const LIBRARY_TOO_LARGE_TEXT = "The library is too large for the browser's storage; this change was not saved.";
 const FULL_PROBLEM = "saved-labels-full";
-
-export interface SavedLabel {
-  id: string;
-  name: string;
-  category: string;
-  description?: string;
-  size: LabelSize;
-  elements: LabelElement[];
-  updatedAt: string;
-}
-
-export type NewSavedLabel = Omit<SavedLabel, "id" | "updatedAt"> & { id?: string; updatedAt?: string };
 
 export interface SavedLabelState {
   savedLabels: SavedLabel[];

@@ -1,5 +1,5 @@
 import type { LabelElement, LabelSize } from "../labels/types";
-import type { SavedLabel } from "../stores/savedLabelStore";
+import type { SavedLabel } from "../stores/savedLabel";
 import type { LabelTemplate } from "./catalogue";
 
 export type CategoryFilter = "all" | LabelTemplate["category"];

@@ -3,7 +3,6 @@
 
 #include "platform/windows/windows_platform.h"
 #include "platform/windows/powershell_quoting.h"
-#include "printer/queue.h"
 
 namespace tarvik::platform::windows_impl {
 namespace {

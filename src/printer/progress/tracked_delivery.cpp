@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "printer/status.h"
+#include "printer/device/device.h"
 #include "printer/tspl/line_reader.h"
 
 namespace tarvik::printer {
@@ -15,15 +15,15 @@ Status end_cancelled(RawStream& stream, const PrintProgress& progress) {
   return fail(cancelled_text(progress));
 }
 
-std::string failed_part_way(const std::string& error, const PrintProgress& progress, const PrintTarget& target,
+std::string failed_part_way(const std::string& error, const PrintProgress& progress, Device& device,
                             platform::Platform& platform) {
   std::string text = error;
   if (!text.ends_with('.')) text += '.';
   text += ' ';
   text += stopped_text(progress);
-  if (std::holds_alternative<SpoolerTarget>(target)) return text;
-  // The job's connection is closed by now, so the printer can be asked afresh.
-  auto status = query_printer_status(target, platform);
+  // The job's connection is closed by now, so the printer can be asked afresh;
+  // a spooler queue refuses the question without touching anything.
+  auto status = device.status(platform, label::PrinterLanguage::tspl);
   if (status && status->byte && *status->byte != 0) text += fmt::format(" The printer reports: {}.", status->text);
   return text;
 }
@@ -59,7 +59,8 @@ Status deliver_tracked(const PrintTarget& target, std::span<const std::uint8_t> 
                        PrintProgress& progress, std::size_t piece_size) {
   progress.start(0, bytes.size());
   if (progress.cancel_requested()) return fail(cancelled_text(progress));
-  auto stream = open_raw_stream(target, bytes.size(), platform);
+  auto device = make_device(target);
+  auto stream = open_raw_stream(*device, bytes.size(), platform);
   if (!stream) return std::move(stream).take_error();
   // An empty job is one empty write, as deliver_raw makes it.
   do {
@@ -68,7 +69,7 @@ Status deliver_tracked(const PrintTarget& target, std::span<const std::uint8_t> 
     auto written = (*stream)->write(bytes.first(end));
     if (!written) {
       if (progress.bytes_sent() == 0) return written;
-      return fail(failed_part_way(written.error(), progress, target, platform));
+      return fail(failed_part_way(written.error(), progress, *device, platform));
     }
     progress.sent(0, end);
     bytes = bytes.subspan(end);

@@ -16,6 +16,8 @@
 
 namespace tarvik::printer {
 
+class Device;
+
 // deliver_raw, in pieces of about `piece_size` bytes that end after a line feed.
 Status deliver_tracked(const PrintTarget& target, std::span<const std::uint8_t> bytes, platform::Platform& platform,
                        PrintProgress& progress, std::size_t piece_size = 4096);
@@ -26,7 +28,7 @@ Status end_cancelled(RawStream& stream, const PrintProgress& progress);
 // The text of a write that failed part-way: the delivery's own text, how far the
 // run came and, when a TCP or serial printer answers the status query with
 // anything but "ready", its own reason.
-std::string failed_part_way(const std::string& error, const PrintProgress& progress, const PrintTarget& target,
+std::string failed_part_way(const std::string& error, const PrintProgress& progress, Device& device,
                             platform::Platform& platform);
 
 }  // namespace tarvik::printer

@@ -1,8 +1,8 @@
 #include "printer/tspl/test_label.h"
 
 #include <string_view>
-#include <variant>
 
+#include "printer/device/device.h"
 #include "printer/tspl/tspl_string.h"
 #include "util/unicode.h"
 
@@ -11,16 +11,6 @@ namespace tarvik::tspl {
 namespace {
 
 constexpr size_t kTargetLabelMaxBytes = 24;
-
-std::string full_target_label(const printer::PrintTarget& target) {
-  struct Name {
-    std::string operator()(const printer::SpoolerTarget& t) const { return t.printer_name; }
-    // The whole port text, remark included: it tells the user which port was meant.
-    std::string operator()(const printer::SerialTarget& t) const { return t.port_name; }
-    std::string operator()(const printer::TcpTarget& t) const { return printer::tcp_address_text(t); }
-  };
-  return std::visit(Name{}, target);
-}
 
 void text_line(std::string& out, std::string_view position_and_font, std::string_view text) {
   out.append("TEXT ");
@@ -33,7 +23,7 @@ void text_line(std::string& out, std::string_view position_and_font, std::string
 }  // namespace
 
 std::string target_label(const printer::PrintTarget& target) {
-  return truncate_utf8(full_target_label(target), kTargetLabelMaxBytes);
+  return truncate_utf8(printer::make_device(target)->display_name(), kTargetLabelMaxBytes);
 }
 
 std::string test_label_job(const printer::PrintTarget& target) {

@@ -14,10 +14,12 @@ import { isTypingTarget } from "../keyboard/designerKeys";
 import { pxPerMm, roundHalfUp } from "../units";
 import { useDrawingDpi } from "./drawingDpi";
 import { useCurrentHitGraph } from "./currentHitGraph";
-import { type ElementGestures, ElementNode } from "./ElementNode";
+import type { ElementGestures } from "./ElementGroup";
+import { ElementNode } from "./ElementNode";
 import { elementView } from "./elementView";
 import { Layer, Stage, Transformer } from "./konva";
 import { PageBackground } from "./PageBackground";
+import { PointerHoldContext, usePointerHold } from "./pointerHold";
 import { LeftRuler, TopRuler } from "./Rulers";
 import { acceptFrame, storedAfterResize } from "./transformResult";
 import { useVisibleWindow } from "./useVisibleWindow";
@@ -74,13 +76,18 @@ export function DesignerCanvas() {
   const transformerRef = useRef<KonvaTransformer>(null);
   const view = useVisibleWindow(scrollerRef, pageRef, pageW, pageH);
   useCurrentHitGraph(stageRef, [elementsLayerRef, overlayLayerRef]);
+  const hold = usePointerHold();
 
+  // The gestures read the zoom when they happen.
   const zoomRef = useRef(zoom);
-  zoomRef.current = zoom;
+  useLayoutEffect(() => {
+    zoomRef.current = zoom;
+  });
   useWheelZoom(scrollerRef, pageRef, zoom);
 
   const drag = useMemo(
     () =>
+      // eslint-disable-next-line react-hooks/refs -- the getters are called by the gestures, after render
       createGroupDrag({
         store: useDesignerStore.getState,
         home: () => elementsLayerRef.current,
@@ -89,6 +96,7 @@ export function DesignerCanvas() {
       }),
     [],
   );
+  // eslint-disable-next-line react-hooks/refs -- the getter is called by the gesture, after render
   const band = useMemo(() => createBandSelect({ store: useDesignerStore.getState, overlay: () => overlayLayerRef.current }), []);
 
   const gestures = useMemo<ElementGestures>(() => {
@@ -260,16 +268,18 @@ export function DesignerCanvas() {
                       view={view}
                     />
                     <Layer ref={elementsLayerRef}>
-                      {elements.map((el, i) => (
-                        <ElementNode
-                          key={keys[i]}
-                          element={el}
-                          p={p}
-                          selected={selectedSet.has(el?.id)}
-                          gestures={gestures}
-                          warning={warnings.get(i)}
-                        />
-                      ))}
+                      <PointerHoldContext.Provider value={hold}>
+                        {elements.map((el, i) => (
+                          <ElementNode
+                            key={keys[i]}
+                            element={el}
+                            p={p}
+                            selected={selectedSet.has(el?.id)}
+                            gestures={gestures}
+                            warning={warnings.get(i)}
+                          />
+                        ))}
+                      </PointerHoldContext.Provider>
                     </Layer>
                     <Layer ref={overlayLayerRef}>
                       <Transformer

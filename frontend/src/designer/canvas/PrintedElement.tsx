@@ -3,7 +3,7 @@ import type { Transformer as KonvaTransformer } from "konva/lib/shapes/Transform
 import { memo, useLayoutEffect, useRef } from "react";
 import type { LabelElement } from "../../labels/types";
 import { missingCharactersText } from "../print/printWarnings";
-import { type ElementGestures, ElementGroup, UnreadablePicture, WarningMark } from "./ElementNode";
+import { type ElementGestures, ElementGroup, UnreadablePicture, WarningMark } from "./ElementGroup";
 import type { ElementView } from "./elementView";
 import { Group, Rect, Shape as KonvaShape } from "./konva";
 import type { PrintedPicture } from "./printedDots";

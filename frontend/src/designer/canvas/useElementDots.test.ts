@@ -1,9 +1,11 @@
 import { act, renderHook } from "@testing-library/react";
+import { createElement, type ReactNode } from "react";
 import { beforeEach, describe, expect, it } from "vitest";
 import type { LabelElement } from "../../labels/types";
 import { usePrinterStore } from "../../stores/printerStore";
 import { device, fakeHost, settle } from "../../test/fakeHost";
 import { useDesignerStore } from "../designerStore";
+import { PointerHoldContext, usePointerHold } from "./pointerHold";
 import { canvasDots, useElementDots } from "./useElementDots";
 
 const box = { id: "b1", type: "box", x: 5, y: 5, width: 20, height: 10, thickness: 1, rotation: 0 } as unknown as LabelElement;
@@ -57,5 +59,19 @@ describe("an element's printed dots on the canvas", () => {
     await act(settle);
     expect(result.current).toMatchObject({ width: 160, dotsPerMm: 8 });
     expect(h.argsOf("render_elements")).toHaveLength(3);
+  });
+
+  it("that arrive while a pointer is held wait for its release, so a drag keeps its node", async () => {
+    host();
+    function Canvas({ children }: { children: ReactNode }) {
+      return createElement(PointerHoldContext.Provider, { value: usePointerHold() }, children);
+    }
+    const { result } = renderHook(() => useElementDots(box), { wrapper: Canvas });
+    document.dispatchEvent(new Event("pointerdown"));
+    await act(settle);
+    expect(result.current).toBeNull();
+    document.dispatchEvent(new Event("pointerup"));
+    await act(settle);
+    expect(result.current).toMatchObject({ width: 160, height: 80 });
   });
 });

@@ -20,6 +20,7 @@ export function ReplacedToast() {
     }, Math.max(0, left));
     return () => clearTimeout(timer);
   }, [toast]);
+  // eslint-disable-next-line react-hooks/purity -- a toast whose time ran out while the page was away is not shown again
   if (!toast || Date.now() - toast.at >= REPLACED_TOAST_MS) return null;
   return (
     <div className="designer-toast" role="status" data-testid="replaced-toast">

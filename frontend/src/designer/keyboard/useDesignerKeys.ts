@@ -1,4 +1,4 @@
-import { useEffect, useRef } from "react";
+import { useEffect, useEffectEvent } from "react";
 import { catchPaste, elementsClipboardText, pasteElements, readClipboardElements, writeClipboardText } from "../clipboard/elementClipboard";
 import { selectedIdsOf, useDesignerStore } from "../designerStore";
 import { fitToWindow } from "../zoom/fitToWindow";
@@ -16,8 +16,7 @@ const NO_SHORTCUTS: DesignerShortcuts = { onSave: () => {}, onPrint: () => {}, o
 /** The designer's keyboard, active while the component that calls it is shown. */
 export function useDesignerKeys(store = useDesignerStore, shortcuts: DesignerShortcuts = NO_SHORTCUTS): void {
   // The page's handlers change with every render; the listener stays.
-  const current = useRef(shortcuts);
-  current.current = shortcuts;
+  const shortcut = useEffectEvent((name: keyof DesignerShortcuts) => shortcuts[name]());
   useEffect(() => {
     const onKeyDown = (e: KeyboardEvent) => {
       if (e.defaultPrevented || e.isComposing) return;
@@ -75,13 +74,13 @@ export function useDesignerKeys(store = useDesignerStore, shortcuts: DesignerSho
           }
           break;
         case "save":
-          current.current.onSave();
+          shortcut("onSave");
           break;
         case "print":
-          current.current.onPrint();
+          shortcut("onPrint");
           break;
         case "import":
-          current.current.onImport();
+          shortcut("onImport");
           break;
       }
     };

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useEffectEvent, useRef, useState } from "react";
 import { type LatestOnly, latestOnly } from "./latestOnly";
 
 /**
@@ -9,8 +9,7 @@ import { type LatestOnly, latestOnly } from "./latestOnly";
 export function usePreviewImage(key: string, make: (isCurrent: () => boolean) => Promise<HTMLCanvasElement>): HTMLCanvasElement | null {
   const [image, setImage] = useState<HTMLCanvasElement | null>(null);
   const runner = useRef<LatestOnly<HTMLCanvasElement> | null>(null);
-  const makeRef = useRef(make);
-  makeRef.current = make;
+  const makeNow = useEffectEvent((isCurrent: () => boolean) => make(isCurrent));
 
   useEffect(() => {
     const r = latestOnly<HTMLCanvasElement>(setImage);
@@ -22,7 +21,7 @@ export function usePreviewImage(key: string, make: (isCurrent: () => boolean) =>
   }, []);
 
   useEffect(() => {
-    runner.current?.run((isCurrent) => makeRef.current(isCurrent));
+    runner.current?.run((isCurrent) => makeNow(isCurrent));
   }, [key]);
 
   return image;

@@ -1,4 +1,4 @@
-import { useEffect, useState, type CSSProperties } from "react";
+import { useState, type CSSProperties } from "react";
 import { copiesFromField } from "./copies";
 
 interface CopiesFieldProps {
@@ -17,9 +17,12 @@ interface CopiesFieldProps {
  */
 export function CopiesField({ value, onChange, max, ...rest }: CopiesFieldProps) {
   const [text, setText] = useState(String(value));
-  useEffect(() => {
-    setText((current) => (copiesFromField(current) === value ? current : String(value)));
-  }, [value]);
+  // A new number from outside shows, unless the text typed already reads as it.
+  const [shown, setShown] = useState(value);
+  if (!Object.is(shown, value)) {
+    setShown(value);
+    if (copiesFromField(text) !== value) setText(String(value));
+  }
   return (
     <input
       type="number"

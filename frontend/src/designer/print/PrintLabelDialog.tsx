@@ -67,17 +67,19 @@ export function PrintLabelDialog({ open, onClose, onNeedPrinter }: PrintLabelDia
 
   const prompts = promptNames(elements);
   const labelKey = promptLabelKey(size.name, prompts);
-  useEffect(() => {
-    if (!open) return;
-    setCopies(useDesignerStore.getState().copies);
-    // An earlier failure is old news once the dialog is opened again.
-    setStatus((s) => (s?.kind === "error" ? null : s));
-  }, [open]);
-  // The values last printed with this label are offered again.
-  useEffect(() => {
+  // What an opening, or another label while open, starts the dialog with; set while rendering.
+  const [shown, setShown] = useState<{ open: boolean; labelKey: string } | null>(null);
+  if (shown === null || shown.open !== open || shown.labelKey !== labelKey) {
+    setShown({ open, labelKey });
+    if (open && !shown?.open) {
+      setCopies(useDesignerStore.getState().copies);
+      // An earlier failure is old news once the dialog is opened again.
+      setStatus((s) => (s?.kind === "error" ? null : s));
+    }
+    // The values last printed with this label are offered again.
     if (open) setValues(rememberedValues(labelKey));
     setAsTyped(false);
-  }, [open, labelKey]);
+  }
 
   useEffect(() => () => clearTimeout(closeTimer.current), []);
 

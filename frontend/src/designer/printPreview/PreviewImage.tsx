@@ -1,4 +1,4 @@
-import { type CSSProperties, useEffect, useState } from "react";
+import { type CSSProperties, useMemo } from "react";
 import { numberField } from "../elementFields";
 import { useImagePreview } from "../image/useImagePreview";
 
@@ -7,11 +7,7 @@ const px = (v: number) => Math.max(0, v);
 /** An image element in the print preview: its printed dots, or a crossed box when it will be left out. */
 export function PreviewImage({ f, at, S }: { f: Record<string, unknown>; at: CSSProperties; S: number }) {
   const result = useImagePreview(f);
-  const [url, setUrl] = useState<string | null>(null);
-  useEffect(() => {
-    if (result?.ok) setUrl(result.image.toDataURL("image/png"));
-    else setUrl(null);
-  }, [result]);
+  const url = useMemo(() => (result?.ok ? result.image.toDataURL("image/png") : null), [result]);
   const rotation = numberField(f.rotation, 0);
   const style: CSSProperties = {
     ...at,

@@ -1,5 +1,5 @@
 import type { LabelElement, LabelSize } from "../../labels/types";
-import type { NewSavedLabel } from "../../stores/savedLabelStore";
+import type { NewSavedLabel } from "../../stores/savedLabel";
 
 export const SAVE_CATEGORIES: readonly { value: string; text: string }[] = [
   { value: "retail", text: "Retail & Pricing" },

@@ -1,5 +1,5 @@
 import { Ruler } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { LABEL_SIZE_PRESETS } from "../../labels/presets";
 import { useDesignerStore } from "../designerStore";
 import { readCustomSize, sizeLine } from "./customSize";
@@ -12,10 +12,12 @@ export function LabelSizeSection() {
   // Page state, showing the label's own size whenever the size changes (a label opened, a preset chosen).
   const [widthText, setWidthText] = useState(String(labelSize.width));
   const [heightText, setHeightText] = useState(String(labelSize.height));
-  useEffect(() => {
+  const [shown, setShown] = useState({ width: labelSize.width, height: labelSize.height });
+  if (!Object.is(shown.width, labelSize.width) || !Object.is(shown.height, labelSize.height)) {
+    setShown({ width: labelSize.width, height: labelSize.height });
     setWidthText(String(labelSize.width));
     setHeightText(String(labelSize.height));
-  }, [labelSize.width, labelSize.height]);
+  }
 
   const choosePreset = (name: string) => {
     const preset = LABEL_SIZE_PRESETS.find((p) => p.name === name);

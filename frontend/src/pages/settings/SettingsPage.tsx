@@ -21,6 +21,7 @@ import {
 } from "lucide-react";
 import { type ChangeEvent, useRef } from "react";
 import { SITE_DOMAIN, SITE_URL } from "../../shell/site";
+import { NetworkForm } from "../../connection/NetworkForm";
 import { PageHeading } from "../../shell/PageHeading";
 import { usePrinterStore } from "../../stores/printerStore";
 import { useSavedLabelStore } from "../../stores/savedLabelStore";
@@ -32,8 +33,7 @@ import { confirmBox, messageBox } from "../../widgets/systemBoxes";
 import { SETTINGS_NOTICE_MS, usePageNotice } from "../../widgets/usePageNotice";
 import { type PartOutcome, backupFileName, backupText, notABackupText, planRestore, restoreMessage } from "./backup";
 import { downloadText } from "../../widgets/download";
-import { NetworkForm } from "./NetworkForm";
-import { baudSelectOptions, parseBaudChoice, parseDensity } from "./networkForm";
+import { baudSelectOptions, parseBaudChoice, parseDensity } from "./settingChoices";
 import { SettingRow, SettingSection, Switch } from "./SettingRow";
 import "./settings.css";
 

@@ -6,7 +6,8 @@ import { useDesignOrigin } from "../../designer/draft/designOrigin";
 import { useReplacedToast } from "../../designer/draft/replaceDesign";
 import { LABEL_SIZE_PRESETS } from "../../labels/presets";
 import { savedLabelSeed } from "../../stores/savedLabelSeed";
-import { type SavedLabel, useSavedLabelStore } from "../../stores/savedLabelStore";
+import type { SavedLabel } from "../../stores/savedLabel";
+import { useSavedLabelStore } from "../../stores/savedLabelStore";
 import { TemplatesPage } from "./TemplatesPage";
 
 vi.setConfig({ testTimeout: 30_000 });

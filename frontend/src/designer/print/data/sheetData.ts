@@ -2,17 +2,10 @@
 // `tarvik-print print --data`, so the dialog and the command line agree on
 // every cell. A browser preview without the host reads CSV files only.
 
-import { callHost, errorText, isWebPreview } from "../../../bridge/invoke";
+import { errorText } from "../../../bridge/invoke";
+import type { SheetRead } from "../../../bridge/types";
+import { usePrinterStore } from "../../../stores/printerStore";
 import type { CsvData } from "./csvData";
-
-export interface SheetRead {
-  kind: "csv" | "xlsx" | "ods";
-  encoding: string | null;
-  sheets: string[];
-  sheet: string | null;
-  columns: string[];
-  rows: Record<string, string>[];
-}
 
 export type SheetResult = { ok: true; data: CsvData; read: SheetRead } | { ok: false; error: string };
 
@@ -31,9 +24,9 @@ function base64(bytes: ArrayBuffer): string {
 }
 
 export async function readSheet(name: string, bytes: ArrayBuffer, sheet?: string): Promise<SheetResult> {
-  if (isWebPreview()) return { ok: false, error: PREVIEW_SHEETS_TEXT };
   try {
-    const read = await callHost<SheetRead>("read_data_file", { name, data: base64(bytes), ...(sheet ? { sheet } : {}) });
+    const read = await usePrinterStore.getState().readDataFile(name, base64(bytes), sheet);
+    if (!read) return { ok: false, error: PREVIEW_SHEETS_TEXT };
     return { ok: true, data: { columns: read.columns, rows: read.rows }, read };
   } catch (error) {
     return { ok: false, error: errorText(error) };

@@ -1,20 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { baudSelectOptions, parseBaudChoice, parseDensity, parsePortText } from "./networkForm";
-
-describe("parsePortText", () => {
-  it.each([
-    ["9100", 9100],
-    ["9101abc", 9101],
-    [" 9102", 9102],
-    ["abc", 9100],
-    ["0", 9100],
-    ["", 9100],
-    ["-5", 9100],
-    ["515.7", 515],
-  ])("%j connects on %i", (text, port) => {
-    expect(parsePortText(text)).toBe(port);
-  });
-});
+import { baudSelectOptions, parseBaudChoice, parseDensity } from "./settingChoices";
 
 describe("baudSelectOptions", () => {
   it("offers the four rates when one of them is in force", () => {

@@ -1,13 +1,3 @@
-export const DEFAULT_NETWORK_IP = "192.168.1.100";
-export const DEFAULT_NETWORK_PORT = 9100;
-
-/** The leading decimal integer of the port text; 9100 when there is none or it is 0. */
-export function parsePortText(text: string): number {
-  const match = /^\s*(\d+)/.exec(text);
-  const port = match ? Number.parseInt(match[1], 10) : 0;
-  return port > 0 ? port : DEFAULT_NETWORK_PORT;
-}
-
 export const BAUD_CHOICES: readonly { rate: number; text: string }[] = [
   { rate: 9600, text: "9600 baud (Standard)" },
   { rate: 19200, text: "19200 baud" },

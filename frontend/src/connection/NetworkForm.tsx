@@ -1,9 +1,9 @@
 import { useState } from "react";
-import { connectNetworkPrinter } from "../../connection/networkConnect";
-import { useSettingsStore } from "../../stores/settingsStore";
-import { Button } from "../../widgets/Button";
-import { DEFAULT_NETWORK_IP, DEFAULT_NETWORK_PORT } from "./networkForm";
-import "./settings.css";
+import { useSettingsStore } from "../stores/settingsStore";
+import { Button } from "../widgets/Button";
+import { connectNetworkPrinter } from "./networkConnect";
+import { DEFAULT_NETWORK_IP, DEFAULT_NETWORK_PORT } from "./networkPort";
+import "./networkForm.css";
 
 /**
  * The network printer form, filled once from the settings when it is shown. Settings and
