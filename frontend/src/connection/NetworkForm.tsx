@@ -3,6 +3,7 @@ import { useSettingsStore } from "../stores/settingsStore";
 import { Button } from "../widgets/Button";
 import { connectNetworkPrinter } from "./networkConnect";
 import { DEFAULT_NETWORK_IP, DEFAULT_NETWORK_PORT } from "./networkPort";
+import "../widgets/widgets.css";
 import "./networkForm.css";
 
 /**

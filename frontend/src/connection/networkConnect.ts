@@ -1,6 +1,6 @@
 import { errorText } from "../bridge/invoke";
 import { parsePortText } from "./networkPort";
-import { checkPrinterAddress } from "./printerAddress";
+import { checkPrinterAddress } from "../hostRules/printerAddress";
 import { usePrinterStore } from "../stores/printerStore";
 
 /** The form's result line, and the page notice to show with it (none when nothing was added). */

@@ -1,5 +1,5 @@
 import { create } from "zustand";
-import type { SerialNumbering } from "../labels/placeholders";
+import type { SerialNumbering } from "../hostRules/placeholders";
 import type { LabelDocument, PrintOptions } from "../labels/types";
 import { isoBefore, newId, nowIso } from "./ids";
 import { STORAGE_KEYS, readJson, writeJson } from "./storage";

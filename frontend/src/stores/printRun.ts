@@ -2,7 +2,7 @@
 // leaves to print.
 
 import type { PrintProgress } from "../bridge/types";
-import { trimName } from "../labels/placeholders";
+import { labelsOfRow } from "../hostRules/placeholders";
 import type { PrintBatch } from "./jobHistoryStore";
 
 /** How often the store asks the host how far a run is: well under ten times a second. */
@@ -47,14 +47,6 @@ export function labelsSentIn(error: string): { sent: number; total: number } | n
   return { sent: Number(match[1].replace(/ /g, "")), total: Number(match[2].replace(/ /g, "")) };
 }
 
-/** Labels one row prints: its quantity (blank or 0: the copies), or the copies. */
-function labelsOfRow(row: Record<string, string>, batch: PrintBatch, copies: number): number {
-  if (!batch.quantityColumn) return copies;
-  const cell = trimName(String(row[batch.quantityColumn] ?? ""));
-  const n = /^\d+$/.test(cell) ? Number(cell) : 0;
-  return n > 0 ? n : copies;
-}
-
 /**
  * The run that prints what a run left out after `labelsSent` labels: the rows not
  * sent, their serial numbers going on from where the run stopped. Null when
@@ -70,10 +62,10 @@ export function remainingBatch(batch: PrintBatch, labelsSent: number): { batch: 
   }
   let counted = 0;
   let row = 0;
-  while (row < batch.rows.length && counted < labelsSent) counted += labelsOfRow(batch.rows[row++], batch, copies);
+  while (row < batch.rows.length && counted < labelsSent) counted += labelsOfRow(batch.rows[row++], batch.quantityColumn, copies);
   if (counted !== labelsSent || row >= batch.rows.length) return null;
   const rows = batch.rows.slice(row);
-  const labels = rows.reduce((sum, r) => sum + labelsOfRow(r, batch, copies), 0);
+  const labels = rows.reduce((sum, r) => sum + labelsOfRow(r, batch.quantityColumn, copies), 0);
   const serial = { ...batch.serial, start: batch.serial.start + row * batch.serial.step };
   return { batch: { ...batch, rows, serial }, labels };
 }

@@ -1,5 +1,6 @@
 import { vi } from "vitest";
 import type { PrinterDevice } from "../bridge/types";
+import { readCsvBytes } from "../hostRules/csv";
 
 export type Handler = (args: Record<string, unknown>) => unknown;
 
@@ -28,6 +29,18 @@ export function fakeHost(handlers: Record<string, Handler> = {}) {
     },
   };
 }
+
+/**
+ * `read_data_file` for CSV files, answered by the browser preview's reader, which
+ * csv.host.test.ts holds to the host's: what the dialog gets from a host for the file.
+ */
+export const readCsvFile: Handler = (args) => {
+  const name = String(args.name);
+  const bytes = Uint8Array.from(atob(String(args.data)), (c) => c.charCodeAt(0));
+  const read = readCsvBytes(bytes.buffer);
+  if (!read.ok) throw `${name}: ${read.error}`;
+  return { kind: "csv", encoding: read.encoding, sheets: [], sheet: null, columns: read.data.columns, rows: read.data.rows };
+};
 
 export function device(overrides: Partial<PrinterDevice> & { id: string }): PrinterDevice {
   return {

@@ -3,7 +3,7 @@ import type { KonvaEventObject, Node as KonvaNode } from "konva/lib/Node";
 import type { Stage as KonvaStage } from "konva/lib/Stage";
 import type { Transformer as KonvaTransformer } from "konva/lib/shapes/Transformer";
 import { useLayoutEffect, useMemo, useRef } from "react";
-import { barcodeProblems } from "../../labels/barcodeContent";
+import { barcodeProblems } from "../../hostRules/barcodeContent";
 import type { LabelElement } from "../../labels/types";
 import { gesturePosition, selectedIdsOf, useDesignerStore } from "../designerStore";
 import { createBandSelect } from "../selection/bandGesture";

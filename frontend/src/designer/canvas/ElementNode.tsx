@@ -13,7 +13,7 @@ import { graphicFont, graphicLineWidth, useGraphicFont } from "./graphicFont";
 import { Image, Line, Rect, Shape as KonvaShape, Text } from "./konva";
 import type { PrintedLine } from "./printedText";
 import { PrintedElement } from "./PrintedElement";
-import { layoutTypefaceText } from "./typefaceLayout";
+import { layoutTypefaceText } from "../../hostRules/typefaceLayout";
 import { useElementDots } from "./useElementDots";
 
 const SELECTION = "#7C3AED";

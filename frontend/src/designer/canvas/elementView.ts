@@ -2,11 +2,11 @@
 // stored labels may carry missing or wrongly typed fields, and none of them may
 // break the canvas.
 
-import { showFields } from "../../labels/placeholders";
-import { reversedBoxMm } from "../shapes/reversedBox";
-import { sizePtOf, typefaceOf } from "../typeface/typefaces";
+import { showFields } from "../../hostRules/placeholders";
+import { reversedBoxMm } from "../../hostRules/reversedBox";
+import { typefaceOf } from "../typeface/typefaces";
 import { type PrintedLine, printedTextLayout } from "./printedText";
-import { type TextAlign, alignOf, emPxForPoints } from "./typefaceLayout";
+import { type TextAlign, alignOf, emPxForPoints, sizePtOf } from "../../hostRules/typefaceLayout";
 
 /** Drawn coordinates are kept within this many pixels; farther is off screen anyway. */
 const PX_LIMIT = 1e7;

@@ -2,7 +2,7 @@ import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { describe, expect, test } from "vitest";
 import { elementView } from "./elementView";
-import { printedLines, printedTextLayout } from "./printedText";
+import { printedTextLayout } from "./printedText";
 
 // At 8 px per mm one canvas pixel is one printer dot.
 const DOT = 8;
@@ -83,23 +83,6 @@ describe("a line in any script is drawn where and as large as it prints", () => 
     { content: "☃", layout: ["☃"] },
   ])("$content: $layout", ({ content, layout }) => {
     expect(printedTextLayout(content, "3", DOT)?.map((l) => l.text) ?? null).toEqual(layout);
-  });
-});
-
-describe("printedLines (the compiler's split)", () => {
-  test.each([
-    { content: "", lines: [] },
-    { content: "A", lines: ["A"] },
-    { content: "A\nB", lines: ["A", "B"] },
-    { content: "A\r\nB", lines: ["A", "B"] },
-    { content: "A\n", lines: ["A"] },
-    { content: "A\r\n", lines: ["A"] },
-    { content: "A\n\nB", lines: ["A", "", "B"] },
-    { content: "\n", lines: [""] },
-    { content: "A\rB", lines: ["A\rB"] },
-    { content: "A\r", lines: ["A\r"] },
-  ])("$content", ({ content, lines }) => {
-    expect(printedLines(content)).toEqual(lines);
   });
 });
 

@@ -4,6 +4,8 @@
 // of plain ASCII lines keeps the canvas's own drawing; in a mixed text its plain
 // lines keep the canvas's face at the printed cell height, so no line runs into the next.
 
+import { isGraphicLine, printedLines, printerFont } from "../../hostRules/printerFont";
+
 const DOTS_PER_MM = 8;
 
 // DejaVu Sans: 2048 units per em, ascent 1901 and descent 483. The host fits
@@ -11,44 +13,6 @@ const DOTS_PER_MM = 8;
 const EM_UNITS = 2048;
 const ASCENT_UNITS = 1901;
 const CELL_UNITS = 2384;
-
-interface PrinterFont {
-  /** Cell height in dots, the font's height times its multiplier. */
-  cell: number;
-  /** The compiler's line step in dots. */
-  step: number;
-}
-
-const BY_NUMBER: Readonly<Record<number, PrinterFont>> = {
-  1: { cell: 12, step: 16 },
-  2: { cell: 20, step: 24 },
-  3: { cell: 24, step: 30 },
-  4: { cell: 48, step: 76 },
-  5: { cell: 64, step: 104 },
-};
-const OTHER_NUMBER: PrinterFont = { cell: 24, step: 30 };
-const NOT_A_NUMBER: PrinterFont = { cell: 20, step: 24 };
-
-/** The printer font a fontSize picks, read as the compiler reads it (an absent size is "2"). */
-export function printerFont(fontSize: unknown): PrinterFont {
-  if (fontSize === undefined) return BY_NUMBER[2];
-  const text = typeof fontSize === "string" ? fontSize : typeof fontSize === "number" ? String(fontSize) : "";
-  if (!/^\+?[0-9]+$/.test(text)) return NOT_A_NUMBER;
-  const n = Number(text.replace("+", ""));
-  if (n > 4294967295) return NOT_A_NUMBER;
-  return Object.hasOwn(BY_NUMBER, n) ? BY_NUMBER[n] : OTHER_NUMBER;
-}
-
-/** The compiler's lines: split at "\n" (a "\r" before it goes with it); no empty line after a final "\n". */
-export function printedLines(content: string): string[] {
-  if (content === "") return [];
-  const lines = content.split("\n").map((line, i, all) => (i < all.length - 1 && line.endsWith("\r") ? line.slice(0, -1) : line));
-  if (content.endsWith("\n")) lines.pop();
-  return lines;
-}
-
-/** A line the host draws as a picture rather than with the printer's font. */
-export const isGraphicLine = (line: string) => /[^\u0000-\u007f]/.test(line);
 
 export interface PrintedLine {
   text: string;

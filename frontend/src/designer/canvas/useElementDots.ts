@@ -1,5 +1,5 @@
 import { useEffect, useEffectEvent, useMemo, useRef, useState } from "react";
-import { withFieldsShown } from "../../labels/placeholders";
+import { withFieldsShown } from "../../hostRules/placeholders";
 import type { LabelElement, LabelSize } from "../../labels/types";
 import { usePrinterStore } from "../../stores/printerStore";
 import { useDesignerStore } from "../designerStore";

@@ -1,5 +1,5 @@
 import { errorText } from "../../bridge/invoke";
-import { dots, imageDots, imageSettings } from "../../labels/imageDots";
+import { dots, imageDots, imageSettings } from "../../hostRules/imageDots";
 import type { ImageElement } from "../../labels/types";
 import { usePrinterStore } from "../../stores/printerStore";
 import { NOT_A_PICTURE_TEXT, decodedSize } from "./pictureFile";

@@ -1,5 +1,5 @@
 import { AlignCenter, AlignLeft, AlignRight } from "lucide-react";
-import { alignOf } from "../canvas/typefaceLayout";
+import { alignOf } from "../../hostRules/typefaceLayout";
 
 const CHOICES = [
   { value: "left", title: "Align left", Icon: AlignLeft },

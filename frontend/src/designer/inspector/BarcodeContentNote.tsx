@@ -1,6 +1,6 @@
 import { AlertCircle, AlertTriangle } from "lucide-react";
 import { useMemo } from "react";
-import { MAXICODE_SIZE_TEXT, barcodeProblems, maxicodeFrameDiffers, symbologyOf } from "../../labels/barcodeContent";
+import { MAXICODE_SIZE_TEXT, barcodeProblems, maxicodeFrameDiffers, symbologyOf } from "../../hostRules/barcodeContent";
 import { useDesignerStore } from "../designerStore";
 
 /** Under a barcode's value: what is wrong with it (it will not print), or why the printer would skip it. */

@@ -1,5 +1,5 @@
 import { useEffect, useId, useRef, useState } from "react";
-import { DEFAULT_THRESHOLD } from "../../labels/imageDots";
+import { DEFAULT_THRESHOLD } from "../../hostRules/imageDots";
 import { useDesignerStore } from "../designerStore";
 import { useImagePreview } from "../image/useImagePreview";
 

@@ -5,7 +5,7 @@ import { LABEL_SIZE_PRESETS } from "../../labels/presets";
 import { useJobHistoryStore } from "../../stores/jobHistoryStore";
 import { usePrinterStore } from "../../stores/printerStore";
 import { DEFAULT_SETTINGS, useSettingsStore } from "../../stores/settingsStore";
-import { device, fakeHost, settle } from "../../test/fakeHost";
+import { device, fakeHost, readCsvFile, settle } from "../../test/fakeHost";
 import { useDesignerStore } from "../designerStore";
 import { PrintLabelDialog } from "./PrintLabelDialog";
 import { shownJob } from "../../pages/history/historyEntries";
@@ -263,7 +263,7 @@ describe("Data: a run of labels from a CSV file", () => {
   const preview = (d: HTMLElement) => within(d).getByTestId("print-preview-paper");
 
   test("columns and row count, rows stepped in the preview, a range and quantities, then one print_batch call", async () => {
-    const host = fakeHost({ print_batch: () => null }).install();
+    const host = fakeHost({ print_batch: () => null, read_data_file: readCsvFile }).install();
     const elements = [text("t1", "{{Location}} #{{#}}"), text("t2", "Zone {{ Zone }}")];
     useDesignerStore.setState({ elements, copies: 1 });
     render(<Harness />);
@@ -312,7 +312,7 @@ describe("Data: a run of labels from a CSV file", () => {
   });
 
   test("a CSV file from an older spreadsheet program is read as Windows-1252 and says so", async () => {
-    fakeHost({ print_batch: () => null }).install();
+    fakeHost({ print_batch: () => null, read_data_file: readCsvFile }).install();
     useDesignerStore.setState({ elements: [text("t1", "{{Name}} {{Price}}")], copies: 1 });
     render(<Harness />);
     const d = await openDialog();
@@ -325,14 +325,14 @@ describe("Data: a run of labels from a CSV file", () => {
   });
 
   test("placeholders no column provides are flagged and nothing can be printed; a bad file says why", async () => {
-    const host = fakeHost({ print_batch: () => null }).install();
+    const host = fakeHost({ print_batch: () => null, read_data_file: readCsvFile }).install();
     useDesignerStore.setState({ elements: [text("t1", "{{Location}} {{Price}} {{SKU}}")], copies: 3 });
     render(<Harness />);
     const d = await openDialog();
     await loadCsv(d, csv);
     expect(within(d).getByRole("alert")).toHaveTextContent("No column provides {{Price}}, {{SKU}}.");
     expect(within(d).getByRole("button", { name: "Print 9 labels" })).toBeDisabled();
-    expect(host.calls).toEqual([]);
+    expect(host.commands()).not.toContain("print_batch");
 
     await loadCsv(d, "A,B\n1,2\n3\n", "ragged.csv");
     expect(within(d).getByRole("alert")).toHaveTextContent("ragged.csv: Line 3 has 1 field; the header has 2.");

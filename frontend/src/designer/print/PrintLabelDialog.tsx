@@ -15,8 +15,8 @@ import { barcodeErrors } from "./printWarnings";
 import { COPIES_CAPPED_TEXT, DIALOG_COPIES_MAX, PRINTER_COPIES_MAX, copiesDown, copiesUp } from "./copies";
 import { DataSection } from "./data/DataSection";
 import { FieldsSection } from "./data/FieldsSection";
-import { NEW_NUMBERING, type Numbering, missingValues, promptLabelKey, rememberValues, rememberedValues } from "./data/fieldValues";
-import { fillRow, promptNames, unfilledFields, withFieldsShown } from "../../labels/placeholders";
+import { NEW_NUMBERING, type Numbering, promptLabelKey, rememberValues, rememberedValues } from "./data/fieldValues";
+import { fillRow, missingValues, promptNames, unfilledFields, withFieldsShown } from "../../hostRules/placeholders";
 import { PrintRunProgress } from "./progress/PrintRunProgress";
 import { type DataRun, batchOf, batchSuccessText, labelCount, previewElements, runProblems } from "./data/dataRun";
 import {

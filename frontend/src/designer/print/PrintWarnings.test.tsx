@@ -7,7 +7,7 @@ import type { LabelElement } from "../../labels/types";
 import { useJobHistoryStore } from "../../stores/jobHistoryStore";
 import { usePrinterStore } from "../../stores/printerStore";
 import { DEFAULT_SETTINGS, useSettingsStore } from "../../stores/settingsStore";
-import { device, fakeHost, settle } from "../../test/fakeHost";
+import { device, fakeHost, readCsvFile, settle } from "../../test/fakeHost";
 import { useDesignerStore } from "../designerStore";
 import { PrintLabelDialog } from "./PrintLabelDialog";
 import { RENDER_DELAY_MS } from "./PrinterOutput";
@@ -107,7 +107,7 @@ describe("warnings before printing", () => {
   });
 
   test("with data, rows are checked filled in; a long list is cut short", async () => {
-    fakeHost().install();
+    fakeHost({ read_data_file: readCsvFile }).install();
     useDesignerStore.setState({ elements: [barcode("b", "EAN8", "{{Code}}")] });
     render(<Harness />);
     const d = await openDialog();

@@ -2,8 +2,8 @@
 // printer skips a barcode it cannot encode and prints the rest of the label. Errors do:
 // a symbol that would carry another number than the one typed is never printed.
 
-import { barcodeProblems, contentText, holdsPlaceholders, problemOf, symbologyOf } from "../../labels/barcodeContent";
-import { fillRow } from "../../labels/placeholders";
+import { barcodeProblems, contentText, holdsPlaceholders, problemOf, symbologyOf } from "../../hostRules/barcodeContent";
+import { fillRow } from "../../hostRules/placeholders";
 import type { LabelElement } from "../../labels/types";
 import { type DataRun, chosenRows } from "./data/dataRun";
 

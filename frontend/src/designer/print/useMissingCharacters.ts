@@ -1,6 +1,6 @@
 import type { RenderedLabel } from "../../bridge/types";
 import type { LabelDocument } from "../../labels/types";
-import { isGraphicLine } from "../canvas/printedText";
+import { isGraphicLine } from "../../hostRules/printerFont";
 import { typefaceOf } from "../typeface/typefaces";
 import { useRenderedLabel } from "./useRenderedLabel";
 

@@ -1,4 +1,4 @@
-import { numberField, textField } from "../elementFields";
+import { numberField } from "../elementFields";
 import { roundHalfUp } from "../units";
 
 /** Pixels per millimetre of the print preview for a W x H mm label. */
@@ -17,28 +17,4 @@ export function scalePercent(scale: number): number {
 /** The badge over the preview, also shown in the dialog's header. */
 export function scaleBadgeText(scale: number): string {
   return `${scalePercent(scale)}% scale`;
-}
-
-/** The text size in px for a fontSize, looked up by its text. */
-export function previewFontPx(fontSize: unknown, scale: number): number {
-  switch (textField(fontSize)) {
-    case "1":
-      return Math.max(7, roundHalfUp(1.9 * scale));
-    case "2":
-      return Math.max(8.5, roundHalfUp(2.5 * scale));
-    case "3":
-      return Math.max(10, roundHalfUp(3.3 * scale));
-    case "4":
-      return Math.max(12, roundHalfUp(4.4 * scale));
-    case "5":
-      return Math.max(15, roundHalfUp(5.8 * scale));
-    default:
-      return roundHalfUp(2.5 * scale);
-  }
-}
-
-/** Stroke of a line or a box border, px: thickness (2 when missing or 0) in quarter millimetres. */
-export function previewStrokePx(thickness: unknown, scale: number): number {
-  const t = numberField(thickness, 2) || 2;
-  return Math.max(1, roundHalfUp((t * scale) / 4));
 }

@@ -1,4 +1,4 @@
-import type { FaceMetrics, Measure } from "../canvas/typefaceLayout";
+import type { FaceMetrics, Measure } from "../../hostRules/typefaceLayout";
 
 // DejaVu Sans's own proportions (2048 units per em, ascent 1901, descent 483), for an
 // engine that reports no font box, and widths guessed where there is no canvas at all.

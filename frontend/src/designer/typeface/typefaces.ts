@@ -7,7 +7,6 @@ import { GRAPHIC_FONT_FAMILY } from "../canvas/graphicFont";
 export const PRINTER_FONT = "printer";
 /** What the host draws in when a label's typeface is not on this machine. */
 export const FALLBACK_FACE = "DejaVu Sans";
-export const DEFAULT_SIZE_PT = 10;
 
 /** The typeface a text element names, or null for the printer's fonts. */
 export function typefaceOf(el: unknown): string | null {
@@ -16,11 +15,6 @@ export function typefaceOf(el: unknown): string | null {
   if (r.type !== "text") return null;
   const family = r.fontFamily;
   return typeof family === "string" && family !== "" && family !== PRINTER_FONT ? family : null;
-}
-
-/** A typeface's size in points as the host reads it: 10 when it is no number, else within 1 .. 1000. */
-export function sizePtOf(v: unknown): number {
-  return typeof v === "number" && !Number.isNaN(v) ? Math.min(1000, Math.max(1, v)) : DEFAULT_SIZE_PT;
 }
 
 /** Whether `family` is missing from a known font list; never while the list is unknown. */

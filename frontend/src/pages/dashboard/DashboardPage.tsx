@@ -18,7 +18,7 @@ import { type CategoryFilter, filterTemplates } from "../../templates/libraryFil
 import { TEMPLATE_CATEGORIES, sizeCaption } from "./catalogueFilter";
 import { greetingFor } from "./greeting";
 import { PrinterStatusCard } from "./PrinterStatusCard";
-import { TemplateThumbnail } from "./TemplateThumbnail";
+import { LabelThumbnail } from "../../designer/thumbnail/LabelThumbnail";
 import "./dashboard.css";
 
 const FIRST_PRESET = LABEL_SIZE_PRESETS[0];
@@ -111,7 +111,7 @@ export function DashboardPage({ templates = LABEL_TEMPLATES }: { templates?: rea
               onClick={() => openTemplateCard(t)}
             >
               <span className="new-card-preview">
-                <TemplateThumbnail size={t.size} elements={t.elements} maxW={145} maxH={80} />
+                <LabelThumbnail size={t.size} elements={t.elements} maxW={145} maxH={80} />
               </span>
               <span className="new-card-name">{t.name}</span>
               <span className="new-card-caption">{sizeCaption(t.size.name)}</span>
@@ -129,7 +129,7 @@ export function DashboardPage({ templates = LABEL_TEMPLATES }: { templates?: rea
           {shown.map((t) => (
             <article key={t.id} className="catalogue-card" data-template-id={t.id}>
               <div className="catalogue-card-preview">
-                <TemplateThumbnail size={t.size} elements={t.elements} maxW={210} maxH={94} />
+                <LabelThumbnail size={t.size} elements={t.elements} maxW={210} maxH={94} />
               </div>
               <div className="catalogue-card-title">
                 <h3>{t.name}</h3>

@@ -35,6 +35,7 @@ import { type PartOutcome, backupFileName, backupText, notABackupText, planResto
 import { downloadText } from "../../widgets/download";
 import { baudSelectOptions, parseBaudChoice, parseDensity } from "./settingChoices";
 import { SettingRow, SettingSection, Switch } from "./SettingRow";
+import "../../widgets/widgets.css";
 import "./settings.css";
 
 const PAPER_WIDTHS: { value: AppSettings["paperWidth"]; text: string }[] = [

@@ -7,7 +7,7 @@ import { downloadText } from "../../widgets/download";
 import { savedLabelFileName } from "../../designer/exportImport/labelFile";
 import { useDesignerStore } from "../../designer/designerStore";
 import { libraryToastText, openCopy, openTemplate } from "../../designer/openLabel";
-import { LibraryThumbnail } from "../../designer/thumbnail/LibraryThumbnail";
+import { LabelThumbnail } from "../../designer/thumbnail/LabelThumbnail";
 import { PageHeading } from "../../shell/PageHeading";
 import { useSavedLabelStore } from "../../stores/savedLabelStore";
 import { LABEL_TEMPLATES } from "../../templates/catalogue";
@@ -138,7 +138,7 @@ export function TemplatesPage() {
                 description={l.description}
                 size={l.size}
                 elements={l.elements}
-                thumb={<LibraryThumbnail size={l.size} elements={l.elements} maxW={180} maxH={90} />}
+                thumb={<LabelThumbnail size={l.size} elements={l.elements} maxW={180} maxH={90} />}
                 actions={
                   <>
                     <IconAction tooltip="Export JSON" icon={<FileDown size={15} />} onClick={() => exportLabel(l)} />
@@ -169,7 +169,7 @@ export function TemplatesPage() {
               description={t.description}
               size={t.size}
               elements={t.elements}
-              thumb={<LibraryThumbnail size={t.size} elements={t.elements} maxW={190} maxH={90} />}
+              thumb={<LabelThumbnail size={t.size} elements={t.elements} maxW={190} maxH={90} />}
               actions={
                 <Button
                   variant="secondary"

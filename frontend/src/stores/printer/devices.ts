@@ -1,7 +1,7 @@
 import { errorText } from "../../bridge/invoke";
 import { previewDevices, previewDiagnostic } from "../../bridge/preview";
 import type { ConnectionDiagnostic, PrinterDevice, PrinterIdentity, PrinterModel, PrinterStatus, QueueJob } from "../../bridge/types";
-import { checkPrinterAddress } from "../../connection/printerAddress";
+import { checkPrinterAddress } from "../../hostRules/printerAddress";
 import { DEFAULT_TCP_PORT, buildPrintTarget, queuePrinterName } from "../printTarget";
 import { identityText, needsDetection, printerArgument, printerModelOf, withIdentity } from "../printerModel";
 import { STORAGE_KEYS, readKey, removeKey, writeJson, writeKey } from "../storage";

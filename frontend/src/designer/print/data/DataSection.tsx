@@ -2,8 +2,7 @@ import { AlertTriangle, ChevronLeft, ChevronRight, FileSpreadsheet, X } from "lu
 import { useRef, useState } from "react";
 import type { LabelElement } from "../../../labels/types";
 import { Button } from "../../../widgets/Button";
-import { readCsvBytes } from "./csvData";
-import { isSpreadsheet, readSheet } from "./sheetData";
+import { readDataFile } from "./dataFile";
 import { type DataRun, chosenRows, newDataRun, runProblems } from "./dataRun";
 
 export interface DataSectionProps {
@@ -29,25 +28,19 @@ export function DataSection({ run, onChange, elements }: DataSectionProps) {
 
   const load = async (name: string, bytes: ArrayBuffer, sheet?: string) => {
     chosen.current = { name, bytes };
-    if (isSpreadsheet(name, bytes)) {
-      const read = await readSheet(name, bytes, sheet);
-      if (!read.ok) {
-        setError(read.error);
-        onChange(null);
-        return;
-      }
-      setError(null);
-      onChange({ ...newDataRun(name, read.data), sheets: read.read.sheets, sheet: read.read.sheet ?? undefined });
-      return;
-    }
-    const read = readCsvBytes(bytes);
-    if (!read.ok) {
-      setError(`${name}: ${read.error}`);
+    const result = await readDataFile(name, bytes, sheet);
+    if (!result.ok) {
+      setError(result.error);
       onChange(null);
       return;
     }
     setError(null);
-    onChange({ ...newDataRun(name, read.data), encoding: read.encoding });
+    const { read } = result;
+    onChange(
+      read.kind === "csv"
+        ? { ...newDataRun(name, result.data), encoding: read.encoding ?? undefined }
+        : { ...newDataRun(name, result.data), sheets: read.sheets, sheet: read.sheet ?? undefined },
+    );
   };
 
   const update = (patch: Partial<DataRun>) => {

@@ -1,10 +1,10 @@
 // The Data section's choices: which rows of the loaded CSV print, with which
 // serial numbers and quantities, and what the run would send.
 
-import { type SerialNumbering, fillRow, quantityOf, unmatchedPlaceholders } from "../../../labels/placeholders";
+import { type SerialNumbering, fillRow, quantityOf, unmatchedPlaceholders } from "../../../hostRules/placeholders";
 import type { LabelElement } from "../../../labels/types";
 import type { PrintBatch } from "../../../stores/jobHistoryStore";
-import type { CsvData } from "./csvData";
+import type { CsvData } from "../../../hostRules/csv";
 
 export interface DataRun {
   fileName: string;

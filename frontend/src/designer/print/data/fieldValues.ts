@@ -1,7 +1,7 @@
 // Values asked at print time, remembered per label (its size's name and the
 // names it asks for), and the numbering of labels printed without data.
 
-import type { SerialNumbering } from "../../../labels/placeholders";
+import type { SerialNumbering } from "../../../hostRules/placeholders";
 
 export interface Numbering {
   on: boolean;
@@ -34,11 +34,4 @@ export function rememberValues(labelKey: string, values: Record<string, string>)
   } catch {
     // A full or absent storage only loses the suggestion for next time.
   }
-}
-
-/** The prompts without a value, as the host names them. */
-export function missingValues(prompts: string[], values: Record<string, string>): string | null {
-  const missing = prompts.filter((p) => !values[p]);
-  if (!missing.length) return null;
-  return `No value given for ${missing.map((m) => `{{?${m}}}`).join(", ")}.`;
 }

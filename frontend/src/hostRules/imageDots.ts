@@ -2,7 +2,7 @@
 // the canvas when no host answers (browser preview): composite over white, grey,
 // area-averaged to the dot grid, threshold or Floyd-Steinberg, invert.
 
-import type { ImageDither } from "./types";
+import type { ImageDither } from "../labels/types";
 
 export const DOTS_PER_MM = 8;
 export const DEFAULT_THRESHOLD = 128;

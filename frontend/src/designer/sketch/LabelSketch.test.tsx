@@ -1,7 +1,7 @@
 import { render, screen } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import type { LabelElement } from "../../labels/types";
-import { LibraryThumbnail, thumbnailFontMm, thumbnailSize, thumbnailStrokeMm } from "./LibraryThumbnail";
+import { LabelSketch, thumbnailFontMm, thumbnailSize, thumbnailStrokeMm } from "./LabelSketch";
 
 describe("thumbnail size", () => {
   it.each([
@@ -41,7 +41,7 @@ describe("thumbnail size", () => {
   });
 });
 
-describe("LibraryThumbnail", () => {
+describe("LabelSketch", () => {
   const size = { name: "58×40mm (Retail / Barcode)", width: 58, height: 40 };
   const kind = (k: string) => document.querySelector(`[data-kind="${k}"]`)!;
 
@@ -53,7 +53,7 @@ describe("LibraryThumbnail", () => {
       { id: "l", type: "line", x: 3, y: 26, width: 52, thickness: 3 },
       { id: "x", type: "box", x: 2, y: 2, width: 54, height: 36, thickness: 0 },
     ] as LabelElement[];
-    render(<LibraryThumbnail size={size} elements={elements} maxW={190} maxH={90} />);
+    render(<LabelSketch size={size} elements={elements} maxW={190} maxH={90} />);
     const svg = screen.getByRole("img");
     expect(svg.getAttribute("width")).toBe("131");
     expect(svg.getAttribute("height")).toBe("90");
@@ -78,7 +78,7 @@ describe("LibraryThumbnail", () => {
       { id: "p", type: "image", x: 4, y: 6, width: 30, height: 10, data: "data:image/png;base64,AAAA", dither: "threshold", threshold: 128, invert: false, rotation: 90 },
       { id: "o", type: "image", x: 40, y: 6, width: 10, height: 10, data: "javascript:alert(1)", dither: "threshold", threshold: 128, invert: false },
     ] as LabelElement[];
-    render(<LibraryThumbnail size={size} elements={elements} maxW={190} maxH={90} />);
+    render(<LabelSketch size={size} elements={elements} maxW={190} maxH={90} />);
     const [picture, frame] = document.querySelectorAll('[data-kind="image"]');
     expect(picture.tagName).toBe("image");
     expect(["x", "y", "width", "height", "href", "transform"].map((a) => picture.getAttribute(a))).toEqual(["4", "6", "30", "10", "data:image/png;base64,AAAA", null]);
@@ -92,7 +92,7 @@ describe("LibraryThumbnail", () => {
     [{ fontFamily: "printer", fontSizePt: 36, italic: true }, 5.8, null],
   ])("a text with %j is drawn %s mm high", (fields, mm, style) => {
     const elements = [{ id: "t", type: "text", x: 4, y: 4, content: "Price", fontSize: "4", bold: false, width: 40, height: 8, ...fields }] as LabelElement[];
-    render(<LibraryThumbnail size={size} elements={elements} maxW={190} maxH={90} />);
+    render(<LabelSketch size={size} elements={elements} maxW={190} maxH={90} />);
     const text = screen.getByRole("img").querySelector("text")!;
     expect(Number(text.getAttribute("font-size"))).toBeCloseTo(mm, 9);
     expect(text.getAttribute("font-style")).toBe(style);
@@ -100,7 +100,7 @@ describe("LibraryThumbnail", () => {
 
   it("never throws on odd records", () => {
     const odd = [null, "x", { type: "circle" }, { type: "text", content: { a: 1 } }, { type: "barcode", width: "w", height: -5 }, { type: "qrcode" }, { type: "line", x: "3" }, { type: "box", width: -1 }];
-    render(<LibraryThumbnail size={{ name: "", width: 0, height: Number.NaN }} elements={odd as unknown as LabelElement[]} maxW={180} maxH={90} />);
+    render(<LabelSketch size={{ name: "", width: 0, height: Number.NaN }} elements={odd as unknown as LabelElement[]} maxW={180} maxH={90} />);
     expect(screen.getByRole("img").children).toHaveLength(5);
   });
 });

@@ -1,5 +1,5 @@
 import { expect, test } from "vitest";
-import { elementView } from "../canvas/elementView";
+import { elementView } from "../designer/canvas/elementView";
 import { reversedBoxMm } from "./reversedBox";
 
 // The same boxes the host turns over (its REVERSE lines, in dots / 8).

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { dateFieldText, parseDateField } from "./dateFields";
 import { promptNames, showFields, unfilledFields } from "./placeholders";
-import type { LabelElement } from "./types";
+import type { LabelElement } from "../labels/types";
 
 // Local time, as the host reads it.
 const at = (y: number, m: number, d: number, h = 14, min = 5, s = 9) => new Date(y, m - 1, d, h, min, s);

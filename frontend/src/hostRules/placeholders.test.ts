@@ -8,7 +8,7 @@ import {
   serialText,
   unmatchedPlaceholders,
 } from "./placeholders";
-import type { LabelElement } from "./types";
+import type { LabelElement } from "../labels/types";
 
 const text = (content: string): LabelElement => ({
   id: content,

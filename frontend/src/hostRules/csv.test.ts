@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { detectSeparator, readCsv, readCsvBytes } from "./csvData";
+import { detectSeparator, readCsv, readCsvBytes } from "./csv";
 
 describe("readCsv (the host's reading of the same file)", () => {
   it.each<[string, string, string[], Record<string, string>[]]>([

@@ -1,13 +1,16 @@
 import type { LabelElement, LabelSize } from "../../labels/types";
 import { fieldsOf, nonZeroField, numberField, textField } from "../elementFields";
-import { sizePtOf, typefaceOf } from "../typeface/typefaces";
+import { sizePtOf } from "../../hostRules/typefaceLayout";
+import { typefaceOf } from "../typeface/typefaces";
 import { roundHalfUp } from "../units";
 
 interface Props {
   size: LabelSize;
-  elements: LabelElement[];
+  elements: readonly LabelElement[];
   maxW: number;
   maxH: number;
+  /** On a white card of its own; off where a paper around it is the card. */
+  framed?: boolean;
 }
 
 /** Pixel size of a W x H mm label drawn within maxW x maxH px, never under 20 px a side. */
@@ -45,8 +48,11 @@ export function thumbnailStrokeMm(thickness: unknown): number {
 
 const nonNegative = (v: number) => Math.max(0, v);
 
-/** A vector sketch of a label in millimetres, for library and template cards. */
-export function LibraryThumbnail({ size, elements, maxW, maxH }: Props) {
+/**
+ * A vector sketch of a label in millimetres: what thumbnails and the print preview show
+ * where no host draws the label's dots (a browser preview), and until it has.
+ */
+export function LabelSketch({ size, elements, maxW, maxH, framed = true }: Props) {
   const page = fieldsOf(size);
   const W = numberField(page.width, 0);
   const H = numberField(page.height, 0);
@@ -61,7 +67,7 @@ export function LibraryThumbnail({ size, elements, maxW, maxH }: Props) {
       preserveAspectRatio="none"
       role="img"
       aria-label="Label preview"
-      style={{ display: "block", background: "#fff", borderRadius: 2, boxShadow: "0 1px 3px rgb(15 23 42 / 14%)" }}
+      style={framed ? { display: "block", background: "#fff", borderRadius: 2, boxShadow: "0 1px 3px rgb(15 23 42 / 14%)" } : { display: "block" }}
     >
       {list.map((el, i) => (
         <ThumbnailElement key={i} el={el} />

@@ -3,7 +3,7 @@
 // broken between characters), aligned within the width, one line height apart, the
 // first baseline one ascent below the top. Pure: the face is only seen through `measure`.
 
-import { printedLines } from "./printedText";
+import { printedLines } from "./printerFont";
 
 export type TextAlign = "left" | "center" | "right";
 
@@ -36,6 +36,13 @@ export interface TypefaceLayout {
 }
 
 const MM_PER_PT = 25.4 / 72;
+
+const DEFAULT_SIZE_PT = 10;
+
+/** A typeface's size in points as the host reads it: 10 when it is no number, else within 1 .. 1000. */
+export function sizePtOf(v: unknown): number {
+  return typeof v === "number" && !Number.isNaN(v) ? Math.min(1000, Math.max(1, v)) : DEFAULT_SIZE_PT;
+}
 
 /** The em of a size in points at p px per mm. */
 export const emPxForPoints = (sizePt: number, p: number) => sizePt * MM_PER_PT * p;

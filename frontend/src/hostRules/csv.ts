@@ -5,7 +5,7 @@
 // row with the wrong number of fields an error naming its line.
 
 import Papa from "papaparse";
-import { trimName } from "../../../labels/placeholders";
+import { trimName } from "./placeholders";
 
 export interface CsvData {
   columns: string[];

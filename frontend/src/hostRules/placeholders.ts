@@ -4,7 +4,7 @@
 // opening "{{" that is never closed is plain text.
 
 import { type DateField, dateFieldText, parseDateField } from "./dateFields";
-import type { LabelElement } from "./types";
+import type { LabelElement } from "../labels/types";
 
 export type Segment =
   | { kind: "text"; text: string }
@@ -193,4 +193,19 @@ export function quantityOf(cell: string | undefined): number | null {
   const n = Number(digits);
   if (n > 4294967295) return null;
   return n === 0 ? 1 : n;
+}
+
+/** Labels one row of a run prints: its quantity (blank or 0: the copies), or the copies. */
+export function labelsOfRow(row: Record<string, string>, quantityColumn: string | null, copies: number): number {
+  if (!quantityColumn) return copies;
+  const cell = trimName(String(row[quantityColumn] ?? ""));
+  const n = /^\d+$/.test(cell) ? Number(cell) : 0;
+  return n > 0 ? n : copies;
+}
+
+/** The prompts without a value, as the host names them. */
+export function missingValues(prompts: string[], values: Record<string, string>): string | null {
+  const missing = prompts.filter((p) => !values[p]);
+  if (!missing.length) return null;
+  return `No value given for ${missing.map((m) => `{{?${m}}}`).join(", ")}.`;
 }
