@@ -14,7 +14,6 @@
 #include "printer/progress/print_runs.h"
 #include "printer/progress/tracked_delivery.h"
 #include "printer/target.h"
-#include "printer/tspl/compiler.h"
 #include "printer/tspl/test_label.h"
 #include "util/base64.h"
 

@@ -7,7 +7,6 @@
 #include "commands/args.h"
 #include "printer/element_dots.h"
 #include "printer/job_writer.h"
-#include "printer/tspl/compiler.h"
 #include "label/document.h"
 #include "layout/picture.h"
 #include "raster/png.h"
@@ -30,7 +29,7 @@ Json diagnostics_json(const std::vector<tspl::Diagnostic>& diagnostics) {
   return out;
 }
 
-Json left_out_json(const std::vector<tspl::LeftOutElement>& left_out) {
+Json left_out_json(const std::vector<layout::LeftOutElement>& left_out) {
   Json out = Json::array();
   for (const auto& element : left_out) {
     Json entry = Json::object();
@@ -42,7 +41,7 @@ Json left_out_json(const std::vector<tspl::LeftOutElement>& left_out) {
 }
 
 // The same answer for a ZPL job; its diagnostics name byte positions, not lines.
-CommandResult zpl_rendering(const std::string& job, const tspl::CompileNotes& notes) {
+CommandResult zpl_rendering(const std::string& job, const layout::CompileNotes& notes) {
   auto rendered = zpl::render_zpl_job(job);
   if (rendered.labels.size() != 1) return fail("The label could not be rendered");
   const auto& label = rendered.labels.front();
@@ -103,7 +102,7 @@ CommandResult render_document(const Json& args, platform::Platform& platform) {
   auto a = read_args("render_document", args, render_document_args);
   if (!a) return std::move(a).take_error();
 
-  tspl::CompileNotes notes;
+  layout::CompileNotes notes;
   auto job = printer::write_label_job(a->printer, a->document, a->options, layout::shared_text_drawer(platform.fonts),
                                       &notes, &platform.svg);
   if (!job) return std::move(job).take_error();
@@ -133,7 +132,8 @@ CommandResult preview_image(const Json& args, platform::Platform& platform) {
   const auto* image = std::get_if<label::ImageElement>(&a->element);
   if (!image) return fail("The element is not an image.");
 
-  const std::int64_t width = tspl::dots(image->width), height = tspl::dots(image->height);
+  const std::uint32_t per_mm = label::default_printer.dots_per_mm;
+  const std::int64_t width = layout::dots(image->width, per_mm), height = layout::dots(image->height, per_mm);
   if (width <= 0 || height <= 0) return fail("The image has no size.");
   auto dots = layout::image_dots(*image, width, height, layout::BlockRect{0, width, 0, height}, &platform.svg);
   if (!dots) return std::move(dots).take_error();
