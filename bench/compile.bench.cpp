@@ -9,14 +9,14 @@
 #include <map>
 #include <string>
 
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "label/document.h"
 #include "support/waybill.h"
 
 namespace {
 
 using tarvik::json::Json;
-using namespace tarvik::tspl;
+using tarvik::testing::tspl_job;
 using namespace tarvik::label;
 using namespace tarvik::layout;
 
@@ -67,7 +67,7 @@ void BM_CompileCyrillicWaybill(benchmark::State& state) {
   const auto options = waybill_options();
   size_t bytes = 0;
   for (auto _ : state) {
-    std::string job = compile_tspl_job(document, options);
+    std::string job = tspl_job(document, options);
     bytes = job.size();
     benchmark::DoNotOptimize(job.data());
   }
@@ -116,7 +116,7 @@ void BM_CompileWaybill(benchmark::State& state) {
   const auto options = waybill_options();
   size_t bytes = 0;
   for (auto _ : state) {
-    std::string job = compile_tspl_job(document, options);
+    std::string job = tspl_job(document, options);
     bytes = job.size();
     benchmark::DoNotOptimize(job.data());
   }
@@ -134,7 +134,7 @@ void BM_ReadAndCompileWaybill(benchmark::State& state) {
   for (auto _ : state) {
     auto document = read_label_document(document_json);
     auto options = read_print_options(options_json);
-    std::string job = compile_tspl_job(*document, *options);
+    std::string job = tspl_job(*document, *options);
     benchmark::DoNotOptimize(job.data());
   }
   state.SetItemsProcessed(state.iterations());
@@ -145,7 +145,7 @@ void BM_CompileThousandElements(benchmark::State& state) {
   const LabelDocument document = large_document();
   size_t bytes = 0;
   for (auto _ : state) {
-    std::string job = compile_tspl_job(document, std::nullopt);
+    std::string job = tspl_job(document, std::nullopt);
     bytes = job.size();
     benchmark::DoNotOptimize(job.data());
   }
@@ -190,7 +190,7 @@ void BM_CompileTypefaceLabel(benchmark::State& state) {
   const LabelDocument document = typeface_label();
   size_t bytes = 0;
   for (auto _ : state) {
-    std::string job = compile_tspl_job(document, std::nullopt);
+    std::string job = tspl_job(document, std::nullopt);
     bytes = job.size();
     benchmark::DoNotOptimize(job.data());
   }

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "label/document.h"
 #include "raster/bitmap.h"
 #include "raster/png.h"
@@ -18,7 +18,7 @@
 namespace {
 
 using tarvik::json::Json;
-using namespace tarvik::tspl;
+using tarvik::testing::tspl_job;
 using namespace tarvik::label;
 using namespace tarvik::layout;
 
@@ -68,7 +68,7 @@ void BM_FirstCompile(benchmark::State& state, const char* dither) {
     threshold += 1e-7;
     LabelDocument document = logo_label(logo_data(), dither, threshold);
     state.ResumeTiming();
-    std::string job = compile_tspl_job(document, std::nullopt);
+    std::string job = tspl_job(document, std::nullopt);
     bytes = job.size();
     benchmark::DoNotOptimize(job);
   }
@@ -82,7 +82,7 @@ void BM_RepeatCompile(benchmark::State& state, const char* dither) {
   LabelDocument document = logo_label(logo_data(), dither, 128);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string job = compile_tspl_job(document, std::nullopt);
+    std::string job = tspl_job(document, std::nullopt);
     bytes = job.size();
     benchmark::DoNotOptimize(job);
   }
@@ -114,7 +114,7 @@ void report_largest_picture() {
   std::get<ImageElement>(document.elements[0]).height = 90;
   const long before = peak_kib();
   CompileNotes notes;
-  std::string job = compile_tspl_job(document, std::nullopt, bundled_text_drawer(), &notes);
+  std::string job = tspl_job(document, std::nullopt, bundled_text_drawer(), &notes);
   const long after = peak_kib();
   std::printf("4000 x 4000 px picture (%zu bytes of data URL) at 90 x 90 mm, diffusion: job %zu bytes, %s;"
               " peak RSS %.1f MiB before, %.1f MiB after (+%.1f MiB)\n\n",

@@ -5,7 +5,7 @@
 #include <malloc.h>
 
 #include "json/read.h"
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "label/document.h"
 #include "raster/png.h"
 #include "printer/tspl/reader.h"
@@ -14,6 +14,7 @@
 namespace {
 
 using namespace tarvik::tspl;
+using tarvik::testing::tspl_job;
 using namespace tarvik::label;
 using namespace tarvik::layout;
 using tarvik::json::Json;
@@ -22,7 +23,7 @@ std::string waybill_job() {
   auto document = read_label_document(Json::parse(tarvik::testing::waybill_json));
   auto options = read_print_options(Json::parse(tarvik::testing::waybill_options_json));
   if (!document || !options) std::abort();
-  return compile_tspl_job(*document, *options);
+  return tspl_job(*document, *options);
 }
 
 void BM_RenderWaybill(benchmark::State& state) {

@@ -21,7 +21,6 @@
 #include "printer/printer_address.h"
 #include "printer/progress/progress_text.h"
 #include "printer/target.h"
-#include "printer/tspl/compiler.h"
 #include "json/parse.h"
 #include "label/document.h"
 
@@ -324,10 +323,11 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   job.document = std::move(document).value();
   {
-    // A picture that cannot be read is left off every label: said once, before the run.
-    tspl::CompileNotes notes;
-    tspl::compile_tspl_job(job.document, request->options, layout::shared_text_drawer(platform.fonts), &notes,
-                           &platform.svg);
+    // A picture that cannot be read is left off every label: said once, before the run,
+    // from one label written for the printer (checked above) for its notes alone.
+    layout::CompileNotes notes;
+    (void)printer::write_label_job(request->printer, job.document, request->options,
+                                   layout::shared_text_drawer(platform.fonts), &notes, &platform.svg);
     for (const auto& left : notes.left_out)
       err << "tarvik-print print: the picture \"" << left.id << "\" is left out: " << left.message << "\n";
   }

@@ -1,11 +1,13 @@
 #pragma once
 
-// Reading one command's arguments out of its argument object, with the texts
-// the bridge reports for a missing or unreadable argument.
+// Reading one command's arguments into its own record in one step. A table
+// lists the arguments in the order they are checked; the first failure wins,
+// worded as the bridge reports a missing or unreadable argument.
 
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/read.h"
 #include "util/result.h"
@@ -14,31 +16,23 @@ namespace tarvik::commands {
 
 using json::Json;
 
+// One command's argument object, and the texts its failures carry.
 class Args {
  public:
   Args(std::string_view command, const Json& args) : command_(command), args_(args) {}
 
-  template <class Reader>
-  auto required(std::string_view key, Reader read) const -> decltype(read(std::declval<const Json&>())) {
-    const Json* value = find(key);
+  // Absent leaves `out` as it was; so does null where the field may be left out.
+  template <class T>
+  Status read(const json::Field<T>& field, T& out) const {
+    const Json* value = find(field.key);
     if (!value) {
-      return fail(wrap(key, "command " + std::string(command_) + " missing required key " + std::string(key)));
+      if (!field.required) return ok();
+      return fail(wrap(field.key, "command " + std::string(command_) + " missing required key " +
+                                      std::string(field.key)));
     }
-    auto r = read(*value);
-    if (!r) return fail(wrap(key, r.error()));
-    return r;
-  }
-
-  // Missing and null both read as absent.
-  template <class Reader>
-  auto optional(std::string_view key, Reader read) const
-      -> Result<std::optional<std::decay_t<decltype(read(std::declval<const Json&>()).value())>>> {
-    using T = std::decay_t<decltype(read(std::declval<const Json&>()).value())>;
-    const Json* value = find(key);
-    if (!value || value->is_null()) return std::optional<T>{};
-    auto r = read(*value);
-    if (!r) return fail(wrap(key, r.error()));
-    return std::optional<T>{std::move(r).value()};
+    if (value->is_null() && !field.required) return ok();
+    if (auto error = field.read(*value, out)) return fail(wrap(field.key, *error));
+    return ok();
   }
 
  private:
@@ -55,5 +49,53 @@ class Args {
   std::string_view command_;
   const Json& args_;
 };
+
+// One step of reading a command's arguments into its record T.
+template <class T>
+using ArgStep = std::function<Status(const Args&, T&)>;
+
+template <class T>
+using ArgTable = std::vector<ArgStep<T>>;
+
+namespace arg {
+
+template <class T, class M, class Reader>
+ArgStep<T> required(std::string_view key, M T::*member, Reader read) {
+  return [field = json::field(key, true, member, std::move(read))](const Args& args, T& out) {
+    return args.read(field, out);
+  };
+}
+
+// Missing or null keeps the member's default.
+template <class T, class M, class Reader>
+ArgStep<T> optional(std::string_view key, M T::*member, Reader read) {
+  return [field = json::field(key, false, member, std::move(read))](const Args& args, T& out) {
+    return args.read(field, out);
+  };
+}
+
+// `step` only where `applies` holds for the arguments read before it.
+template <class T, class Applies>
+ArgStep<T> when(Applies applies, ArgStep<T> step) {
+  return [applies, step = std::move(step)](const Args& args, T& out) { return applies(out) ? step(args, out) : ok(); };
+}
+
+// A check across the arguments read before it, failing with its own text.
+template <class T>
+ArgStep<T> check(Status (*check)(T&)) {
+  return [check](const Args&, T& out) { return check(out); };
+}
+
+}  // namespace arg
+
+template <class T>
+Result<T> read_args(std::string_view command, const Json& args, const ArgTable<T>& table) {
+  const Args reading(command, args);
+  T out{};
+  for (const auto& step : table) {
+    if (auto done = step(reading, out); !done) return std::move(done).take_error();
+  }
+  return out;
+}
 
 }  // namespace tarvik::commands

@@ -1,5 +1,6 @@
 #include "commands/device_commands.h"
 
+#include "commands/answer.h"
 #include "printer/auto_detect.h"
 #include "printer/devices.h"
 
@@ -10,9 +11,7 @@ CommandResult list_printer_devices(const Json&, platform::Platform& platform) {
 }
 
 CommandResult auto_detect_printer(const Json&, platform::Platform& platform) {
-  auto device = printer::auto_detect_printer(platform);
-  if (!device) return std::move(device).take_error();
-  return printer::to_json(*device);
+  return answer_json(printer::auto_detect_printer(platform));
 }
 
 }  // namespace tarvik::commands

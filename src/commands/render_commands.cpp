@@ -7,7 +7,6 @@
 #include "commands/args.h"
 #include "printer/element_dots.h"
 #include "printer/job_writer.h"
-#include "printer/tspl/compiler.h"
 #include "label/document.h"
 #include "layout/picture.h"
 #include "raster/png.h"
@@ -30,7 +29,7 @@ Json diagnostics_json(const std::vector<tspl::Diagnostic>& diagnostics) {
   return out;
 }
 
-Json left_out_json(const std::vector<tspl::LeftOutElement>& left_out) {
+Json left_out_json(const std::vector<layout::LeftOutElement>& left_out) {
   Json out = Json::array();
   for (const auto& element : left_out) {
     Json entry = Json::object();
@@ -42,7 +41,7 @@ Json left_out_json(const std::vector<tspl::LeftOutElement>& left_out) {
 }
 
 // The same answer for a ZPL job; its diagnostics name byte positions, not lines.
-CommandResult zpl_rendering(const std::string& job, const tspl::CompileNotes& notes) {
+CommandResult zpl_rendering(const std::string& job, const layout::CompileNotes& notes) {
   auto rendered = zpl::render_zpl_job(job);
   if (rendered.labels.size() != 1) return fail("The label could not be rendered");
   const auto& label = rendered.labels.front();
@@ -67,26 +66,48 @@ CommandResult zpl_rendering(const std::string& job, const tspl::CompileNotes& no
   return out;
 }
 
+struct RenderDocumentArgs {
+  label::LabelDocument document;
+  std::optional<label::PrintOptions> options;
+  label::PrinterModel printer = label::default_printer;
+};
+
+const ArgTable<RenderDocumentArgs> render_document_args = {
+    arg::required("document", &RenderDocumentArgs::document, label::read_label_document),
+    arg::optional("options", &RenderDocumentArgs::options, label::read_print_options),
+    arg::optional("printer", &RenderDocumentArgs::printer, label::read_printer_model),
+};
+
+struct PreviewImageArgs {
+  label::LabelElement element;
+};
+
+const ArgTable<PreviewImageArgs> preview_image_args = {
+    arg::required("element", &PreviewImageArgs::element, label::read_label_element),
+};
+
+struct RenderElementsArgs {
+  label::LabelDocument document;
+  label::PrinterModel printer = label::default_printer;
+};
+
+const ArgTable<RenderElementsArgs> render_elements_args = {
+    arg::required("document", &RenderElementsArgs::document, label::read_label_document),
+    arg::optional("printer", &RenderElementsArgs::printer, label::read_printer_model),
+};
+
 }  // namespace
 
 CommandResult render_document(const Json& args, platform::Platform& platform) {
-  Args a("render_document", args);
-  auto document = a.required("document", label::read_label_document);
-  if (!document) return std::move(document).take_error();
-  auto options = a.optional("options", label::read_print_options);
-  if (!options) return std::move(options).take_error();
+  auto a = read_args("render_document", args, render_document_args);
+  if (!a) return std::move(a).take_error();
 
-  auto model = a.optional("printer", label::read_printer_model);
-  if (!model) return std::move(model).take_error();
-
-  tspl::CompileNotes notes;
-  auto job = printer::write_label_job(model->value_or(label::default_printer), *document, *options,
-                                      layout::shared_text_drawer(platform.fonts), &notes, &platform.svg);
+  layout::CompileNotes notes;
+  auto job = printer::write_label_job(a->printer, a->document, a->options, layout::shared_text_drawer(platform.fonts),
+                                      &notes, &platform.svg);
   if (!job) return std::move(job).take_error();
-  if (model->value_or(label::default_printer).language == label::PrinterLanguage::zpl) {
-    return zpl_rendering(*job, notes);
-  }
-  auto rendered = tspl::render_tspl_job(*job, model->value_or(label::default_printer).dots_per_mm);
+  if (a->printer.language == label::PrinterLanguage::zpl) return zpl_rendering(*job, notes);
+  auto rendered = tspl::render_tspl_job(*job, a->printer.dots_per_mm);
   // A compiled job prints exactly one label; anything else is a fault here.
   if (rendered.labels.size() != 1) return fail("The label could not be rendered");
   const auto& label = rendered.labels.front();
@@ -106,13 +127,13 @@ CommandResult render_document(const Json& args, platform::Platform& platform) {
 }
 
 CommandResult preview_image(const Json& args, platform::Platform& platform) {
-  Args a("preview_image", args);
-  auto element = a.required("element", label::read_label_element);
-  if (!element) return std::move(element).take_error();
-  const auto* image = std::get_if<label::ImageElement>(&element.value());
+  auto a = read_args("preview_image", args, preview_image_args);
+  if (!a) return std::move(a).take_error();
+  const auto* image = std::get_if<label::ImageElement>(&a->element);
   if (!image) return fail("The element is not an image.");
 
-  const std::int64_t width = tspl::dots(image->width), height = tspl::dots(image->height);
+  const std::uint32_t per_mm = label::default_printer.dots_per_mm;
+  const std::int64_t width = layout::dots(image->width, per_mm), height = layout::dots(image->height, per_mm);
   if (width <= 0 || height <= 0) return fail("The image has no size.");
   auto dots = layout::image_dots(*image, width, height, layout::BlockRect{0, width, 0, height}, &platform.svg);
   if (!dots) return std::move(dots).take_error();
@@ -127,19 +148,16 @@ CommandResult preview_image(const Json& args, platform::Platform& platform) {
 }
 
 CommandResult render_elements(const Json& args, platform::Platform& platform) {
-  Args a("render_elements", args);
-  auto document = a.required("document", label::read_label_document);
-  if (!document) return std::move(document).take_error();
-  auto model = a.optional("printer", label::read_printer_model);
-  if (!model) return std::move(model).take_error();
-  const label::PrinterModel printer = model->value_or(label::default_printer);
+  auto a = read_args("render_elements", args, render_elements_args);
+  if (!a) return std::move(a).take_error();
+  const label::PrinterModel& printer = a->printer;
   if (auto writable = printer::can_write_for(printer); !writable) return std::move(writable).take_error();
   // The label's longer side: ink beyond it is cut by the label wherever the element stands.
-  const int reach = printer::element_reach(document->size, printer);
+  const int reach = printer::element_reach(a->document.size, printer);
 
   auto& text = layout::shared_text_drawer(platform.fonts);
   Json elements = Json::array();
-  for (const auto& element : document->elements) {
+  for (const auto& element : a->document.elements) {
     auto made = printer::element_dots(element, reach, printer, text, &platform.svg);
     if (!made) return std::move(made).take_error();
     const auto& drawn = *made;

@@ -7,6 +7,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "commands/answer.h"
 #include "commands/args.h"
 #include "json/parse.h"
 #include "util/unicode.h"
@@ -67,6 +68,21 @@ Result<std::string> read_key(const Json& value) {
   return key;
 }
 
+struct WriteStoredKeyArgs {
+  std::string key;
+  std::optional<std::string> value;
+};
+
+Result<std::optional<std::string>> read_nullable_string(const Json& value) {
+  return json::read_nullable<std::string>(value, json::read_string);
+}
+
+const ArgTable<WriteStoredKeyArgs> write_stored_key_args = {
+    arg::required("key", &WriteStoredKeyArgs::key, read_key),
+    // Present always: null removes the key, a forgotten value must not.
+    arg::required("value", &WriteStoredKeyArgs::value, read_nullable_string),
+};
+
 }  // namespace
 
 bool is_storage_key(std::string_view key) {
@@ -114,17 +130,10 @@ CommandResult read_stored_data(const Json&, platform::Platform& platform) {
 }
 
 CommandResult write_stored_key(const Json& args, platform::Platform& platform) {
-  Args a("write_stored_key", args);
-  auto key = a.required("key", read_key);
-  if (!key) return std::move(key).take_error();
-  // Present always: null removes the key, a forgotten value must not.
-  auto value = a.required("value", [](const Json& v) { return json::read_nullable<std::string>(v, json::read_string); });
-  if (!value) return std::move(value).take_error();
-
-  std::string name = *key + std::string(file_suffix);
-  Status done = *value ? platform.data.write(name, **value) : platform.data.remove(name);
-  if (!done) return std::move(done).take_error();
-  return Json(nullptr);
+  auto a = read_args("write_stored_key", args, write_stored_key_args);
+  if (!a) return std::move(a).take_error();
+  std::string name = a->key + std::string(file_suffix);
+  return answer(a->value ? platform.data.write(name, *a->value) : platform.data.remove(name));
 }
 
 }  // namespace tarvik::commands

@@ -34,7 +34,8 @@ Result<DataFile> read_data_file(const std::string& name, std::string bytes, cons
   if (looks_like_zip(bytes)) {
     auto book = read_spreadsheet(bytes, sheet);
     if (!book) {
-      if (book.error().starts_with("There is no sheet") || book.error().starts_with("Sheet ")) {
+      // Its text names the sheet already.
+      if (book.error_kind() == ErrorKind::no_such_sheet || book.error_kind() == ErrorKind::unusable_sheet) {
         return fail(fmt::format("{}: {}", name, book.error()));
       }
       return fail(fmt::format("\"{}\" cannot be read as a spreadsheet: {}.", name, book.error()));

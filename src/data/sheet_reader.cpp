@@ -152,10 +152,11 @@ Result<std::string> member(const ZipArchive& zip, std::string_view name) {
   return std::move(**bytes);
 }
 
-Status no_sheet(const std::string& name, const std::vector<std::string>& sheets) {
+Error no_sheet(const std::string& name, const std::vector<std::string>& sheets) {
   std::vector<std::string> quoted;
   for (const auto& s : sheets) quoted.push_back("\"" + s + "\"");
-  return fail(fmt::format("There is no sheet \"{}\"; the file has {}.", name, fmt::join(quoted, ", ")));
+  return fail(ErrorKind::no_such_sheet,
+              fmt::format("There is no sheet \"{}\"; the file has {}.", name, fmt::join(quoted, ", ")));
 }
 
 std::string xlsx_path(std::string_view target) {
@@ -187,7 +188,7 @@ Result<Spreadsheet> read_xlsx(const ZipArchive& zip, const std::optional<std::st
   std::size_t chosen = 0;
   if (wanted) {
     auto found = std::find(book.sheets.begin(), book.sheets.end(), *wanted);
-    if (found == book.sheets.end()) return no_sheet(*wanted, book.sheets).take_error();
+    if (found == book.sheets.end()) return no_sheet(*wanted, book.sheets);
     chosen = static_cast<std::size_t>(found - book.sheets.begin());
   }
   book.sheet = book.sheets[chosen];
@@ -317,7 +318,7 @@ Result<Spreadsheet> read_xlsx(const ZipArchive& zip, const std::optional<std::st
   };
   if (auto parsed = parse_xml(*sheet, sx, sheet_path); !parsed) return std::move(parsed).take_error();
   auto table = rows.table();
-  if (!table) return fail(fmt::format("Sheet \"{}\": {}", book.sheet, table.error()));
+  if (!table) return fail(ErrorKind::unusable_sheet, fmt::format("Sheet \"{}\": {}", book.sheet, table.error()));
   book.table = std::move(table).value();
   return book;
 }
@@ -395,9 +396,9 @@ Result<Spreadsheet> read_ods(const ZipArchive& zip, const std::optional<std::str
   };
   if (auto parsed = parse_xml(*content, h, "content.xml"); !parsed) return std::move(parsed).take_error();
   if (book.sheets.empty()) return fail("the file has no sheets");
-  if (wanted && !done) return no_sheet(*wanted, book.sheets).take_error();
+  if (wanted && !done) return no_sheet(*wanted, book.sheets);
   auto table = rows.table();
-  if (!table) return fail(fmt::format("Sheet \"{}\": {}", book.sheet, table.error()));
+  if (!table) return fail(ErrorKind::unusable_sheet, fmt::format("Sheet \"{}\": {}", book.sheet, table.error()));
   book.table = std::move(table).value();
   return book;
 }

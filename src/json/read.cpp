@@ -152,16 +152,6 @@ Result<bool> read_bool(const Json& value) {
   return fail(invalid_type(value, "a boolean"));
 }
 
-Result<std::vector<std::uint8_t>> read_bytes(const Json& value) {
-  if (!value.is_array()) return fail(invalid_type(value, "a sequence"));
-  std::vector<std::uint8_t> out;
-  out.reserve(value.size());
-  for (const auto& element : value) {
-    auto b = read_u8(element);
-    if (!b) return std::move(b).take_error();
-    out.push_back(*b);
-  }
-  return out;
-}
+Result<std::vector<std::uint8_t>> read_bytes(const Json& value) { return read_sequence(value, read_u8); }
 
 }  // namespace tarvik::json

@@ -55,6 +55,21 @@ Result<std::optional<T>> read_nullable(const Json& value, Reader read) {
   return std::optional<T>{std::move(r).value()};
 }
 
+// An array read element by element; the first element that cannot be read is the answer.
+template <class Reader>
+auto read_sequence(const Json& value, Reader read)
+    -> Result<std::vector<std::decay_t<decltype(read(value).value())>>> {
+  if (!value.is_array()) return fail(invalid_type(value, "a sequence"));
+  std::vector<std::decay_t<decltype(read(value).value())>> out;
+  out.reserve(value.size());
+  for (const auto& element : value) {
+    auto r = read(element);
+    if (!r) return std::move(r).take_error();
+    out.push_back(std::move(r).value());
+  }
+  return out;
+}
+
 // One field of a record: its key, whether it may be left out, and how to read
 // its value into the record. The reader returns an error text or nothing.
 template <class T>

@@ -144,15 +144,7 @@ Result<LabelElement> read_label_element(const Json& value) {
 namespace {
 
 Result<std::vector<LabelElement>> read_elements(const Json& value) {
-  if (!value.is_array()) return fail(json::invalid_type(value, "a sequence"));
-  std::vector<LabelElement> out;
-  out.reserve(value.size());
-  for (const auto& element : value) {
-    auto r = read_label_element(element);
-    if (!r) return std::move(r).take_error();
-    out.push_back(std::move(r).value());
-  }
-  return out;
+  return json::read_sequence(value, read_label_element);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "layout/dot_block.h"
 #include "layout/picture.h"
 #include "layout/printer_font_line.h"
+#include "layout/printer_fonts.h"
 #include "layout/symbols.h"
 #include "layout/symbol_layout.h"
 #include "layout/text_bitmap.h"
@@ -28,44 +29,6 @@ std::uint32_t dots(double mm, std::uint32_t dots_per_mm) {
 
 namespace {
 
-// Like parsing an unsigned 32-bit number: one optional "+", then at least one
-// digit and nothing else.
-std::optional<std::uint32_t> parse_u32(std::string_view s) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  std::uint64_t n = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + static_cast<std::uint64_t>(c - '0');
-    if (n > 4294967295u) return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(n);
-}
-
-// A printer dot font: its cells are dots, the same at every resolution.
-struct Font {
-  std::string_view name;
-  std::uint32_t line_step;
-  std::uint32_t multiplier;
-  int cell_height;  // dots: the printer font's cell height times the multiplier
-  raster::BuiltInFont cell() const { return *raster::built_in_font(name); }
-};
-
-Font font_for(const std::optional<std::string>& font_size) {
-  constexpr Font kDefault{"2", 24, 1, 20};
-  if (!font_size) return kDefault;
-  auto n = parse_u32(*font_size);
-  if (!n) return kDefault;
-  switch (*n) {
-    case 1: return {"1", 16, 1, 12};
-    case 2: return {"2", 24, 1, 20};
-    case 3: return {"3", 30, 1, 24};
-    case 4: return {"3", 76, 2, 48};
-    case 5: return {"4", 104, 2, 64};
-    default: return {"3", 30, 1, 24};
-  }
-}
-
 // What laying out needs beyond the element.
 struct Context {
   TextDrawer& text;
@@ -74,9 +37,8 @@ struct Context {
   int label_width;
   int label_height;
   std::uint32_t per_mm;
-  // ZPL's fonts are not the dot fonts the studio shows: its text, readable
-  // lines and turned QR codes are drawn here as dots.
-  bool draws_printer_fonts;
+  // What the printer's language draws itself; the rest is drawn here as dots.
+  const LanguageCapabilities& can;
 
   std::uint32_t at(double mm) const { return dots(mm, per_mm); }
   std::vector<std::string>* missing() const { return notes ? &notes->missing_characters : nullptr; }
@@ -172,9 +134,9 @@ void lay_out_in_typeface(Marks& out, const Context& context, const label::TextEl
   }
 }
 
-void add_text_run(Marks& out, std::uint32_t x, std::uint32_t y, const Font& font, std::uint32_t rotation,
+void add_text_run(Marks& out, std::uint32_t x, std::uint32_t y, const PrinterFont& font, std::uint32_t rotation,
                   std::string_view line) {
-  out.push_back(TextRunMark{x, y, font.name, rotation, font.multiplier, std::string(line)});
+  out.push_back(TextRunMark{x, y, font.font, rotation, font.multiplier, std::string(line)});
 }
 
 void lay_out(Marks& out, const Context& context, const label::TextElement& e) {
@@ -182,7 +144,7 @@ void lay_out(Marks& out, const Context& context, const label::TextElement& e) {
     lay_out_in_typeface(out, context, e);
     return;
   }
-  const Font font = font_for(e.font_size);
+  const PrinterFont font = printer_font(e.font_size);
   const std::uint32_t x = context.at(e.x);
   const std::uint32_t y = context.at(e.y);
   const std::uint32_t rotation = e.rotation.value_or(0);
@@ -192,14 +154,14 @@ void lay_out(Marks& out, const Context& context, const label::TextElement& e) {
   // One line of marks per line of content.
   while (!rest.empty()) {
     const std::string_view line = take_content_line(rest);
-    if (context.draws_printer_fonts || !printable_ascii(line)) {
-      // Printer fonts hold one code page: such a line is drawn here, as dots
-      // in the printer font's cells.
-      TextPlacement place{x, static_cast<std::int64_t>(std::uint64_t{y} + offset), rotation, font.cell_height,
+    if (!context.can.printer_fonts || !printable_ascii(line)) {
+      // Printer fonts hold one code page (and a language may have none like
+      // the studio's): such a line is drawn here, as dots in the printer font's cells.
+      TextPlacement place{x, static_cast<std::int64_t>(std::uint64_t{y} + offset), rotation, font.cell_height(),
                           context.label_width, context.label_height};
       const std::string text = without_controls(line);
       DrawLineWindow drawn = [&](int left, int window) {
-        return draw_printer_font_line(text, font.cell(), static_cast<int>(font.multiplier), context.text, left, window);
+        return draw_printer_font_line(text, font.cell, static_cast<int>(font.multiplier), context.text, left, window);
       };
       if (bold) drawn = emboldened(std::move(drawn));
       append_line_bitmap(out, drawn, place, context.missing());
@@ -242,10 +204,11 @@ void lay_out_matrix(Marks& out, const Context& context, const label::BarcodeElem
   mark.frame_width =
       e.width ? static_cast<int>(std::min<std::uint32_t>(context.at(*e.width), 1u << 20)) : mark.frame_height;
 
+  const bool native = context.can.symbologies.has(symbology);
   if (mark.kind == MatrixKind::maxicode) {
-    // A printer's MAXICODE has no rotation: a turned one (and every one a
-    // language draws as dots) is sent as dots.
-    if (mark.rotation != 0 || context.draws_printer_fonts) {
+    // A printer's MAXICODE may have no rotation: a turned one (and every one a
+    // language has no command for) is sent as dots.
+    if (!native || (mark.rotation != 0 && !context.can.turned_maxicode)) {
       auto drawn = draw_maxicode(e.content, context.per_mm);
       if (drawn) {
         append_turned_block(out, context.placement(mark.x, mark.y, mark.rotation),
@@ -259,7 +222,7 @@ void lay_out_matrix(Marks& out, const Context& context, const label::BarcodeElem
   }
 
   auto symbol = fit_matrix(mark.kind, e.content, mark.gs1, mark.frame_width, mark.frame_height);
-  if (symbol && context.draws_printer_fonts) {
+  if (symbol && !native) {
     const DotGrid grid = draw_matrix(*symbol);
     append_turned_block(out, context.placement(mark.x, mark.y, mark.rotation),
                         {0, 0, grid.width, grid.height, grid.dots.data()});
@@ -268,7 +231,7 @@ void lay_out_matrix(Marks& out, const Context& context, const label::BarcodeElem
   if (!symbol) {
     // Nothing to measure: a printer that encodes it itself gets the frame and
     // the content as typed, to judge; one drawn as dots gets nothing.
-    if (!context.draws_printer_fonts) out.push_back(std::move(mark));
+    if (native) out.push_back(std::move(mark));
     return;
   }
   mark.fitted = true;
@@ -278,12 +241,6 @@ void lay_out_matrix(Marks& out, const Context& context, const label::BarcodeElem
   out.push_back(std::move(mark));
 }
 
-// The barcode types ZPL has a command of its own for.
-bool zpl_draws(std::string_view type) {
-  return type == "128" || type == "EAN128" || type == "39" || type == "EAN13" || type == "EAN8" || type == "UPCA" ||
-         type == "25" || type == "CODA";
-}
-
 void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e) {
   const label::Symbology symbology = label::symbology_of(e.barcode_type);
   if (label::is_two_dimensional(symbology)) {
@@ -291,10 +248,10 @@ void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e)
     return;
   }
   const BarcodeLayout layout = barcode_layout(e, context.per_mm);
-  BarcodeMark mark{context.at(e.x), context.at(e.y), layout.type, layout.height, layout.readable,
+  BarcodeMark mark{context.at(e.x), context.at(e.y), layout.symbology, layout.height, layout.readable,
                    e.rotation.value_or(0), layout.narrow, layout.wide, barcode_content(symbology, e.content), 0};
   const std::string printed = without_controls(mark.content);
-  auto measure = layout::measure_barcode(mark.type, printed);
+  auto measure = layout::measure_barcode(mark.symbology, printed);
   if (measure) {
     const auto units = measure->narrow_and_wide
                            ? static_cast<std::uint32_t>(measure->narrow_elements) * mark.narrow +
@@ -302,17 +259,18 @@ void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e)
                            : static_cast<std::uint32_t>(measure->modules) * mark.narrow;
     mark.width = units;
   }
-  if (!context.draws_printer_fonts) {
+  const bool native = context.can.symbologies.has(mark.symbology);
+  if (native && context.can.readable_lines) {
     out.push_back(std::move(mark));
     return;
   }
   // The human-readable line in the studio's dot font, under bars the printer
   // draws; a symbology without a command of its own is drawn whole.
-  const bool whole = !zpl_draws(mark.type);
+  const bool whole = !native;
   const int bars = static_cast<int>(std::min<std::uint32_t>(mark.height, 1u << 16));
   const layout::Window part{0, 1 << 20, whole ? 0 : bars, bars + layout::human_readable_height};
   if (whole || mark.readable > 0) {
-    auto drawn = layout::draw_barcode({mark.type, printed, bars, static_cast<int>(mark.readable),
+    auto drawn = layout::draw_barcode({mark.symbology, printed, bars, static_cast<int>(mark.readable),
                                        static_cast<int>(mark.narrow), static_cast<int>(mark.wide)},
                                       part);
     if (drawn) {
@@ -326,15 +284,13 @@ void lay_out(Marks& out, const Context& context, const label::BarcodeElement& e)
 }
 
 void lay_out(Marks& out, const Context& context, const label::QrCodeElement& e) {
-  // ZPL printers choose segments of their own in automatic input: the studio
-  // sends one byte segment, which every printer encodes alike.
-  const layout::QrInput input = context.draws_printer_fonts ? layout::QrInput::bytes : layout::QrInput::automatic;
+  // A language whose automatic input chooses segments of its own is sent one
+  // byte segment, which every printer encodes alike.
+  const layout::QrInput input = context.can.qr_input;
   const QrLayout layout = qr_layout(e, context.per_mm, input);
   QrMark mark{context.at(e.x), context.at(e.y), layout.level[0], layout.fit.cell,
               e.rotation.value_or(0), without_controls(e.content), input == layout::QrInput::bytes};
-  if (!context.draws_printer_fonts) mark.content = e.content;
-  if (context.draws_printer_fonts && mark.rotation != 0) {
-    // ZPL cannot turn a QR code.
+  if (mark.rotation != 0 && !context.can.turned_qr) {
     auto drawn = layout::draw_qr_code(mark.content, mark.level, static_cast<int>(mark.cell), input);
     if (drawn) add_dots(out, context, *drawn, mark.x, mark.y, mark.rotation);
     return;
@@ -368,8 +324,8 @@ void lay_out(Marks& out, const Context& context, const label::BoxElement& e) {
   }
   // A border as thick as half the shorter side leaves no hole: a solid rounded box.
   const std::uint32_t thickness = filled ? (std::min(w, h) + 1) / 2 : stroke(e.thickness, context.per_mm);
-  if (radius > 0 && context.draws_printer_fonts) {
-    // ZPL rounds corners by a degree of its own: the studio's corners are sent as dots.
+  if (radius > 0 && !context.can.rounded_boxes) {
+    // A language that rounds corners by a degree of its own is sent the studio's corners as dots.
     const int bw = static_cast<int>(std::min<std::uint32_t>(w, max_label_width));
     const int bh = static_cast<int>(std::min<std::uint32_t>(h, max_label_height));
     raster::Bitmap box(bw, bh);
@@ -403,7 +359,7 @@ Media media_of(const std::optional<label::PrintOptions>& options) {
 }  // namespace
 
 LabelMarks lay_out_label(const label::LabelDocument& document, const std::optional<label::PrintOptions>& options,
-                         const label::PrinterModel& printer, TextDrawer& text, CompileNotes* notes,
+                         const LayoutTarget& printer, TextDrawer& text, CompileNotes* notes,
                          platform::SvgRasteriser* svg) {
   LabelMarks out;
   out.width_mm = document.size.width;
@@ -417,8 +373,7 @@ LabelMarks lay_out_label(const label::LabelDocument& document, const std::option
   out.copies = std::clamp<std::uint32_t>(options ? options->copies.value_or(0) : 0, 1, max_copies);
   out.cut = options && options->auto_cut.value_or(false);
 
-  const Context context{text,       notes,      svg, out.width, out.height, printer.dots_per_mm,
-                        printer.language == label::PrinterLanguage::zpl};
+  const Context context{text, notes, svg, out.width, out.height, printer.dots_per_mm, printer.language};
   out.marks.reserve(document.elements.size() + 4);
   for (const auto& element : document.elements) {
     std::visit([&](const auto& e) { lay_out(out.marks, context, e); }, element);

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "label/printer_model.h"
+#include "layout/language_capabilities.h"
 #include "layout/layout_notes.h"
 #include "layout/marks.h"
 #include "platform/platform.h"
@@ -26,11 +26,17 @@ inline constexpr int max_label_height = 16384;
 // Millimetres to dots, halves away from zero, saturating into 0..4294967295 (NaN gives 0).
 std::uint32_t dots(double mm, std::uint32_t dots_per_mm);
 
+// The printer a label is laid out for: its dots, and what its language draws.
+struct LayoutTarget {
+  std::uint32_t dots_per_mm = 8;
+  LanguageCapabilities language;
+};
+
 // Cannot fail. What could not be drawn as asked is noted in `notes` (each
 // character and family once, in order); a picture that cannot be read is left
 // off and noted.
 LabelMarks lay_out_label(const label::LabelDocument& document, const std::optional<label::PrintOptions>& options,
-                         const label::PrinterModel& printer, layout::TextDrawer& text, CompileNotes* notes = nullptr,
+                         const LayoutTarget& printer, layout::TextDrawer& text, CompileNotes* notes = nullptr,
                          platform::SvgRasteriser* svg = nullptr);
 
 }  // namespace tarvik::layout

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "label/symbology.h"
 #include "layout/matrix_symbol.h"
 
 namespace tarvik::layout {
@@ -25,10 +26,10 @@ struct TextRunMark {
   std::string text;
 };
 
-// A linear barcode; `type` names the symbology as the raster draws it (TSPL's names).
+// A linear barcode, which each writer names in its own language.
 struct BarcodeMark {
   std::uint32_t x = 0, y = 0;
-  std::string_view type;
+  label::Symbology symbology = label::Symbology::code128;
   std::uint32_t height = 0;    // bars, dots
   std::uint32_t readable = 0;  // 0 none, 1 left, 2 centred under the bars
   std::uint32_t rotation = 0;

@@ -17,19 +17,11 @@ constexpr std::uint32_t kWideRatio = 2;
 // The smallest QR symbol, for content no symbol holds.
 constexpr std::uint32_t kSmallestQr = 21;
 
-// TSPL's BARCODE type names of the linear symbologies.
-std::string_view barcode_type_name(std::string_view requested) {
-  switch (label::symbology_of(requested)) {
-    case label::Symbology::code39: return "39";
-    case label::Symbology::ean13: return "EAN13";
-    case label::Symbology::ean8: return "EAN8";
-    case label::Symbology::upca: return "UPCA";
-    case label::Symbology::interleaved_2of5: return "25";
-    case label::Symbology::codabar: return "CODA";
-    case label::Symbology::itf14: return "ITF14";
-    case label::Symbology::gs1_128: return "EAN128";
-    default: return "128";
-  }
+// The linear symbology a barcode element prints in: a two-dimensional name
+// here is Code 128, like any unknown one.
+label::Symbology linear_symbology(std::string_view requested) {
+  const label::Symbology symbology = label::symbology_of(requested);
+  return layout::is_linear(symbology) ? symbology : label::Symbology::code128;
 }
 
 // What the printer encodes: the quoted argument carries no control characters.
@@ -77,10 +69,10 @@ std::optional<int> measured_qr_modules(const std::string& content, char level, l
   });
 }
 
-std::optional<layout::BarcodeMeasure> measured_barcode(std::string_view type, const std::string& content) {
+std::optional<layout::BarcodeMeasure> measured_barcode(label::Symbology symbology, const std::string& content) {
   static Measures<std::optional<layout::BarcodeMeasure>> kept;
-  return kept.get(std::string(type) + '\0' + content, [&]() -> std::optional<layout::BarcodeMeasure> {
-    auto measure = layout::measure_barcode(type, content);
+  return kept.get(std::string{static_cast<char>(symbology)} + content, [&]() -> std::optional<layout::BarcodeMeasure> {
+    auto measure = layout::measure_barcode(symbology, content);
     return measure ? std::optional<layout::BarcodeMeasure>(*measure) : std::nullopt;
   });
 }
@@ -105,7 +97,7 @@ QrLayout qr_layout(const label::QrCodeElement& e, double dots_per_mm, layout::Qr
 
 BarcodeLayout barcode_layout(const label::BarcodeElement& e, double dots_per_mm) {
   BarcodeLayout out;
-  out.type = barcode_type_name(e.barcode_type);
+  out.symbology = linear_symbology(e.barcode_type);
   const bool show_text = e.show_text.value_or(true);
   if (!e.width) {
     // Without a frame width the symbol keeps the bars of old: 2 and 4 dots,
@@ -119,7 +111,7 @@ BarcodeLayout barcode_layout(const label::BarcodeElement& e, double dots_per_mm)
   out.readable = show_text ? 2 : 0;
   out.split = layout::split_height(e.height, dots_per_mm, show_text ? layout::human_readable_height : 0);
   out.height = out.split.bars;
-  auto measure = measured_barcode(out.type, as_printed(e.content));
+  auto measure = measured_barcode(out.symbology, as_printed(e.content));
   out.encodable = measure.has_value();
   if (!measure) return out;
   const bool two_widths = measure->narrow_and_wide;

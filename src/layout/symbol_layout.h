@@ -2,7 +2,7 @@
 
 // How a barcode or QR element prints: the symbol measured by the same encoders
 // the renderer draws with, fitted to the element's frame in whole dots. The
-// compiler writes these values; a designer can warn with them.
+// layout puts these values in the marks; a designer can warn with them.
 
 #include <cstdint>
 #include <string_view>
@@ -30,7 +30,7 @@ QrLayout qr_layout(const label::QrCodeElement& e, double dots_per_mm = tspl_dots
                    layout::QrInput input = layout::QrInput::automatic);
 
 struct BarcodeLayout {
-  std::string_view type;  // the TSPL type name
+  label::Symbology symbology = label::Symbology::code128;  // a linear one
   bool framed = false;    // the element has a width: bars and line fitted to the frame
   std::uint32_t height = 0;    // of the bars, dots
   std::uint32_t readable = 0;  // TSPL's human-readable argument

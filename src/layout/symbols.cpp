@@ -16,19 +16,26 @@ using raster::TextImage;
 using raster::built_in_font;
 using raster::draw_text;
 using raster::fill_rect;
+using label::Symbology;
 
 namespace {
 
-struct Symbology {
-  std::string_view type;
+struct Linear {
+  Symbology symbology;
   int zint_id;
   bool narrow_and_wide;  // built of two element widths rather than of modules
 };
 
-constexpr Symbology kSymbologies[] = {
-    {"128", BARCODE_CODE128, false}, {"39", BARCODE_EXCODE39, true}, {"EAN13", BARCODE_EANX, false},
-    {"EAN8", BARCODE_EANX, false},   {"UPCA", BARCODE_UPCA, false},  {"25", BARCODE_C25INTER, true},
-    {"CODA", BARCODE_CODABAR, true}, {"EAN128", BARCODE_GS1_128, false}, {"ITF14", BARCODE_ITF14, true},
+constexpr Linear kLinear[] = {
+    {Symbology::code128, BARCODE_CODE128, false},
+    {Symbology::code39, BARCODE_EXCODE39, true},
+    {Symbology::ean13, BARCODE_EANX, false},
+    {Symbology::ean8, BARCODE_EANX, false},
+    {Symbology::upca, BARCODE_UPCA, false},
+    {Symbology::interleaved_2of5, BARCODE_C25INTER, true},
+    {Symbology::codabar, BARCODE_CODABAR, true},
+    {Symbology::gs1_128, BARCODE_GS1_128, false},
+    {Symbology::itf14, BARCODE_ITF14, true},
 };
 
 bool all_digits(std::string_view s) {
@@ -37,9 +44,9 @@ bool all_digits(std::string_view s) {
 
 bool codabar_start_stop(char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd'); }
 
-const Symbology* find_symbology(std::string_view type) {
-  for (const auto& s : kSymbologies) {
-    if (s.type == type) return &s;
+const Linear* find_linear(Symbology symbology) {
+  for (const auto& s : kLinear) {
+    if (s.symbology == symbology) return &s;
   }
   return nullptr;
 }
@@ -50,20 +57,21 @@ struct QrDeleter {
 
 }  // namespace
 
-bool known_barcode_type(std::string_view type) { return find_symbology(type) != nullptr; }
+bool is_linear(Symbology symbology) { return find_linear(symbology) != nullptr; }
 
-std::optional<std::string> unencodable(std::string_view type, std::string_view content) {
+std::optional<std::string> unencodable(Symbology type, std::string_view content) {
   if (content.empty()) return "empty content";
   auto digits = [&](std::size_t a, std::size_t b) { return all_digits(content) && (content.size() == a || content.size() == b); };
-  if (type == "EAN13" && !digits(12, 13)) return "EAN-13 takes 12 or 13 digits";
-  if (type == "EAN8" && !digits(7, 8)) return "EAN-8 takes 7 or 8 digits";
-  if (type == "UPCA" && !digits(11, 12)) return "UPC-A takes 11 or 12 digits";
-  if (type == "ITF14" && !digits(13, 14)) return "ITF-14 takes 13 or 14 digits";
-  if (type == "25" && (!all_digits(content) || content.size() % 2 != 0))
+  if (type == Symbology::ean13 && !digits(12, 13)) return "EAN-13 takes 12 or 13 digits";
+  if (type == Symbology::ean8 && !digits(7, 8)) return "EAN-8 takes 7 or 8 digits";
+  if (type == Symbology::upca && !digits(11, 12)) return "UPC-A takes 11 or 12 digits";
+  if (type == Symbology::itf14 && !digits(13, 14)) return "ITF-14 takes 13 or 14 digits";
+  if (type == Symbology::interleaved_2of5 && (!all_digits(content) || content.size() % 2 != 0))
     return "interleaved 2 of 5 takes an even number of digits";
-  if (type == "39" && !std::all_of(content.begin(), content.end(), [](char c) { return c >= 0x20 && c <= 0x7E; }))
+  if (type == Symbology::code39 &&
+      !std::all_of(content.begin(), content.end(), [](char c) { return c >= 0x20 && c <= 0x7E; }))
     return "Code 39 takes printable ASCII only";
-  if (type == "CODA") {
+  if (type == Symbology::codabar) {
     std::string_view body = content;
     bool starts = codabar_start_stop(body.front()), stops = body.size() > 1 && codabar_start_stop(body.back());
     if (starts != stops || (starts && body.size() < 2))
@@ -81,23 +89,26 @@ namespace {
 // The symbol's runs of modules, bar or space, left to right, and the
 // human-readable line zint makes of the content.
 struct Encoded {
-  const Symbology* symbology = nullptr;
+  const Linear* symbology = nullptr;
   std::vector<std::pair<bool, int>> runs;
   std::string text;
 };
 
-Result<Encoded> encode_barcode(std::string_view type, std::string_view requested) {
-  const Symbology* symbology = find_symbology(type);
+Result<Encoded> encode_barcode(Symbology type, std::string_view requested) {
+  const Linear* symbology = find_linear(type);
   if (!symbology) return fail("unknown barcode type");
   if (auto why = unencodable(type, requested)) return fail(*why);
   // A printer computes the check digit; the one given, if any, is not checked.
   std::string_view content = requested;
-  if (type == "EAN13" || type == "EAN8" || type == "UPCA" || type == "ITF14") {
-    std::size_t data_digits = type == "EAN13" ? 12 : type == "EAN8" ? 7 : type == "ITF14" ? 13 : 11;
+  if (type == Symbology::ean13 || type == Symbology::ean8 || type == Symbology::upca || type == Symbology::itf14) {
+    std::size_t data_digits = 11;
+    if (type == Symbology::ean13) data_digits = 12;
+    if (type == Symbology::ean8) data_digits = 7;
+    if (type == Symbology::itf14) data_digits = 13;
     content = content.substr(0, data_digits);
   }
   std::string codabar;
-  if (type == "CODA") {
+  if (type == Symbology::codabar) {
     // zint wants the start and stop letters, in upper case.
     bool letters = codabar_start_stop(content.front());
     codabar = letters ? std::string(content) : "A" + std::string(content) + "A";
@@ -110,7 +121,7 @@ Result<Encoded> encode_barcode(std::string_view type, std::string_view requested
   if (!symbol) return fail("out of memory");
   symbol->symbology = symbology->zint_id;
   // GS1-128 content is the element string, AIs in parentheses.
-  symbol->input_mode = type == "EAN128" ? (GS1_MODE | GS1PARENS_MODE) : DATA_MODE;
+  symbol->input_mode = type == Symbology::gs1_128 ? (GS1_MODE | GS1PARENS_MODE) : DATA_MODE;
   int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(content.data()),
                            static_cast<int>(content.size()));
   if (rc >= ZINT_ERROR) return fail(symbol->errtxt);
@@ -133,7 +144,7 @@ const BuiltInFont& readable_font() {
 
 }  // namespace
 
-Result<BarcodeMeasure> measure_barcode(std::string_view type, std::string_view content) {
+Result<BarcodeMeasure> measure_barcode(Symbology type, std::string_view content) {
   auto encoded = encode_barcode(type, content);
   if (!encoded) return fail(encoded.error());
   BarcodeMeasure out;
@@ -143,13 +154,13 @@ Result<BarcodeMeasure> measure_barcode(std::string_view type, std::string_view c
     (run.second == 1 ? out.narrow_elements : out.wide_elements) += 1;
   }
   // ITF-14's bearer frame and the quiet zones inside it, in narrow bars.
-  if (type == "ITF14") out.narrow_elements += 2 * (2 + 10);
+  if (type == Symbology::itf14) out.narrow_elements += 2 * (2 + 10);
   out.text_width = static_cast<int>(encoded->text.size()) * readable_font().cell_width;
   return out;
 }
 
 Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& part) {
-  auto encoded = encode_barcode(barcode.type, barcode.content);
+  auto encoded = encode_barcode(barcode.symbology, barcode.content);
   if (!encoded) return fail(encoded.error());
   // Runs of modules become elements: one module is `narrow` dots; in the
   // two-width symbologies any longer run is one wide element of `wide` dots.
@@ -162,7 +173,7 @@ Result<SymbolPart> draw_barcode(const BarcodeRequest& barcode, const Window& par
     }
   }
   // ITF-14 stands in a bearer frame, its bars ten narrow widths clear of each side.
-  const bool bearers = barcode.type == "ITF14";
+  const bool bearers = barcode.symbology == Symbology::itf14;
   const int bearer = bearers ? 2 * barcode.narrow : 0;
   const int quiet = bearers ? 10 * barcode.narrow : 0;
   int bars_width = 2 * (bearer + quiet);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "label/symbology.h"
 #include "raster/bitmap.h"
 #include "util/result.h"
 
@@ -13,7 +14,7 @@ namespace tarvik::layout {
 using raster::Bitmap;
 
 struct BarcodeRequest {
-  std::string_view type;     // TSPL type name: "128", "39", "EAN13", "EAN8", "UPCA", "25", "CODA"
+  label::Symbology symbology = label::Symbology::code128;  // a linear one
   std::string_view content;  // bytes as the job carries them
   int height = 0;            // bars, dots
   int readable = 0;          // 0 none; 1 left, 2 centred, 3 right under the bars
@@ -21,8 +22,8 @@ struct BarcodeRequest {
   int wide = 2;              // dots; for the symbologies built of narrow and wide elements
 };
 
-// Whether the renderer draws this TSPL barcode type.
-bool known_barcode_type(std::string_view type);
+// Whether the linear encoder draws this symbology (the two-dimensional ones it does not).
+bool is_linear(label::Symbology symbology);
 
 // The rows the human-readable line takes under the bars: a gap of two dots and
 // a line of font "2".
@@ -38,10 +39,10 @@ struct BarcodeMeasure {
 };
 
 // Fails as draw_barcode would.
-Result<BarcodeMeasure> measure_barcode(std::string_view type, std::string_view content);
+Result<BarcodeMeasure> measure_barcode(label::Symbology symbology, std::string_view content);
 
-// Why a printer cannot encode `content` as `type`, or nullopt when it can.
-std::optional<std::string> unencodable(std::string_view type, std::string_view content);
+// Why a printer cannot encode `content` in `symbology`, or nullopt when it can.
+std::optional<std::string> unencodable(label::Symbology symbology, std::string_view content);
 
 // Columns [left, right) and rows [top, bottom) of an unturned item.
 struct Window {

@@ -1,42 +1,16 @@
 #include "layout/text_reverse.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string_view>
 
 #include "layout/label_layout.h"
+#include "layout/printer_fonts.h"
 #include "layout/text_layout.h"
 
 namespace tarvik::layout {
 
 namespace {
-
-struct Cell {
-  std::int64_t width;
-  std::int64_t height;
-  std::int64_t line_step;
-};
-
-// The dots one character of each font size takes, as the compiler prints it
-// (size 4 is font 3 doubled, size 5 font 4 doubled).
-Cell cell_of(const std::optional<std::string>& font_size) {
-  constexpr Cell kDefault{12, 20, 24};
-  if (!font_size) return kDefault;
-  std::string_view s = *font_size;
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  unsigned n = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return kDefault;
-  switch (n) {
-    case 1: return {8, 12, 16};
-    case 2: return kDefault;
-    case 3: return {16, 24, 30};
-    case 4: return {32, 48, 76};
-    case 5: return {48, 64, 104};
-    default: return {16, 24, 30};
-  }
-}
 
 std::int64_t box_side(const std::optional<double>& mm, std::uint32_t per_mm) {
   return mm ? static_cast<std::int64_t>(layout::dots(*mm, per_mm)) : 0;
@@ -51,9 +25,9 @@ std::uint32_t clamp_u32(std::int64_t v) {
 DotArea reversed_area(const label::TextElement& e, std::uint32_t dots_per_mm) {
   std::int64_t w = box_side(e.width, dots_per_mm);
   std::int64_t h = box_side(e.height, dots_per_mm);
-  const bool printer_font = !e.font_family || *e.font_family == "printer";
-  if (printer_font) {
-    const Cell cell = cell_of(e.font_size);
+  const bool in_printer_font = !e.font_family || *e.font_family == "printer";
+  if (in_printer_font) {
+    const PrinterFont font = printer_font(e.font_size);
     std::string_view rest = e.content;
     std::int64_t lines = 0;
     std::int64_t widest = 0;
@@ -62,8 +36,8 @@ DotArea reversed_area(const label::TextElement& e, std::uint32_t dots_per_mm) {
       ++lines;
     }
     if (lines > 0) {
-      w = std::max(w, widest * cell.width);
-      h = std::max(h, (lines - 1) * cell.line_step + cell.height);
+      w = std::max<std::int64_t>(w, widest * font.cell_width());
+      h = std::max<std::int64_t>(h, (lines - 1) * std::int64_t{font.line_step} + font.cell_height());
     }
   }
   const std::int64_t x = layout::dots(e.x, dots_per_mm);

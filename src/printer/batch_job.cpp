@@ -11,7 +11,6 @@
 #include "printer/device/device.h"
 #include "printer/progress/tracked_delivery.h"
 #include "printer/job_writer.h"
-#include "printer/tspl/compiler.h"
 
 namespace tarvik::printer {
 

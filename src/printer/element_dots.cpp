@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "layout/label_layout.h"
+#include "layout/printer_fonts.h"
 #include "printer/job_writer.h"
 
 namespace tarvik::printer {
@@ -27,12 +28,8 @@ int dots_at(double mm, std::uint32_t dots_per_mm) {
 // at its multiplier, a dot more for bold (a line beyond ASCII draws glyphs in the same cell).
 // The printer's fonts are dot fonts: the same dots at every resolution.
 int printer_font_step(const label::TextElement& e) {
-  const std::string size = e.font_size.value_or("2");
-  if (size == "1") return 13;
-  if (size == "2") return 21;
-  if (size == "4") return 49;
-  if (size == "5") return 65;
-  return 25;
+  const layout::PrinterFont font = layout::printer_font(e.font_size);
+  return std::max(font.cell_width(), font.cell_height()) + 1;
 }
 
 bool in_typeface(const label::TextElement& e) { return e.font_family && *e.font_family != "printer"; }

@@ -50,6 +50,10 @@ label::LabelDocument test_label_document(const label::PrinterModel& printer, con
 
 }  // namespace
 
+const layout::LanguageCapabilities& capabilities_of(const label::PrinterModel& printer) {
+  return is_zpl(printer) ? zpl::capabilities : tspl::capabilities;
+}
+
 Status can_write_for(const label::PrinterModel& printer) {
   if (label::is_printer_resolution(printer.dots_per_mm)) return ok();
   return fail(fmt::format("{} dots per mm is not a printer's resolution (8, 12 or 24)", printer.dots_per_mm));
@@ -58,7 +62,8 @@ Status can_write_for(const label::PrinterModel& printer) {
 void append_label_job(std::string& out, const label::PrinterModel& printer, const label::LabelDocument& document,
                       const std::optional<label::PrintOptions>& options, layout::TextDrawer& text,
                       layout::CompileNotes* notes, platform::SvgRasteriser* svg) {
-  const layout::LabelMarks marks = layout::lay_out_label(document, options, printer, text, notes, svg);
+  const layout::LabelMarks marks =
+      layout::lay_out_label(document, options, {printer.dots_per_mm, capabilities_of(printer)}, text, notes, svg);
   if (is_zpl(printer)) zpl::append_zpl_marks(out, marks);
   else tspl::append_tspl_marks(out, marks);
 }

@@ -17,6 +17,9 @@
 
 namespace tarvik::printer {
 
+// What the printer's language draws itself, as its writer gives it.
+const layout::LanguageCapabilities& capabilities_of(const label::PrinterModel& printer);
+
 // Fails with the argument reader's text for a printer no writer serves.
 Status can_write_for(const label::PrinterModel& printer);
 

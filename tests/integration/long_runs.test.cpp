@@ -20,7 +20,7 @@
 #include "app/bridge/command_router.h"
 #include "app/bridge/opener.h"
 #include "printer/progress/print_progress.h"
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "label/document.h"
 #include "support/capture_printer.h"
 #include "support/pty_pair.h"
@@ -62,7 +62,7 @@ std::string single_jobs(const std::string& prefix, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     auto document = label::read_label_document(label_document(row_name(prefix, i)));
     auto opts = label::read_print_options(options);
-    out += tspl::compile_tspl_job(*document, *opts);
+    out += testing::tspl_job(*document, *opts);
   }
   return out;
 }

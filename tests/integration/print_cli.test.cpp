@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "support/capture_printer.h"
 #include "support/private_cupsd.h"
 #include "support/process.h"
@@ -166,7 +166,7 @@ TEST_F(PrintCli, AThousandRowsArriveInOneConnection) {
     d["elements"][1]["content"] = "Zone Z" + std::to_string(i % 7) + " · #" + serial;
     d["elements"][2]["content"] = location;
     auto options = label::read_print_options(json::parse(R"({"copies":3})"));
-    expected += tspl::compile_tspl_job(*label::read_label_document(d), *options);
+    expected += testing::tspl_job(*label::read_label_document(d), *options);
   }
   write("many.csv", csv);
   CapturePrinter printer;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "json/read.h"
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "printer/tspl/reader.h"
 #include "support/decoders.h"
 
@@ -61,7 +61,7 @@ TEST(SymbologyReadback, EveryNewSymbologyDecodesAtTwoSizesAndEachRotation) {
                             {"showText", true}}}}};
         auto read = label::read_label_document(document);
         ASSERT_TRUE(read) << read.error();
-        const std::string job = tspl::compile_tspl_job(*read, std::nullopt);
+        const std::string job = testing::tspl_job(*read, std::nullopt);
         auto rendered = tspl::render_tspl_job(job);
         ASSERT_EQ(rendered.labels.size(), 1u) << name << "\n" << job;
         for (const auto& d : rendered.diagnostics) ADD_FAILURE() << name << ": line " << d.line << ": " << d.message << "\n" << job;

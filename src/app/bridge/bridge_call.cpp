@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "commands/answer.h"
+#include "commands/args.h"
 #include "json/parse.h"
 
 namespace tarvik::app {
@@ -31,19 +33,17 @@ namespace {
 constexpr std::string_view plugin_prefix = "plugin:";
 constexpr std::string_view opener_prefix = "plugin:opener|";
 
-// The opener's calls take one text argument each, read with the bridge's texts.
-commands::CommandResult run_opener(std::string_view name, const char* key, const BridgeCall& call,
+struct OpenerArgs {
+  std::string text;
+};
+
+// The opener's calls take one text argument each, read as commands read theirs.
+commands::CommandResult run_opener(std::string_view name, std::string_view key, const BridgeCall& call,
                                    const std::function<Status(const std::string&)>& act) {
-  auto value = call.args.find(key);
-  if (value == call.args.end()) {
-    return fail(fmt::format("invalid args `{}` for command `{}`: command {} missing required key {}", key, name, name,
-                            key));
-  }
-  auto text = json::read_string(*value);
-  if (!text) return fail(fmt::format("invalid args `{}` for command `{}`: {}", key, name, text.error()));
-  auto done = act(text.value());
-  if (!done) return std::move(done).take_error();
-  return json::Json(nullptr);
+  const commands::ArgTable<OpenerArgs> table = {commands::arg::required(key, &OpenerArgs::text, json::read_string)};
+  auto a = commands::read_args(name, call.args, table);
+  if (!a) return std::move(a).take_error();
+  return commands::answer(act(a->text));
 }
 
 }  // namespace

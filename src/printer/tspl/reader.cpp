@@ -9,6 +9,7 @@
 
 #include "label/gs1.h"
 #include "layout/matrix_symbol.h"
+#include "printer/tspl/barcode_types.h"
 #include "printer/tspl/line_reader.h"
 #include "layout/symbols.h"
 #include "raster/text.h"
@@ -273,7 +274,8 @@ struct CommandRunner {
     if (!n) return;
     auto [x, y, height, readable, rotation, narrow, wide] = *n;
     const std::string& type = job.arguments[2].text;
-    if (!layout::known_barcode_type(type)) {
+    const std::optional<label::Symbology> symbology = symbology_of_type(type);
+    if (!symbology) {
       note(fmt::format("type \"{}\" is not drawn by the renderer; skipped", printable(type)));
       return;
     }
@@ -298,7 +300,7 @@ struct CommandRunner {
     raster::Bitmap& image = r.buffer(line);
     const std::int64_t px = at_x(x), py = at_y(y);
     const auto view = visible_part(px, py, static_cast<int>(rotation), image.width, image.height);
-    auto symbol = layout::draw_barcode({type, content.text, static_cast<int>(height), static_cast<int>(readable),
+    auto symbol = layout::draw_barcode({*symbology, content.text, static_cast<int>(height), static_cast<int>(readable),
                                 static_cast<int>(narrow), static_cast<int>(wide)},
                                view);
     if (!symbol) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "printer/tspl/barcode_types.h"
 #include "printer/tspl/matrix_commands.h"
 #include "printer/tspl/tspl_string.h"
 
@@ -61,7 +62,7 @@ struct Write {
     out.append("BARCODE ");
     append_numbers(out, m.x, m.y);
     out.push_back(',');
-    append_quoted(out, m.type);
+    append_quoted(out, barcode_type(m.symbology));
     out.push_back(',');
     append_numbers(out, m.height, m.readable, m.rotation, m.narrow, m.wide);
     out.push_back(',');

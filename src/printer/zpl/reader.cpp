@@ -356,19 +356,19 @@ class ZplReader {
     bool readable = p.size() > height_at + 1 && p[height_at + 1] == "Y";
     if (p.size() > height_at + 2 && p[height_at + 2] == "Y") note(f.position, "a human-readable line above the bars is drawn below");
     std::string content = data;
-    std::string_view type;
+    label::Symbology type = label::Symbology::code128;
     if (f.kind == "BC") {
       // Mode A lets the printer choose the subsets, as TSPL's 128 does; D is GS1-128.
       const std::string_view mode = p.size() > 5 && !p[5].empty() ? p[5] : "N";
-      type = mode == "D" ? "EAN128" : "128";
+      type = mode == "D" ? label::Symbology::gs1_128 : label::Symbology::code128;
       if (mode != "N" && mode != "A" && mode != "D") note(f.position, "^BC: only modes N, A and D are read");
-    } else if (f.kind == "B3") type = "39";
-    else if (f.kind == "BE") type = "EAN13";
-    else if (f.kind == "B8") type = "EAN8";
-    else if (f.kind == "BU") type = "UPCA";
-    else if (f.kind == "B2") type = "25";
+    } else if (f.kind == "B3") type = label::Symbology::code39;
+    else if (f.kind == "BE") type = label::Symbology::ean13;
+    else if (f.kind == "B8") type = label::Symbology::ean8;
+    else if (f.kind == "BU") type = label::Symbology::upca;
+    else if (f.kind == "B2") type = label::Symbology::interleaved_2of5;
     else {
-      type = "CODA";
+      type = label::Symbology::codabar;
       // Start and stop letters are parameters 6 and 7 (A by default).
       std::string start = p.size() > 5 && !p[5].empty() ? std::string(p[5]) : "A";
       std::string stop = p.size() > 6 && !p[6].empty() ? std::string(p[6]) : "A";

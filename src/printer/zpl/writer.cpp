@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "layout/printer_fonts.h"
 #include "util/base64.h"
 
 namespace tarvik::zpl {
@@ -139,7 +140,7 @@ struct Write {
   void operator()(const layout::TextRunMark& m) const {
     // Laid out for ZPL, printer-font text comes as dots; a run is the scalable
     // font at the cell's height.
-    const int cell = m.font == "1" ? 12 : m.font == "3" ? 24 : m.font == "4" ? 32 : m.font == "5" ? 48 : 20;
+    const int cell = layout::printer_font_cell(m.font).cell_height;
     append_origin(out, m.x, m.y, 0, 0, 0);
     fmt::format_to(std::back_inserter(out), "^A0{},{},{}", orientation(m.rotation), cell * m.multiplier,
                    cell * m.multiplier);
@@ -152,23 +153,30 @@ struct Write {
     const char o = orientation(m.rotation);
     const std::uint32_t h = std::max<std::uint32_t>(m.height, 1);
     std::string_view data = m.content;
-    if (m.type == "39") {
-      fmt::format_to(std::back_inserter(out), "^B3{},N,{},N,N", o, h);
-    } else if (m.type == "EAN13" || m.type == "EAN8" || m.type == "UPCA") {
-      // The printer computes the check digit the studio checked.
-      const std::size_t digits = m.type == "EAN13" ? 12 : m.type == "EAN8" ? 7 : 11;
-      if (data.size() == digits + 1) data = data.substr(0, digits);
-      if (m.type == "UPCA") fmt::format_to(std::back_inserter(out), "^BU{},{},N,N,N", o, h);
-      else fmt::format_to(std::back_inserter(out), "^B{}{},{},N,N", m.type == "EAN13" ? 'E' : '8', o, h);
-    } else if (m.type == "25") {
-      fmt::format_to(std::back_inserter(out), "^B2{},{},N,N,N", o, h);
-    } else if (m.type == "CODA") {
-      const Codabar c = codabar_of(data);
-      data = c.data;
-      fmt::format_to(std::back_inserter(out), "^BK{},N,{},N,N,{},{}", o, h, c.start, c.stop);
-    } else {
-      // Subsets chosen by the printer; GS1-128 takes the element string with its parentheses.
-      fmt::format_to(std::back_inserter(out), "^BC{},{},N,N,N,{}", o, h, m.type == "EAN128" ? 'D' : 'A');
+    using label::Symbology;
+    switch (m.symbology) {
+      case Symbology::code39: fmt::format_to(std::back_inserter(out), "^B3{},N,{},N,N", o, h); break;
+      case Symbology::ean13:
+      case Symbology::ean8:
+      case Symbology::upca: {
+        // The printer computes the check digit the studio checked.
+        const std::size_t digits = m.symbology == Symbology::ean13 ? 12 : m.symbology == Symbology::ean8 ? 7 : 11;
+        if (data.size() == digits + 1) data = data.substr(0, digits);
+        if (m.symbology == Symbology::upca) fmt::format_to(std::back_inserter(out), "^BU{},{},N,N,N", o, h);
+        else fmt::format_to(std::back_inserter(out), "^B{}{},{},N,N", m.symbology == Symbology::ean13 ? 'E' : '8', o, h);
+        break;
+      }
+      case Symbology::interleaved_2of5: fmt::format_to(std::back_inserter(out), "^B2{},{},N,N,N", o, h); break;
+      case Symbology::codabar: {
+        const Codabar c = codabar_of(data);
+        data = c.data;
+        fmt::format_to(std::back_inserter(out), "^BK{},N,{},N,N,{},{}", o, h, c.start, c.stop);
+        break;
+      }
+      default:
+        // Subsets chosen by the printer; GS1-128 takes the element string with its parentheses.
+        fmt::format_to(std::back_inserter(out), "^BC{},{},N,N,N,{}", o, h, m.symbology == Symbology::gs1_128 ? 'D' : 'A');
+        break;
     }
     append_data_field(out, data);
   }

@@ -6,7 +6,7 @@
 #include "data/date_fields.h"
 #include "data/placeholders.h"
 #include "data/prompts.h"
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "support/fake_platform.h"
 
 namespace tarvik::data {
@@ -166,7 +166,7 @@ TEST_P(Prompts, ValuesGivenMissingOrEmpty) {
     ASSERT_TRUE(run.ok()) << run.error();
     EXPECT_EQ(texts_of(fake.network.last->sent), std::vector<std::string>{*c.printed});
     ASSERT_TRUE(single.ok()) << single.error();
-    EXPECT_EQ(texts_of(tspl::compile_tspl_job(*single, std::nullopt)), std::vector<std::string>{*c.printed});
+    EXPECT_EQ(texts_of(testing::tspl_job(*single, std::nullopt)), std::vector<std::string>{*c.printed});
   } else {
     ASSERT_FALSE(run.ok());
     EXPECT_EQ(run.error(), c.error);

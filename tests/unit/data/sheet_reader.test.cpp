@@ -131,5 +131,20 @@ TEST(DataFile, SpreadsheetsThroughTheDataFile) {
   EXPECT_EQ(sheet->sheet, "Bins");
 }
 
+TEST(DataFile, AFailureOfOneSheetNamesTheFileAndTheSheet) {
+  struct Case {
+    std::optional<std::string> sheet;
+    const char* error;
+  };
+  const std::string xlsx = fixture("unusable.xlsx");
+  for (const auto& c : {
+           Case{std::nullopt, "unusable.xlsx: Sheet \"Prices\": Column \"Price\" appears twice in the header."},
+           Case{"Empty", "unusable.xlsx: Sheet \"Empty\": the sheet is empty"},
+           Case{"Nope", "unusable.xlsx: There is no sheet \"Nope\"; the file has \"Prices\", \"Empty\"."},
+       }) {
+    EXPECT_EQ(read_data_file("unusable.xlsx", xlsx, c.sheet).error(), c.error) << c.sheet.value_or("(first)");
+  }
+}
+
 }  // namespace
 }  // namespace tarvik::data

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "commands/dispatcher.h"
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "label/document.h"
 #include "layout/picture.h"
 #include "raster/png.h"
@@ -27,6 +27,8 @@
 
 namespace tarvik::tspl {
 namespace {
+
+using testing::tspl_job;
 
 using json::Json;
 
@@ -340,8 +342,8 @@ TEST(ImageElement, TurnsAboutItsPointAsTextDoes) {
   };
   for (const auto& c : cases) {
     for (const char* dither : {"threshold", "diffusion"}) {
-      CompileNotes notes;
-      const std::string job = compile_tspl_job(
+      layout::CompileNotes notes;
+      const std::string job = tspl_job(
           document(image_json(data, 10, 20, 3, 2,
                               R"(,"rotation":)" + std::to_string(c.rotation) + R"(,"dither":")" + dither + "\"")),
           std::nullopt, layout::bundled_text_drawer(), &notes);
@@ -385,8 +387,8 @@ TEST(ImageElement, ClipsToTheLabelWithTheDotsOfTheWholePicture) {
           if (tx >= 0 && tx < label && ty >= 0 && ty < label) expected.insert({tx, ty});
         }
       }
-      CompileNotes notes;
-      const std::string job = compile_tspl_job(
+      layout::CompileNotes notes;
+      const std::string job = tspl_job(
           document(image_json(data, c.x, c.y, W, H,
                               R"(,"rotation":)" + std::to_string(c.rotation) + R"(,"dither":")" + dither + "\"")),
           std::nullopt, layout::bundled_text_drawer(), &notes);
@@ -466,9 +468,9 @@ TEST(ImageElement, APictureThatCannotBePrintedIsLeftOffAndNoted) {
        "SVG pictures can't be printed by this edition; use PNG instead."},
   };
   for (const auto& c : cases) {
-    CompileNotes notes;
+    layout::CompileNotes notes;
     const std::string job =
-        compile_tspl_job(document(image_json(c.data, 8, 8, 16, 16) + R"(,{"type":"box","id":"b","x":0,"y":0,"width":5,"height":5})"),
+        tspl_job(document(image_json(c.data, 8, 8, 16, 16) + R"(,{"type":"box","id":"b","x":0,"y":0,"width":5,"height":5})"),
                          std::nullopt, layout::bundled_text_drawer(), &notes);
     EXPECT_EQ(job.find("BITMAP"), std::string::npos) << c.name;
     EXPECT_NE(job.find("BOX 0,0,40,40,4\r\n"), std::string::npos) << c.name << ": the rest still prints";
@@ -498,9 +500,9 @@ TEST(ImageElement, EveryFormatAtItsLimitsIsRead) {
       {"exactly 10 MB is not too big (still no picture)", data_url("image/png", std::string(layout::max_picture_bytes, 'x')), 2, 2, 0},
   };
   for (const auto& c : cases) {
-    CompileNotes notes;
+    layout::CompileNotes notes;
     const std::string job =
-        compile_tspl_job(document(image_json(c.data, 0, 0, c.width, c.height)), std::nullopt, layout::bundled_text_drawer(), &notes);
+        tspl_job(document(image_json(c.data, 0, 0, c.width, c.height)), std::nullopt, layout::bundled_text_drawer(), &notes);
     if (std::string(c.name).starts_with("exactly")) {
       ASSERT_EQ(notes.left_out.size(), 1u);
       EXPECT_EQ(notes.left_out[0].message, std::string(layout::picture_unreadable_text));
@@ -517,7 +519,7 @@ TEST(ImageElement, SvgIsDrawnAtTheElementsSizeAndDecodedOnceForARun) {
   testing::FakeSvgRasteriser svg;
   const std::string element =
       image_json("data:image/svg+xml;charset=utf-8,%3Csvg xmlns='http://www.w3.org/2000/svg'/%3E", 16, 8, 8, 4);
-  const std::string job = compile_tspl_job(document(element), std::nullopt, layout::bundled_text_drawer(), nullptr, &svg);
+  const std::string job = tspl_job(document(element), std::nullopt, layout::bundled_text_drawer(), nullptr, &svg);
   ASSERT_EQ(svg.calls.size(), 1u);
   EXPECT_EQ(svg.calls[0].svg, "<svg xmlns='http://www.w3.org/2000/svg'/>");
   EXPECT_EQ(svg.calls[0].width, 8);
@@ -528,21 +530,21 @@ TEST(ImageElement, SvgIsDrawnAtTheElementsSizeAndDecodedOnceForARun) {
   EXPECT_EQ(black_dots(printed(job)), middle);
 
   // The same picture again, even in another document: no second drawing, same bytes.
-  EXPECT_EQ(compile_tspl_job(document(element), std::nullopt, layout::bundled_text_drawer(), nullptr, &svg), job);
+  EXPECT_EQ(tspl_job(document(element), std::nullopt, layout::bundled_text_drawer(), nullptr, &svg), job);
   EXPECT_EQ(svg.calls.size(), 1u);
   // Anything the dots depend on draws anew.
-  compile_tspl_job(document(element.substr(0, element.size() - 1) + R"(,"invert":true})"), std::nullopt,
+  tspl_job(document(element.substr(0, element.size() - 1) + R"(,"invert":true})"), std::nullopt,
                    layout::bundled_text_drawer(), nullptr, &svg);
   EXPECT_EQ(svg.calls.size(), 2u);
-  compile_tspl_job(document(image_json(
+  tspl_job(document(image_json(
                        "data:image/svg+xml;charset=utf-8,%3Csvg xmlns='http://www.w3.org/2000/svg'/%3E", 16, 8, 8, 5)),
                    std::nullopt, layout::bundled_text_drawer(), nullptr, &svg);
   EXPECT_EQ(svg.calls.size(), 3u);
   ASSERT_EQ(svg.calls.back().height, 5);
 
   svg.failure = "cannot draw this";
-  CompileNotes notes;
-  compile_tspl_job(document(image_json("data:image/svg+xml;base64," + base64_encode("<svg/>"), 0, 0, 8, 8)),
+  layout::CompileNotes notes;
+  tspl_job(document(image_json("data:image/svg+xml;base64," + base64_encode("<svg/>"), 0, 0, 8, 8)),
                    std::nullopt, layout::bundled_text_drawer(), &notes, &svg);
   ASSERT_EQ(notes.left_out.size(), 1u);
   EXPECT_EQ(notes.left_out[0].message, "cannot draw this");

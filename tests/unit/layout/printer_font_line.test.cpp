@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "json/read.h"
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "label/document.h"
 #include "raster/bitmap.h"
 #include "printer/tspl/reader.h"
 
 namespace tarvik::tspl {
 namespace {
+
+using testing::tspl_job;
 
 using json::Json;
 
@@ -26,7 +28,7 @@ raster::Bitmap printed(const std::string& content, const std::string& more = "")
   auto doc = label::read_label_document(Json::parse(document));
   EXPECT_TRUE(doc.ok());
   if (!doc) return {};
-  auto result = tspl::render_tspl_job(compile_tspl_job(*doc, std::nullopt));
+  auto result = tspl::render_tspl_job(tspl_job(*doc, std::nullopt));
   EXPECT_EQ(result.labels.size(), 1u);
   EXPECT_TRUE(result.diagnostics.empty()) << result.diagnostics.front().message;
   return result.labels.empty() ? raster::Bitmap{} : result.labels.front().image;

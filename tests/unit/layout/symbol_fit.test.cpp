@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "layout/symbol_fit.h"
-#include "printer/tspl/compiler.h"
+#include "printer/tspl/barcode_types.h"
 #include "label/document.h"
 #include "layout/symbols.h"
 #include "layout/symbol_layout.h"
@@ -198,7 +198,9 @@ const std::vector<SymbologyCase> kSymbologies = {
 
 TEST(SymbolFit, EachSymbologyFitsItsFrameWidth) {
   for (const auto& s : kSymbologies) {
-    auto measure = layout::measure_barcode(s.written, s.content);
+    const auto written = tspl::symbology_of_type(s.written);
+    ASSERT_TRUE(written) << s.written;
+    auto measure = layout::measure_barcode(*written, s.content);
     ASSERT_TRUE(measure.ok()) << s.type << ": " << measure.error();
     const std::uint32_t units = static_cast<std::uint32_t>(
         s.two_widths ? measure->narrow_elements + 2 * measure->wide_elements : measure->modules);
@@ -215,7 +217,7 @@ TEST(SymbolFit, EachSymbologyFitsItsFrameWidth) {
       const std::uint32_t frame = static_cast<std::uint32_t>(width * 8);
       const std::uint32_t max_narrow = s.two_widths ? 5 : 10;
       std::uint32_t expected = std::clamp<std::uint32_t>(frame / units, 1, max_narrow);
-      EXPECT_EQ(layout.type, s.written);
+      EXPECT_EQ(tspl::barcode_type(layout.symbology), s.written);
       EXPECT_TRUE(layout.framed && layout.encodable) << s.type;
       EXPECT_EQ(layout.narrow, expected) << s.type << " in " << width << " mm";
       EXPECT_EQ(layout.wide, s.two_widths ? 2 * expected : expected) << s.type << " in " << width << " mm";
@@ -247,7 +249,7 @@ TEST(SymbolFit, RenderedSymbolIsTheFittedWidth) {
     e.width = 40;
     e.height = 12;
     auto layout = layout::barcode_layout(e);
-    auto part = layout::draw_barcode({layout.type, e.content, static_cast<int>(layout.height),
+    auto part = layout::draw_barcode({layout.symbology, e.content, static_cast<int>(layout.height),
                                             static_cast<int>(layout.readable), static_cast<int>(layout.narrow),
                                             static_cast<int>(layout.wide)},
                                            {0, 1 << 20, 0, 1 << 20});

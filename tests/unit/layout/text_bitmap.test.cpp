@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "label/document.h"
 #include "raster/bitmap.h"
 #include "printer/tspl/line_reader.h"
@@ -22,6 +22,8 @@
 
 namespace tarvik::tspl {
 namespace {
+
+using testing::tspl_job;
 
 using json::Json;
 
@@ -112,12 +114,12 @@ TEST(TextBitmap, OnlyLinesOutsidePrintableAsciiBecomeBitmapsAndKeepTheirPlace) {
   };
   for (const auto& c : cases) {
     PatternDrawer drawer;
-    std::string job = compile_tspl_job(document(text(c.content)), std::nullopt, drawer);
+    std::string job = tspl_job(document(text(c.content)), std::nullopt, drawer);
     EXPECT_EQ(drawing_lines(job), c.expected) << c.name;
   }
   // The drawer gets the line without the control characters, for the font's cell.
   PatternDrawer drawer;
-  compile_tspl_job(document(text("東\t\x01" "京\r\n本", R"(,"fontSize":"5")")), std::nullopt, drawer);
+  tspl_job(document(text("東\t\x01" "京\r\n本", R"(,"fontSize":"5")")), std::nullopt, drawer);
   ASSERT_EQ(drawer.calls.size(), 2u);
   EXPECT_EQ(drawer.calls[0].text, "東京");
   EXPECT_EQ(drawer.calls[0].cell_height, 64);
@@ -125,7 +127,7 @@ TEST(TextBitmap, OnlyLinesOutsidePrintableAsciiBecomeBitmapsAndKeepTheirPlace) {
   // One character beyond ASCII is enough: the whole line is drawn, in the
   // printer font's cells (13 of 12 dots), and the drawer draws nothing of it.
   PatternDrawer unused;
-  auto lines = drawing_lines(compile_tspl_job(document(text("Order 42 – ok")), std::nullopt, unused));
+  auto lines = drawing_lines(tspl_job(document(text("Order 42 – ok")), std::nullopt, unused));
   ASSERT_EQ(lines.size(), 1u);
   auto header = tspl::read_bitmap_header(lines[0]);
   ASSERT_TRUE(header);
@@ -139,7 +141,7 @@ TEST(TextBitmap, CellHeightFollowsTheFontSize) {
                                                {"\"5\"", 64}, {"\"9\"", 24}, {"\"x\"", 20}, {"null", 20}};
   for (const auto& [font_size, cell] : cases) {
     PatternDrawer drawer;
-    compile_tspl_job(document(text("東", R"(,"fontSize":)" + std::string(font_size))), std::nullopt, drawer);
+    tspl_job(document(text("東", R"(,"fontSize":)" + std::string(font_size))), std::nullopt, drawer);
     ASSERT_EQ(drawer.calls.size(), 1u);
     EXPECT_EQ(drawer.calls[0].cell_height, cell) << font_size;
   }
@@ -164,7 +166,7 @@ TEST(TextBitmap, EachRotationTurnsAboutThePoint) {
   pattern.set(0, 0), pattern.set(1, 0), pattern.set(0, 1);
   for (const auto& c : cases) {
     PatternDrawer drawer;
-    std::string job = compile_tspl_job(document(text("東", R"(,"rotation":)" + std::to_string(c.rotation))),
+    std::string job = tspl_job(document(text("東", R"(,"rotation":)" + std::to_string(c.rotation))),
                                        std::nullopt, drawer);
     EXPECT_EQ(drawing_lines(job), std::vector<std::string>{c.line}) << c.rotation;
 
@@ -194,7 +196,7 @@ TEST(TextBitmap, ClippedToTheLabel) {
   };
   for (const auto& c : cases) {
     PatternDrawer drawer;
-    std::string job = compile_tspl_job(document(c.element), std::nullopt, drawer);
+    std::string job = tspl_job(document(c.element), std::nullopt, drawer);
     EXPECT_EQ(drawing_lines(job), c.expected) << c.name;
     ASSERT_EQ(drawer.calls.size(), 1u) << c.name;
     EXPECT_EQ(drawer.calls[0].window_left, c.window_left) << c.name;
@@ -254,7 +256,7 @@ TEST(TextBitmap, BytesMatchADrawingMadeWithFreeTypeAlone) {
   // The second pass draws every glyph from the drawer's cache, sizes interleaved.
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& c : cases) {
-      std::string job = compile_tspl_job(
+      std::string job = tspl_job(
           document(text(c.content, R"(,"fontSize":")" + std::string(c.font_size) + "\"")), std::nullopt);
       auto lines = drawing_lines(job);
       ASSERT_EQ(lines.size(), 1u) << c.content;
@@ -266,7 +268,7 @@ TEST(TextBitmap, BytesMatchADrawingMadeWithFreeTypeAlone) {
 TEST(TextBitmap, ALongLineMakesNoLargerJobThanTheLabel) {
   std::string content;
   for (int i = 0; i < 100000; ++i) content += "Жё";
-  std::string job = compile_tspl_job(document(text(content, R"(,"fontSize":"5")")), std::nullopt);
+  std::string job = tspl_job(document(text(content, R"(,"fontSize":"5")")), std::nullopt);
   auto lines = drawing_lines(job);
   ASSERT_EQ(lines.size(), 1u);
   auto header = tspl::read_bitmap_header(lines[0]);
@@ -279,8 +281,8 @@ TEST(TextBitmap, ALongLineMakesNoLargerJobThanTheLabel) {
 TEST(TextBitmap, MissingCharactersAreCollectedOnceInOrder) {
   testing::FakeFonts no_fonts;
   layout::FontTextDrawer drawer(&no_fonts);
-  CompileNotes notes;
-  std::string job = compile_tspl_job(document(text("東京 x\n京 Ω 日") + "," + text("Ä 本")), std::nullopt, drawer, &notes);
+  layout::CompileNotes notes;
+  std::string job = tspl_job(document(text("東京 x\n京 Ω 日") + "," + text("Ä 本")), std::nullopt, drawer, &notes);
   EXPECT_EQ(notes.missing_characters, (std::vector<std::string>{"東", "京", "日", "本"}));
   EXPECT_EQ(drawing_lines(job).size(), 3u);  // the boxes are drawn
   EXPECT_NE(std::find(no_fonts.asked.begin(), no_fonts.asked.end(), U'東'), no_fonts.asked.end());
@@ -288,7 +290,7 @@ TEST(TextBitmap, MissingCharactersAreCollectedOnceInOrder) {
 
   // Marks, joiners and variation selectors go with their character.
   notes = {};
-  compile_tspl_job(document(text("e\u0301 a\u200Db\uFE0F")), std::nullopt, drawer, &notes);
+  tspl_job(document(text("e\u0301 a\u200Db\uFE0F")), std::nullopt, drawer, &notes);
   EXPECT_TRUE(notes.missing_characters.empty()) << notes.missing_characters.front();
 }
 
@@ -299,12 +301,12 @@ TEST(TextBitmap, SystemFontsDrawWhatTheBundledFontLacks) {
   fonts.files[U'東'] = {{"/no/such/font.ttf", 0}, {cjk, 0}};
   fonts.files[U'京'] = {{cjk, 0}};
   layout::FontTextDrawer drawer(&fonts);
-  CompileNotes notes;
-  std::string with_font = compile_tspl_job(document(text("東京")), std::nullopt, drawer, &notes);
+  layout::CompileNotes notes;
+  std::string with_font = tspl_job(document(text("東京")), std::nullopt, drawer, &notes);
   EXPECT_TRUE(notes.missing_characters.empty());
   testing::FakeFonts no_fonts;
   layout::FontTextDrawer boxes(&no_fonts);
-  std::string without = compile_tspl_job(document(text("東京")), std::nullopt, boxes, &notes);
+  std::string without = tspl_job(document(text("東京")), std::nullopt, boxes, &notes);
   EXPECT_EQ(notes.missing_characters, (std::vector<std::string>{"東", "京"}));
   EXPECT_NE(drawing_lines(with_font), drawing_lines(without));
 }
@@ -317,7 +319,7 @@ TEST(TextBitmap, SeveralThreadsCompileTheSameJob) {
   layout::FontTextDrawer drawer(&fonts);
   auto doc = document(text("Grüße 東京\nПривет 大阪", R"(,"fontSize":"3")") + "," +
                       text("مرحبا שלום", R"(,"rotation":90)"));
-  const std::string expected = compile_tspl_job(doc, std::nullopt, drawer);
+  const std::string expected = tspl_job(doc, std::nullopt, drawer);
   std::vector<std::string> results(4);
   std::vector<std::thread> threads;
   for (auto& result : results) {
@@ -326,7 +328,7 @@ TEST(TextBitmap, SeveralThreadsCompileTheSameJob) {
       own_fonts.files = fonts.files;
       layout::FontTextDrawer fresh(&own_fonts);
       for (int i = 0; i < 20 && (i == 0 || result == expected); ++i)
-        result = compile_tspl_job(doc, std::nullopt, i % 2 ? drawer : fresh);
+        result = tspl_job(doc, std::nullopt, i % 2 ? drawer : fresh);
     });
   }
   for (auto& t : threads) t.join();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/dispatcher.h"
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "support/fake_platform.h"
 
 namespace tarvik::printer {
@@ -47,7 +47,7 @@ std::string single_job(const std::string& product, const std::string& price, con
   std::get<label::BarcodeElement>(doc.elements[2]).content = sku;
   std::get<label::QrCodeElement>(doc.elements[3]).content = "https://shop.example/" + sku + "?n=" + serial;
   std::get<label::TextElement>(doc.elements[5]).content = "No. " + serial;
-  return tspl::compile_tspl_job(doc, options);
+  return testing::tspl_job(doc, options);
 }
 
 BatchJob shelf_job() {
@@ -125,7 +125,7 @@ TEST(BatchRun, ADocumentWithoutPlaceholdersPrintsAsToday) {
   job.data.add_row(Cells{});
   FakePlatform fake;
   ASSERT_TRUE(print_batch(job, printer::TcpTarget{"10.0.0.5", 9100}, fake.platform).ok());
-  EXPECT_EQ(fake.network.last->sent, tspl::compile_tspl_job(document_of(plain), std::nullopt));
+  EXPECT_EQ(fake.network.last->sent, testing::tspl_job(document_of(plain), std::nullopt));
 }
 
 TEST(BatchRun, ValuesNeverBecomeCommands) {

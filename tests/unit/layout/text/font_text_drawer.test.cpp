@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "label/document.h"
 #include "printer/tspl/reader.h"
 #include "layout/text/bundled_font.h"
@@ -22,6 +22,8 @@
 
 namespace tarvik::tspl {
 namespace {
+
+using testing::tspl_job;
 
 using json::Json;
 
@@ -94,7 +96,7 @@ TEST(TypefaceText, TheBlockIsWrappedAlignedAndTurnedAsOne) {
   };
   for (const auto& c : cases) {
     BlockDrawer drawer;
-    std::string job = compile_tspl_job(
+    std::string job = tspl_job(
         document(R"({"type":"text","id":"t","x":10,"y":10,"width":10,"content":"aaaa bbbb cc","fontFamily":"Fake Sans",)"
                  R"("align":"center","rotation":)" + std::to_string(c.rotation) + "}"),
         std::nullopt, drawer);
@@ -111,7 +113,7 @@ TEST(TypefaceText, TheBlockIsWrappedAlignedAndTurnedAsOne) {
 TEST(TypefaceText, WhatLeavesTheLabelIsClipped) {
   BlockDrawer drawer;
   // 60 dots of text from x 280 on a label 320 dots wide; the second line from row 236 of 240.
-  std::string job = compile_tspl_job(
+  std::string job = tspl_job(
       document(R"({"type":"text","id":"t","x":35,"y":28,"content":"aaaaaa\nbbbbbb","fontFamily":"Fake Sans"})"),
       std::nullopt, drawer);
   auto image = rendered(job);
@@ -134,7 +136,7 @@ TEST(TypefaceText, SizeInPointsAndStyleReachTheDrawer) {
   };
   for (const auto& c : cases) {
     BlockDrawer drawer;
-    compile_tspl_job(document(R"({"type":"text","id":"t","x":1,"y":1,"content":"A","fontFamily":"Fake Sans")" +
+    tspl_job(document(R"({"type":"text","id":"t","x":1,"y":1,"content":"A","fontFamily":"Fake Sans")" +
                               std::string(c.fields) + "}"),
                      std::nullopt, drawer);
     ASSERT_EQ(drawer.calls.size(), 1u) << c.fields;
@@ -147,8 +149,8 @@ TEST(TypefaceText, SizeInPointsAndStyleReachTheDrawer) {
 
 TEST(TypefaceText, FamiliesNotInstalledAreNotedOnceInOrder) {
   BlockDrawer drawer;
-  CompileNotes notes;
-  std::string job = compile_tspl_job(
+  layout::CompileNotes notes;
+  std::string job = tspl_job(
       document(R"({"type":"text","id":"a","x":1,"y":1,"content":"A","fontFamily":"Nope"},
                   {"type":"text","id":"b","x":1,"y":5,"content":"B","fontFamily":"Fake Sans"},
                   {"type":"text","id":"c","x":1,"y":9,"content":"C","fontFamily":"Other","bold":true},
@@ -172,7 +174,7 @@ TEST(TypefaceText, PrinterFontsKeepTheirBytes) {
   };
   for (const char* extra : extras) {
     BlockDrawer drawer;
-    std::string job = compile_tspl_job(document(R"({"type":"text","id":"t","x":4,"y":4,"width":20,"rotation":90,)"
+    std::string job = tspl_job(document(R"({"type":"text","id":"t","x":4,"y":4,"width":20,"rotation":90,)"
                                                 R"("content":"Hi there\nx","fontSize":"4")" +
                                                 std::string(extra) + "}"),
                                        std::nullopt, drawer);

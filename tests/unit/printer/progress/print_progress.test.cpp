@@ -8,7 +8,6 @@
 #include "printer/progress/progress_text.h"
 #include "layout/text/bundled_font.h"
 #include "printer/progress/tracked_delivery.h"
-#include "printer/tspl/compiler.h"
 #include "support/fake_platform.h"
 
 namespace tarvik::printer {

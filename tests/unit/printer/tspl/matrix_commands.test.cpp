@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "json/read.h"
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "printer/tspl/reader.h"
 
 #include <algorithm>
@@ -9,13 +9,15 @@
 namespace tarvik::tspl {
 namespace {
 
+using testing::tspl_job;
+
 using json::Json;
 
 // The drawing line of one barcode element on a 100 x 100 mm label.
 std::string drawn(const std::string& element) {
   auto doc = label::read_label_document(Json::parse(R"({"size":{"name":"","width":100,"height":100},"elements":[)" + element + "]}"));
   if (!doc) return "document did not read: " + doc.error();
-  const std::string job = compile_tspl_job(*doc, std::nullopt);
+  const std::string job = tspl_job(*doc, std::nullopt);
   const auto from = job.find("CLS\r\n") + 5;
   return job.substr(from, job.find("PRINT ") - from);
 }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "printer/target.h"
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "label/document.h"
 #include "raster/png.h"
 #include "printer/tspl/reader.h"
@@ -19,6 +19,8 @@
 
 namespace tarvik::tspl {
 namespace {
+
+using testing::tspl_job;
 
 using json::Json;
 
@@ -29,7 +31,7 @@ std::string compiled(const std::string& document, const std::string& options) {
     ADD_FAILURE() << "fixture does not read";
     return {};
   }
-  return compile_tspl_job(*doc, *opts);
+  return tspl_job(*doc, *opts);
 }
 
 const char* const kEveryKind = R"({"size":{"name":"58 x 40","width":58,"height":40},"elements":[

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "label/document.h"
 #include "printer/tspl/reader.h"
 
@@ -13,6 +13,8 @@
 
 namespace tarvik::tspl {
 namespace {
+
+using testing::tspl_job;
 
 using json::Json;
 
@@ -23,7 +25,7 @@ std::string drawing_lines(const std::string& elements) {
     ADD_FAILURE() << doc.error();
     return {};
   }
-  std::string job = compile_tspl_job(*doc, std::nullopt);
+  std::string job = tspl_job(*doc, std::nullopt);
   auto from = job.find("CLS\r\n") + 5;
   return job.substr(from, job.find("PRINT 1,1") - from);
 }
@@ -82,7 +84,7 @@ raster::Bitmap printed(const std::string& elements) {
   auto doc = label::read_label_document(
       Json::parse(R"({"size":{"name":"","width":40,"height":30},"elements":[)" + elements + "]}"));
   EXPECT_TRUE(doc.ok());
-  auto result = tspl::render_tspl_job(compile_tspl_job(*doc, std::nullopt));
+  auto result = tspl::render_tspl_job(tspl_job(*doc, std::nullopt));
   for (const auto& d : result.diagnostics) ADD_FAILURE() << "line " << d.line << ": " << d.message;
   EXPECT_EQ(result.labels.size(), 1u);
   return result.labels.empty() ? raster::Bitmap{} : result.labels[0].image;

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "printer/tspl/compiler.h"
+#include "support/tspl_job.h"
 #include "label/document.h"
 
 namespace tarvik::tspl {
 namespace {
+
+using testing::tspl_job;
 
 using json::Json;
 
@@ -36,7 +38,7 @@ std::string compile(const std::string& document, const char* options) {
     }
     opts = *read;
   }
-  return compile_tspl_job(*doc, opts);
+  return tspl_job(*doc, opts);
 }
 
 template <class Case>
@@ -44,7 +46,7 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
   return info.param.name;
 }
 
-TEST(Compiler, EmptyLabelIsExactlySixLinesEndedByCrLf) {
+TEST(TsplJob, EmptyLabelIsExactlySixLinesEndedByCrLf) {
   EXPECT_EQ(compile(R"({"size":{"name":"58 x 40","width":58,"height":40},"elements":[]})", nullptr),
             "SIZE 58 mm,40 mm\r\nGAP 2 mm,0 mm\r\nDIRECTION 0,0\r\nREFERENCE 0,0\r\nCLS\r\nPRINT 1,1\r\n");
 }
@@ -389,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"integer_coordinates", R"({"type":"line","id":"l","x":4,"y":4,"width":4})", {"BAR 32,32,32,4"}}),
     case_name<ElementCase>);
 
-TEST(Compiler, DrawsElementsInListOrderBetweenClsAndPrint) {
+TEST(TsplJob, DrawsElementsInListOrderBetweenClsAndPrint) {
   std::string document = R"({"size":{"name":"","width":58,"height":40},"elements":[
       {"type":"box","id":"frame","x":1,"y":1,"width":56,"height":38},
       {"type":"text","id":"t","x":2,"y":2,"content":"Item","fontSize":"3"},
@@ -403,7 +405,7 @@ TEST(Compiler, DrawsElementsInListOrderBetweenClsAndPrint) {
                    "BAR 16,240,432,2", "PRINT 1,2", "CUT"}));
 }
 
-TEST(Compiler, NotANumberGeometryCompilesToZeroDots) {
+TEST(TsplJob, NotANumberGeometryCompilesToZeroDots) {
   // JSON cannot carry NaN, but a record built in code can; it must still compile.
   label::LabelDocument document{{"", 58, 40}, {}};
   label::LineElement line;
@@ -415,7 +417,7 @@ TEST(Compiler, NotANumberGeometryCompilesToZeroDots) {
   code.size = std::nan("");
   code.content = "x";
   document.elements.push_back(code);
-  EXPECT_EQ(compile_tspl_job(document, std::nullopt),
+  EXPECT_EQ(tspl_job(document, std::nullopt),
             lines({"SIZE 58 mm,40 mm", "GAP 2 mm,0 mm", "DIRECTION 0,0", "REFERENCE 0,0", "CLS", "BAR 0,8,0,4",
                    R"(QRCODE 0,0,M,1,A,0,M2,"x")", "PRINT 1,1"}));
 }
