@@ -1,5 +1,7 @@
 #include "app/serve/request_head.h"
 
+#include "util/ascii_case.h"
+
 namespace tarvik::app {
 
 RequestHead find_request_head(std::string_view received, std::size_t max_head) {
@@ -13,15 +15,6 @@ RequestHead find_request_head(std::string_view received, std::size_t max_head) {
 }
 
 namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -43,7 +36,7 @@ std::vector<std::string_view> header_values(std::string_view head, std::string_v
     auto colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     // "Host :" is no Host header to httplib either; the name is taken as sent.
-    if (same_name(line.substr(0, colon), name)) values.push_back(trimmed(line.substr(colon + 1)));
+    if (equal_ignoring_ascii_case(line.substr(0, colon), name)) values.push_back(trimmed(line.substr(colon + 1)));
   }
   return values;
 }

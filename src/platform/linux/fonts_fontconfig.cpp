@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/linux/linux_platform.h"
+#include "util/ascii_case.h"
 
 namespace tarvik::platform::linux_impl {
 
@@ -46,15 +47,6 @@ namespace tarvik::platform::linux_impl {
 
 namespace {
 
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> FontconfigFonts::families() {
@@ -93,7 +85,7 @@ std::optional<FamilyFace> FontconfigFonts::face_of(const std::string& family, bo
     bool named = false;
     FcChar8* name = nullptr;
     for (int i = 0; !named && FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-      named = same_name(reinterpret_cast<const char*>(name), family);
+      named = equal_ignoring_ascii_case(reinterpret_cast<const char*>(name), family);
     FcChar8* file = nullptr;
     if (named && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
       FamilyFace face;
