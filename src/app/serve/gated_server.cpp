@@ -151,6 +151,7 @@ void GatedServer::close_gate() {
 }
 
 bool GatedServer::process_and_close_socket(socket_t sock) {
+  send_without_delay(sock);
   gate_->admit({sock, {}, 0});
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -52,6 +53,11 @@ long long send_some(socket_t sock, const char* bytes, std::size_t size) {
   while ((n = ::send(sock, bytes, size, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
   }
   return n;
+}
+
+void send_without_delay(socket_t sock) {
+  int yes = 1;
+  ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 }
 
 void close_connection(socket_t sock) {

@@ -23,6 +23,12 @@ bool wait_writable(socket_t sock, int timeout_ms);
 long long receive_some(socket_t sock, char* into, std::size_t size);
 long long send_some(socket_t sock, const char* bytes, std::size_t size);
 
+// Sends each write at once. httplib writes an answer's head and body apart,
+// and with Nagle's algorithm the body would wait for the peer's delayed
+// acknowledgement of the head: about 40 ms on every answer of a kept-alive
+// connection.
+void send_without_delay(socket_t sock);
+
 // Shuts a connection down both ways and closes it.
 void close_connection(socket_t sock);
 

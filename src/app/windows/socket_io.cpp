@@ -35,6 +35,11 @@ long long send_some(socket_t sock, const char* bytes, std::size_t size) {
   return ::send(sock, bytes, clamp_size(size), 0);
 }
 
+void send_without_delay(socket_t sock) {
+  BOOL yes = TRUE;
+  ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&yes), sizeof yes);
+}
+
 void close_connection(socket_t sock) {
   ::shutdown(sock, SD_BOTH);
   ::closesocket(sock);
