@@ -160,6 +160,8 @@ describe("designer canvas", () => {
     await palette(page, "Add Barcode").click();
     await page.mouse.click(empty.x, empty.y);
     await noSelection(page).waitFor();
+    // The printed dots of all three in place first: dots that land mid-drag redraw the others' layer.
+    await frameUntil(page, "the printed dots", () => window.Konva.stages[0].find(".printed-dots").length === 3);
     await page.evaluate(() => {
       window.layerDraws = [0, 0, 0];
       window.Konva.stages[0].getLayers().forEach((layer, i) => layer.on("draw.count", () => window.layerDraws[i]++));
