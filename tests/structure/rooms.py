@@ -60,8 +60,8 @@ def host_faults():
 IMPORT = re.compile(r'''(?:^|\n)\s*(?:import|export)\b[^'"]*?from\s*['"](\.[^'"]+)['"]|import\(\s*['"](\.[^'"]+)['"]\s*\)''')
 
 
-def resolve(base, spec):
-    target = (base.parent / spec).resolve()
+def resolve(base, module):
+    target = (base.parent / module).resolve()
     for candidate in (target, *(target.with_name(target.name + ext) for ext in (".ts", ".tsx", ".js", ".jsx")),
                       *(target / ("index" + ext) for ext in (".ts", ".tsx"))):
         if candidate.is_file():
